@@ -1,0 +1,24 @@
+#!/bin/sh
+# Installs what the build and the tests need on Debian 12; quick when all is there.
+set -eu
+
+PACKAGES="g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
+  fonts-liberation2 fonts-dejavu-core
+  xvfb xauth xdotool openbox x11-utils"
+
+missing=""
+for package in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $package"
+  fi
+done
+[ -z "$missing" ] && exit 0
+
+echo "setup: installing$missing"
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+# shellcheck disable=SC2086
+$SUDO apt-get install -y --no-install-recommends $missing ||
+  { $SUDO apt-get update && $SUDO apt-get install -y --no-install-recommends $missing; }

@@ -1,0 +1,13 @@
+#!/bin/sh
+# Builds everything twice (plain, and with AddressSanitizer and UBSan) and runs every test.
+set -eu
+cd "$(dirname "$0")"
+scripts/setup.sh
+
+scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release
+(cd build/release && ctest --output-on-failure --timeout 300 -j"$(nproc)")
+
+scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=Debug -DAUTORUN_SANITIZE=ON -DAUTORUN_BENCH=OFF
+(cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure --timeout 600 -j"$(nproc)")
+echo "all tests passed"

@@ -1,0 +1,38 @@
+// autorun-tool: the companion of the launcher for menu authors and tests.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+
+namespace {
+
+struct Command {
+  const char* Name;
+  int (*Run)(const std::vector<std::string>&);
+  const char* Usage;
+};
+
+const Command kCommands[] = {
+    {"list", ListCommand, "list PATH [--dpi N]"},
+    {"decode", DecodeCommand, "decode FILE OUT.png [--size N] [--screen-bpp B]"},
+    {"render", RenderCommand,
+     "render DIR OUT.png [--state idle|hot:N|down:N] [--client WxH] [--dpi N]"},
+};
+
+int PrintUsage() {
+  std::fprintf(stderr, "usage:\n");
+  for (const Command& command : kCommands) std::fprintf(stderr, "  autorun-tool %s\n", command.Usage);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return PrintUsage();
+  const std::string name = argv[1];
+  for (const Command& command : kCommands) {
+    if (name == command.Name) return command.Run(std::vector<std::string>(argv + 2, argv + argc));
+  }
+  return PrintUsage();
+}

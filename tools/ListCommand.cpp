@@ -1,0 +1,8 @@
+#include <cstdio>
+
+#include "Commands.h"
+
+int ListCommand(const std::vector<std::string>&) {
+  std::fprintf(stderr, "autorun-tool: this command is not built yet\n");
+  return 2;
+}
