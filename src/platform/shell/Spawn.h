@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A program to start on its own, detached from the launcher.
+struct SpawnRequest {
+  std::vector<std::string> Argv;  // Argv[0] is the path of the program file
+  // Run instead when Argv[0] is in no format the system can execute (a text file with the
+  // executable bit, as every file on some removable media); empty: none.
+  std::vector<std::string> FallbackArgv;
+  std::string Directory;  // working directory; empty or unusable: the launcher's own
+};
+
+// Starts the request's program directly (no shell) in a new session, with only descriptors
+// 0-2 inherited and signal dispositions reset. The program is a grandchild whose parent has
+// already ended, so it never becomes the launcher's zombie and outlives the launcher. True
+// when the program's image was started; it is not waited for.
+bool SpawnDetached(const SpawnRequest& request);
