@@ -1,0 +1,103 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "framework/Control.h"
+#include "graphics/Surface.h"
+
+// A control with its own region of its window's surface and children of its own, painted in
+// z-order over it. A parentless one is a window: it keeps the surface, collects the areas
+// invalidated anywhere in it, and paints them in one pass.
+class TWinControl : public TControl {
+ public:
+  explicit TWinControl(TComponent* owner);
+  ~TWinControl() override;
+
+  int ControlCount() const { return static_cast<int>(Controls_.size()); }
+  TControl* Controls(int index) const { return Controls_.at(index); }
+  void InsertControl(TControl* control);
+  void RemoveControl(TControl* control);
+  // Sends the message to every child until one sets a result.
+  void Broadcast(TMessage& message);
+  void NotifyControls(std::uint32_t msg);
+
+  // The topmost visible windowless child that contains the point (client coordinates).
+  TControl* ControlAtPos(TPoint p, bool allowDisabled) const;
+  // The control the mouse at a point of this window reaches: the deepest enabled windowed
+  // control, or its topmost enabled windowless child there; nullptr over a disabled one.
+  TControl* ControlForMouse(TPoint windowPoint) const;
+  // The control under a point for the enter and leave tracking: disabled ones included.
+  TControl* ControlForTracking(TPoint windowPoint) const;
+
+  void Realign();
+  void SetBounds(int left, int top, int width, int height) override;
+  void SetVisible(bool visible) override;
+  void Invalidate() override;
+  // Invalidates a part of the client area.
+  void InvalidateRect(const TRect& clientRect);
+  void Loaded() override;
+
+  // The client origin in the window's client coordinates.
+  TPoint OriginInWindow() const;
+  TPoint ClientOrigin() const override;
+  bool Showing() const override;
+
+  // For a window: paints the invalidated areas in one pass and presents them together with
+  // what controls drew at once since the last presentation.
+  void PaintInvalidated();
+  bool HasInvalidArea() const;
+  // For a window: takes a mouse message at a point of its client area and routes it.
+  void DispatchMouse(std::uint32_t msg, TPoint windowPoint, std::intptr_t keys);
+  // For a window: its pixels (sized to the client area on first use).
+  Surface& WindowSurface();
+
+ protected:
+  virtual void AlignControls(TControl* control, TRect& rect);
+  virtual void AdjustClientRect(TRect&) {}
+  virtual void PaintWindowed(const TRect& clip);
+  // For a window: shows the listed areas of WindowSurface on the screen.
+  virtual void PresentWindow(std::span<const TRect>) {}
+
+  void WndProc(TMessage& message) override;
+  virtual void WMEraseBkgnd(TMessage& message);
+  virtual void WMSize(TMessage& message);
+  virtual void WMMove(TMessage&) {}
+  void CMColorChanged(TMessage& message) override;
+  void CMFontChanged(TMessage& message) override;
+  void CMDialogChar(TMessage& message) override;
+  void CMDialogKey(TMessage& message) override;
+
+ private:
+  friend class TControl;
+  struct TWindowPaint;
+  TWindowPaint& WindowPaint();
+  void AddInvalid(const TRect& windowRect);
+  void AddDrawnAtOnce(const TRect& windowRect);
+  bool PaintTargetFor(const TControl* control, TPaintTarget& target);
+  void PaintControl(TControl* control, const TRect& clip);
+  void PaintOwnLayer(const TRect& windowRect);
+  bool CoveredByWindowedChild(const TRect& windowRect) const;
+
+  std::vector<TControl*> Controls_;
+  std::unique_ptr<TWindowPaint> WindowPaint_;
+  bool Aligning_ = false;
+};
+
+// A windowed control that paints itself.
+class TCustomControl : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+};
+
+// A windowless control: it paints onto its parent's surface, clipped to itself.
+class TGraphicControl : public TControl {
+ public:
+  using TControl::TControl;
+};
+
+// Maps a colour to a surface pixel; system colours go through the resolver the platform
+// layer installs (an explicit colour needs none).
+std::uint32_t ColorToPixel(TColor color);
+void SetSystemColorResolver(std::function<std::uint32_t(int index)> resolver);
