@@ -1,0 +1,98 @@
+#include "profile/ColorText.h"
+
+#include <cstdio>
+
+#include "base/Exception.h"
+#include "base/Format.h"
+#include "base/Messages.h"
+#include "profile/IntegerText.h"
+
+namespace {
+
+struct TColorIdent {
+  TColor Value;
+  const char* Name;
+};
+
+constexpr TColorIdent kColorIdents[] = {
+    {clBlack, "clBlack"},
+    {clMaroon, "clMaroon"},
+    {clGreen, "clGreen"},
+    {clOlive, "clOlive"},
+    {clNavy, "clNavy"},
+    {clPurple, "clPurple"},
+    {clTeal, "clTeal"},
+    {clGray, "clGray"},
+    {clSilver, "clSilver"},
+    {clRed, "clRed"},
+    {clLime, "clLime"},
+    {clYellow, "clYellow"},
+    {clBlue, "clBlue"},
+    {clFuchsia, "clFuchsia"},
+    {clAqua, "clAqua"},
+    {clWhite, "clWhite"},
+    {clScrollBar, "clScrollBar"},
+    {clBackground, "clBackground"},
+    {clActiveCaption, "clActiveCaption"},
+    {clInactiveCaption, "clInactiveCaption"},
+    {clMenu, "clMenu"},
+    {clWindow, "clWindow"},
+    {clWindowFrame, "clWindowFrame"},
+    {clMenuText, "clMenuText"},
+    {clWindowText, "clWindowText"},
+    {clCaptionText, "clCaptionText"},
+    {clActiveBorder, "clActiveBorder"},
+    {clInactiveBorder, "clInactiveBorder"},
+    {clAppWorkSpace, "clAppWorkSpace"},
+    {clHighlight, "clHighlight"},
+    {clHighlightText, "clHighlightText"},
+    {clBtnFace, "clBtnFace"},
+    {clBtnShadow, "clBtnShadow"},
+    {clGrayText, "clGrayText"},
+    {clBtnText, "clBtnText"},
+    {clInactiveCaptionText, "clInactiveCaptionText"},
+    {clBtnHighlight, "clBtnHighlight"},
+    {cl3DDkShadow, "cl3DDkShadow"},
+    {cl3DLight, "cl3DLight"},
+    {clInfoText, "clInfoText"},
+    {clInfoBk, "clInfoBk"},
+    {clNone, "clNone"},
+};
+
+bool SameTextAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string_view> ColorToIdent(TColor color) {
+  for (const TColorIdent& row : kColorIdents) {
+    if (row.Value == color) return row.Name;
+  }
+  return std::nullopt;
+}
+
+std::optional<TColor> IdentToColor(std::string_view ident) {
+  for (const TColorIdent& row : kColorIdents) {
+    if (SameTextAscii(row.Name, ident)) return row.Value;
+  }
+  return std::nullopt;
+}
+
+std::string ColorToStr(TColor color) {
+  if (const auto ident = ColorToIdent(color)) return std::string(*ident);
+  char text[16];
+  std::snprintf(text, sizeof text, "$%08X", static_cast<unsigned>(color));
+  return text;
+}
+
+TColor StrToColor(const std::string& text) {
+  if (const auto color = IdentToColor(text)) return *color;
+  if (const auto number = ParseInteger(text)) return *number;
+  throw EConvertError(FormatMessage(Messages::SInvalidInteger, {text}));
+}

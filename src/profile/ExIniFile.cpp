@@ -1,0 +1,24 @@
+#include "profile/ExIniFile.h"
+
+#include <exception>
+
+#include "profile/ColorText.h"
+#include "profile/FontText.h"
+
+TColor TExIniFile::ReadColor(const std::string& section, const std::string& key,
+                             TColor defaultValue) const {
+  try {
+    return StrToColor(ReadString(section, key, ColorToStr(defaultValue)));
+  } catch (const std::exception&) {
+    return defaultValue;
+  }
+}
+
+TFont& TExIniFile::ReadFont(const std::string& section, const std::string& key, TFont& font) const {
+  try {
+    StringToFont(ReadString(section, key, FontToString(font)), font);
+  } catch (const std::exception&) {
+    // The font keeps what was applied before the bad field.
+  }
+  return font;
+}

@@ -1,0 +1,106 @@
+#include "profile/FontText.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "base/Format.h"
+#include "profile/ColorText.h"
+#include "profile/IntegerText.h"
+
+namespace {
+
+constexpr struct {
+  TFontStyle Style;
+  char Letter;
+} kStyleLetters[] = {{fsBold, 'B'}, {fsItalic, 'I'}, {fsUnderline, 'U'}, {fsStrikeOut, 'S'}};
+
+std::string_view TrimControlAndSpace(std::string_view text) {
+  const auto isTrimmed = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  while (!text.empty() && isTrimmed(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isTrimmed(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The text from position up to the next "," or ";"; position moves past that delimiter.
+std::string_view ExtractSubstr(std::string_view text, std::size_t& position) {
+  const std::size_t end = std::min(text.find_first_of(",;", position), text.size());
+  const std::string_view field = text.substr(position, end - position);
+  position = end + 1;
+  return field;
+}
+
+void ApplyFontField(int number, std::string_view field, TFont& font) {
+  switch (number) {
+    case 1:
+      if (!field.empty()) font.SetName(std::string(field));
+      break;
+    case 2:
+      font.SetSize(ParseIntegerDef(field, font.Size()));
+      break;
+    case 3:
+      font.SetStyle(StringToFontStyles(std::string(field)));
+      break;
+    case 4:
+      font.SetPitch(ParseIntegerDef(field, font.Pitch()));
+      break;
+    case 5:
+      font.SetColor(StrToColor(std::string(field)));
+      break;
+    case 6:
+      font.SetCharset(ParseIntegerDef(field, font.Charset()));
+      break;
+    default:
+      break;
+  }
+}
+
+void ApplyFontFields(std::string_view text, TFont& font) {
+  std::size_t position = 0;
+  for (int number = 1; position < text.size(); ++number) {
+    ApplyFontField(number, TrimControlAndSpace(ExtractSubstr(text, position)), font);
+  }
+}
+
+}  // namespace
+
+std::string FontStylesToString(TFontStyles styles) {
+  std::string text;
+  for (const auto& row : kStyleLetters) {
+    if (styles.Contains(row.Style)) text += row.Letter;
+  }
+  return text;
+}
+
+TFontStyles StringToFontStyles(const std::string& text) {
+  TFontStyles styles;
+  for (char c : text) {
+    const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+    for (const auto& row : kStyleLetters) {
+      if (upper == row.Letter) styles.Include(row.Style);
+    }
+  }
+  return styles;
+}
+
+std::string FontToString(const TFont& font) {
+  return FormatMessage(
+      "%s,%d,%s,%d,%s,%d",
+      {font.Name(), std::int64_t{font.Size()}, FontStylesToString(font.Style()),
+       std::int64_t{font.Pitch() & 0x7F}, ColorToStr(font.Color()), std::int64_t{font.Charset()}});
+}
+
+void StringToFont(const std::string& text, TFont& font) {
+  TGraphicsObject::TChangeEvent saved = std::move(font.OnChange);
+  font.OnChange = nullptr;
+  const auto restoreAndNotify = [&] {
+    font.OnChange = std::move(saved);
+    if (font.OnChange) font.OnChange(&font);
+  };
+  try {
+    ApplyFontFields(text, font);
+  } catch (...) {
+    restoreAndNotify();
+    throw;
+  }
+  restoreAndNotify();
+}

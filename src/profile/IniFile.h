@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/FileStatus.h"
+#include "profile/ProfileText.h"
+
+// A profile file read by name. The typed reads rest on ReadString and never fail: every
+// problem ends in the default.
+class TCustomIniFile {
+ public:
+  explicit TCustomIniFile(std::string fileName) : FileName_(std::move(fileName)) {}
+  virtual ~TCustomIniFile() = default;
+  TCustomIniFile(const TCustomIniFile&) = delete;
+  TCustomIniFile& operator=(const TCustomIniFile&) = delete;
+
+  const std::string& FileName() const { return FileName_; }
+
+  virtual std::string ReadString(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue) const = 0;
+  // Decimal or hexadecimal ("$1F", "0x1F", "x1F") integer text; anything else is the default.
+  virtual std::int32_t ReadInteger(const std::string& section, const std::string& key,
+                                   std::int32_t defaultValue) const;
+  // An integer text other than 0 is true; words such as "true" are no integers.
+  virtual bool ReadBool(const std::string& section, const std::string& key,
+                        bool defaultValue) const;
+
+ private:
+  std::string FileName_;
+};
+
+// Each read sees the file as it is on disk at that moment. The parsed file is kept and used
+// again only while the file's size, modification time and inode stay the same.
+class TIniFile : public TCustomIniFile {
+ public:
+  using TCustomIniFile::TCustomIniFile;
+
+  std::string ReadString(const std::string& section, const std::string& key,
+                         const std::string& defaultValue) const override;
+
+  // How the file's text was taken, as of the last read; teAnsi while there is no file.
+  TTextEncoding Encoding() const;
+
+ private:
+  struct TParsedFile {
+    FileStatus Status;
+    TProfileSections Sections;
+    TTextEncoding Encoding = teAnsi;
+  };
+  // The file as on disk now, or null when there is none that can be read.
+  const TParsedFile* CurrentFile() const;
+
+  mutable std::optional<TParsedFile> Parsed_;
+};

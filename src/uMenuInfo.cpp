@@ -1,0 +1,52 @@
+#include "uMenuInfo.h"
+
+#include <algorithm>
+
+#include "profile/Paths.h"
+
+TOrvaneInfo::TOrvaneInfo(const std::string& fileName)
+    : FileName_(fileName),
+      Dir_(NormalDir(ExtractFilePath(fileName))),
+      Ini_(std::make_unique<TExIniFile>(fileName)) {
+  ReadMain();
+  const std::int32_t count = std::min(ProgCount_, MaxEntries);
+  for (std::int32_t n = 1; n <= count; ++n) {
+    Items_.push_back(std::make_unique<TProgInfo>());
+    ReadEntry(n, *Items_.back());
+  }
+  Encoding_ = Ini_->Encoding();
+}
+
+void TOrvaneInfo::ReadMain() {
+  Background_ = Dir_ + Ini_->ReadString("Main", "Background", "menu.bmp");
+  if (!Ini_->ReadString("Main", "Icon", "").empty()) {
+    Icon_ = Dir_ + Ini_->ReadString("Main", "Icon", "");
+  }
+  AppName_ = Ini_->ReadString("Main", "AppName", "");
+  AppTaskName_ = Ini_->ReadString("Main", "AppTaskName", "");
+  ProgCount_ = Ini_->ReadInteger("Main", "ProgCount", 1);
+}
+
+void TOrvaneInfo::ReadEntry(std::int32_t number, TProgInfo& entry) {
+  const std::string section = "Prog_" + std::to_string(number);
+  entry.X = Ini_->ReadInteger(section, "X", 0);
+  entry.Y = Ini_->ReadInteger(section, "Y", 0);
+  entry.Width = Ini_->ReadInteger(section, "Width", 0);
+  entry.Height = Ini_->ReadInteger(section, "Height", 0);
+  entry.ButtonText = Ini_->ReadString(section, "ButtonText", "");
+  Ini_->ReadFont(section, "FontInfo", entry.Font);
+  entry.HighlightColor = Ini_->ReadColor(section, "HighlightColor", entry.HighlightColor);
+  entry.TopContourColor = Ini_->ReadColor(section, "TopContourColor", entry.TopContourColor);
+  entry.BottomContourColor =
+      Ini_->ReadColor(section, "BottomContourColor", entry.BottomContourColor);
+  entry.ExePath = Dir_ + Ini_->ReadString(section, "ExePath", "");
+  entry.ExeCommandLine = Ini_->ReadString(section, "ExeCommandLine", "");
+  entry.PreRunMessage = Ini_->ReadString(section, "PreRunMessage", "");
+  entry.AfterRunMessage = Ini_->ReadString(section, "AfterRunMessage", "");
+  entry.TerminateAfterStart = Ini_->ReadBool(section, "TerminateAfterStart", true);
+}
+
+const TProgInfo* TOrvaneInfo::Item(std::int32_t index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= Items_.size()) return nullptr;
+  return Items_[static_cast<std::size_t>(index)].get();
+}

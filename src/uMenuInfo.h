@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "profile/ExIniFile.h"
+#include "uProgInfo.h"
+
+// The menu description, read once from the menu file; never written afterwards. A missing
+// or incomplete file gives the defaults, never a failure.
+class TOrvaneInfo {
+ public:
+  explicit TOrvaneInfo(const std::string& fileName);
+
+  // Entries beyond this are never built, whatever ProgCount says, so that a wild count
+  // cannot exhaust the machine.
+  static constexpr std::int32_t MaxEntries = 65536;
+
+  const std::string& AppName() const { return AppName_; }
+  const std::string& AppTaskName() const { return AppTaskName_; }
+  const std::string& Background() const { return Background_; }
+  const std::string& Icon() const { return Icon_; }
+  std::int32_t ProgCount() const { return ProgCount_; }
+  const std::string& FileName() const { return FileName_; }
+  const std::string& Dir() const { return Dir_; }
+  const TExIniFile& Ini() const { return *Ini_; }
+  const std::vector<std::unique_ptr<TProgInfo>>& Items() const { return Items_; }
+  // How the file's text was taken, for drawing it.
+  TTextEncoding Encoding() const { return Encoding_; }
+
+  // The entry at a 0-based index, or null outside the list.
+  const TProgInfo* Item(std::int32_t index) const;
+
+ private:
+  void ReadMain();
+  void ReadEntry(std::int32_t number, TProgInfo& entry);
+
+  std::string AppName_;
+  std::string AppTaskName_;
+  std::string Background_;
+  std::string Icon_;
+  std::int32_t ProgCount_ = 0;
+  std::string FileName_;
+  std::string Dir_;
+  std::unique_ptr<TExIniFile> Ini_;
+  std::vector<std::unique_ptr<TProgInfo>> Items_;
+  TTextEncoding Encoding_ = teAnsi;
+};

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "profile/FontText.h"
+#include "support/TempDir.h"
+#include "uMenuInfo.h"
+
+namespace {
+
+const char kFullMenu[] =
+    "[Main]\n"
+    "AppName=Demo\n"
+    "AppTaskName=Demo task\n"
+    "Background=pics\\back.bmp\n"
+    "Icon=disc.ico\n"
+    "ProgCount=2\n"
+    "[Prog_1]\n"
+    "X=10\nY=20\nWidth=200\nHeight=24\n"
+    "ButtonText=&Install\n"
+    "FontInfo=Times New Roman,14,B,0,clYellow,204\n"
+    "HighlightColor=clLime\nTopContourColor=$00404040\nBottomContourColor=255\n"
+    "ExePath=setup\\install.sh\nExeCommandLine=--quiet \"a b\"\n"
+    "PreRunMessage=\"  before\"\nAfterRunMessage=after\n"
+    "TerminateAfterStart=0\n"
+    "[Prog_2]\n"
+    "ButtonText=Second\n";
+
+}  // namespace
+
+TEST(MenuInfo, ReadsEveryField) {
+  TempDir dir;
+  const std::string path = dir.Write("menu.sfa", kFullMenu);
+  const TOrvaneInfo menu(path);
+  const std::string base = dir.Path().string() + "/";
+  EXPECT_EQ(menu.FileName(), path);
+  EXPECT_EQ(menu.Dir(), base);
+  EXPECT_EQ(menu.AppName(), "Demo");
+  EXPECT_EQ(menu.AppTaskName(), "Demo task");
+  EXPECT_EQ(menu.Background(), base + "pics\\back.bmp");
+  EXPECT_EQ(menu.Icon(), base + "disc.ico");
+  EXPECT_EQ(menu.ProgCount(), 2);
+  ASSERT_EQ(menu.Items().size(), 2u);
+
+  const TProgInfo& first = *menu.Item(0);
+  EXPECT_EQ(first.X, 10);
+  EXPECT_EQ(first.Y, 20);
+  EXPECT_EQ(first.Width, 200);
+  EXPECT_EQ(first.Height, 24);
+  EXPECT_EQ(first.ButtonText, "&Install");
+  EXPECT_EQ(FontToString(first.Font), "Times New Roman,14,B,0,clYellow,204");
+  EXPECT_EQ(first.HighlightColor, clLime);
+  EXPECT_EQ(first.TopContourColor, 0x404040);
+  EXPECT_EQ(first.BottomContourColor, clRed);
+  EXPECT_EQ(first.ExePath, base + "setup\\install.sh");
+  EXPECT_EQ(first.ExeCommandLine, "--quiet \"a b\"");
+  EXPECT_EQ(first.PreRunMessage, "  before");
+  EXPECT_EQ(first.AfterRunMessage, "after");
+  EXPECT_FALSE(first.TerminateAfterStart);
+
+  const TProgInfo& second = *menu.Item(1);
+  EXPECT_EQ(second.ButtonText, "Second");
+  EXPECT_EQ(FontToString(second.Font), FontToString(TFont()));
+  EXPECT_EQ(second.HighlightColor, clBlack);
+  EXPECT_EQ(second.ExePath, base);
+  EXPECT_TRUE(second.TerminateAfterStart);
+}
+
+TEST(MenuInfo, MissingFileGivesTheDefaults) {
+  TempDir dir;
+  const TOrvaneInfo menu((dir.Path() / "menu.sfa").string());
+  const std::string base = dir.Path().string() + "/";
+  EXPECT_EQ(menu.Background(), base + "menu.bmp");
+  EXPECT_EQ(menu.Icon(), "");
+  EXPECT_EQ(menu.AppName(), "");
+  EXPECT_EQ(menu.AppTaskName(), "");
+  EXPECT_EQ(menu.ProgCount(), 1);
+  EXPECT_EQ(menu.Encoding(), teAnsi);
+  ASSERT_EQ(menu.Items().size(), 1u);
+  const TProgInfo& entry = *menu.Item(0);
+  EXPECT_EQ(entry.X + entry.Y + entry.Width + entry.Height, 0);
+  EXPECT_EQ(entry.ButtonText, "");
+  EXPECT_EQ(entry.Font.Name(), "MS Sans Serif");
+  EXPECT_EQ(entry.Font.Color(), clWindowText);
+  EXPECT_EQ(entry.HighlightColor, 0);
+  EXPECT_EQ(entry.ExePath, base);
+  EXPECT_TRUE(entry.TerminateAfterStart);
+}
+
+TEST(MenuInfo, ProgCountDecidesTheEntries) {
+  struct Row {
+    const char* name;
+    const char* file;
+    std::size_t entries;
+  };
+  const Row rows[] = {
+      {"zero", "[Main]\nProgCount=0\n[Prog_1]\nX=1\n", 0},
+      {"negative", "[Main]\nProgCount=-5\n", 0},
+      {"not a number", "[Main]\nProgCount=two\n", 1},
+      {"blanks around it", "[Main]\nProgCount=  3  \n", 3},
+      {"comment after it", "[Main]\nProgCount=3 ; three\n", 1},
+      {"hexadecimal", "[Main]\nProgCount=0x2\n", 2},
+  };
+  for (const Row& row : rows) {
+    TempDir dir;
+    const TOrvaneInfo menu(dir.Write("menu.sfa", row.file));
+    EXPECT_EQ(menu.Items().size(), row.entries) << row.name;
+  }
+}
+
+TEST(MenuInfo, EntrySectionsAreNumberedFromOneUpToProgCount) {
+  TempDir dir;
+  const TOrvaneInfo menu(
+      dir.Write("menu.sfa",
+                "[Main]\nProgCount=3\n[Prog_0]\nX=99\n[Prog_1]\nX=1\n[prog_3]\nX=3\n[Prog_4]\nX=4\n"
+                "[Prog_02]\nX=2\n"));
+  ASSERT_EQ(menu.Items().size(), 3u);
+  EXPECT_EQ(menu.Item(0)->X, 1);
+  EXPECT_EQ(menu.Item(1)->X, 0);
+  EXPECT_EQ(menu.Item(1)->ButtonText, "");
+  EXPECT_EQ(menu.Item(2)->X, 3);
+}
+
+TEST(MenuInfo, ItemOutOfRangeIsNoEntry) {
+  TempDir dir;
+  const TOrvaneInfo menu(dir.Write("menu.sfa", "[Main]\nProgCount=2\n"));
+  EXPECT_EQ(menu.Item(-1), nullptr);
+  EXPECT_EQ(menu.Item(2), nullptr);
+  EXPECT_EQ(menu.Item(INT32_MIN), nullptr);
+  EXPECT_NE(menu.Item(1), nullptr);
+}
+
+TEST(MenuInfo, EmptyIconStaysEmpty) {
+  TempDir dir;
+  const TOrvaneInfo menu(dir.Write("menu.sfa", "[Main]\nIcon=\nBackground=\n"));
+  EXPECT_EQ(menu.Icon(), "");
+  EXPECT_EQ(menu.Background(), menu.Dir());
+}
+
+TEST(MenuInfo, DirOfPathsWithoutADirectoryAndInTheRoot) {
+  EXPECT_EQ(TOrvaneInfo("/autorun-no-such-menu.sfa").Dir(), "/");
+  const TOrvaneInfo relative("autorun-no-such-menu.sfa");
+  EXPECT_EQ(relative.Dir(), "");
+  EXPECT_EQ(relative.Background(), "menu.bmp");
+}
+
+TEST(MenuInfo, RecordsTheEncoding) {
+  TempDir dir;
+  const TOrvaneInfo utf8(dir.Write("a.sfa", "\xEF\xBB\xBF[Main]\nAppName=\xC3\xA9\n"));
+  EXPECT_EQ(utf8.Encoding(), teUtf8);
+  EXPECT_EQ(utf8.AppName(), "\xC3\xA9");
+  const TOrvaneInfo ansi(dir.Write("b.sfa", "[Main]\nAppName=\xE9\n"));
+  EXPECT_EQ(ansi.Encoding(), teAnsi);
+  EXPECT_EQ(ansi.AppName(), "\xE9");
+}
+
+// A count such as 2147483647 would otherwise build two billion entries.
+TEST(MenuInfo, EntriesStopAtTheLimitWhileProgCountKeepsTheValueRead) {
+  TempDir dir;
+  const TOrvaneInfo menu(dir.Write("menu.sfa", "[Main]\nProgCount=2147483647\n"));
+  EXPECT_EQ(menu.ProgCount(), 2147483647);
+  EXPECT_EQ(menu.Items().size(), 65536u);
+  EXPECT_TRUE(menu.Item(65535)->TerminateAfterStart);
+  EXPECT_EQ(menu.Item(65536), nullptr);
+}

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "profile/IniFile.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct LookupRow {
+  const char* name;
+  std::string file;
+  std::string section;
+  std::string key;
+  std::string defaultValue;
+  std::string expected;
+};
+
+std::string ReadFrom(const std::string& file, const std::string& section, const std::string& key,
+                     const std::string& defaultValue) {
+  TempDir dir;
+  const TIniFile ini(dir.Write("menu.sfa", file));
+  return ini.ReadString(section, key, defaultValue);
+}
+
+void ExpectLookups(const std::vector<LookupRow>& rows) {
+  for (const LookupRow& row : rows) {
+    EXPECT_EQ(ReadFrom(row.file, row.section, row.key, row.defaultValue), row.expected) << row.name;
+  }
+}
+
+}  // namespace
+
+TEST(IniFile, NamesIgnoreCaseAndBlanks) {
+  ExpectLookups({
+      {"section case", "[main]\nX=1\n", "Main", "X", "d", "1"},
+      {"key case", "[MAIN]\nx=1\n", "Main", "X", "d", "1"},
+      {"blanks around key and value", "[Main]\n \t x \t=\t 1 \v\n", "Main", "X", "d", "1"},
+      {"blanks in the head", "[ \tMain\t ]\nX=1\n", "Main", "X", "d", "1"},
+      {"blanks before the head", "   [Main]\nX=1\n", "Main", "X", "d", "1"},
+      {"spaces around the arguments", "[Main]\nX=1\n", "  Main ", " X  ", "d", "1"},
+      {"a tab in an argument", "[Main]\nX=1\n", "Main\t", "X", "d", "d"},
+      {"values keep their case", "[Main]\nX=AbC\n", "Main", "X", "d", "AbC"},
+  });
+}
+
+TEST(IniFile, ValuesAndQuotes) {
+  ExpectLookups({
+      {"double quotes keep blanks", "[S]\nK=  \"  two blanks\"  \n", "S", "K", "", "  two blanks"},
+      {"single quotes", "[S]\nK='v'\n", "S", "K", "", "v"},
+      {"only the outer pair", "[S]\nK='\"v\"'\n", "S", "K", "", "\"v\""},
+      {"unmatched quotes stay", "[S]\nK=\"v'\n", "S", "K", "", "\"v'"},
+      {"crossed quotes stay", "[S]\nK='\"v'\"\n", "S", "K", "", "'\"v'\""},
+      {"a lone quote stays", "[S]\nK=\"\n", "S", "K", "", "\""},
+      {"empty quotes", "[S]\nK=\"\"\n", "S", "K", "d", ""},
+      {"no inline comments", "[S]\nK=3 ; three\n", "S", "K", "", "3 ; three"},
+      {"the rest of the line after the first =", "[S]\nK=a=b\n", "S", "K", "", "a=b"},
+      {"present but empty", "[S]\nButtonText=\n", "S", "ButtonText", "default", ""},
+      {"present with blanks only", "[S]\nK=   \n", "S", "K", "default", ""},
+      {"hash is no comment", "[S]\n#K=1\n", "S", "#K", "", "1"},
+  });
+}
+
+TEST(IniFile, LinesSectionsAndRepeats) {
+  ExpectLookups({
+      {"comment line", "[S]\n;K=1\n  ;K=2\nK=3\n", "S", "K", "", "3"},
+      {"comment key is no key", "[S]\n;K=1\n", "S", ";K", "d", "d"},
+      {"keys before any head", "K=1\n[S]\n", "S", "K", "d", "d"},
+      {"line without =", "[S]\nK\nK=2\n", "S", "K", "d", "2"},
+      {"first key wins", "[S]\nK=1\nk=2\n", "S", "K", "", "1"},
+      {"first section block only", "[S]\nA=1\n[T]\n[s]\nA=2\nB=3\n", "S", "A", "d", "1"},
+      {"later block unseen", "[S]\nA=1\n[T]\n[s]\nB=3\n", "S", "B", "d", "d"},
+      {"text after ] ignored", "[S] trailing\nK=1\n", "S", "K", "", "1"},
+      {"head without ]", "[S\nK=1\n", "S", "K", "", "1"},
+      {"[ inside a name", "[[S]\nK=1\n", "[S", "K", "", "1"},
+      {"quotes in a name", "[\"S\"]\nK=1\n", "\"S\"", "K", "", "1"},
+      {"empty section name", "[]\nK=1\n", "", "K", "", "1"},
+      {"empty key name", "[S]\n=v\n", "S", "", "", "v"},
+      {"not a head", "[S]\nMain]\n", "Main", "K", "d", "d"},
+      {"section head closes the last", "[S]\n[T]\nK=1\n", "S", "K", "d", "d"},
+      {"CR LF", "[S]\r\nK=1\r\nL=2\r\n", "S", "L", "", "2"},
+      {"CR alone", "[S]\rK=1\rL=2", "S", "L", "", "2"},
+      {"no line end at the end", "[S]\nK=1", "S", "K", "", "1"},
+  });
+}
+
+TEST(IniFile, Defaults) {
+  ExpectLookups({
+      {"missing section", "[S]\nK=1\n", "T", "K", "d", "d"},
+      {"missing key", "[S]\nK=1\n", "S", "L", "d", "d"},
+      {"trailing spaces of the default", "", "S", "K", "d  ", "d"},
+      {"leading spaces of the default stay", "", "S", "K", "  d", "  d"},
+      {"a trailing tab of the default stays", "", "S", "K", "d\t", "d\t"},
+      {"default ends at a zero byte", "", "S", "K", std::string("ab\0cd", 5), "ab"},
+  });
+}
+
+TEST(IniFile, MissingFileGivesTheDefault) {
+  TempDir dir;
+  const TIniFile ini((dir.Path() / "none.sfa").string());
+  EXPECT_EQ(ini.ReadString("Main", "AppName", "d"), "d");
+  EXPECT_EQ(ini.ReadInteger("Main", "ProgCount", 7), 7);
+  EXPECT_EQ(ini.Encoding(), teAnsi);
+  const TIniFile onDirectory(dir.Path().string());
+  EXPECT_EQ(onDirectory.ReadString("Main", "AppName", "d"), "d");
+}
+
+TEST(IniFile, ValuesAreCutAt2047Bytes) {
+  const std::string value(3000, 'v');
+  EXPECT_EQ(ReadFrom("[S]\nK=" + value + "\n", "S", "K", ""), value.substr(0, 2047));
+  EXPECT_EQ(ReadFrom("", "S", "K", value), value.substr(0, 2047));
+  EXPECT_EQ(ReadFrom("[S]\nK=" + value.substr(0, 2047) + "\n", "S", "K", "").size(), 2047u);
+}
+
+TEST(IniFile, EightBitTextPassesByteForByte) {
+  std::string bytes;
+  for (int c = 0x80; c <= 0xFF; ++c) bytes += static_cast<char>(c);
+  TempDir dir;
+  const TIniFile ini(dir.Write("menu.sfa", "[S]\nK=" + bytes + "\n"));
+  EXPECT_EQ(ini.ReadString("S", "K", ""), bytes);
+  EXPECT_EQ(ini.Encoding(), teAnsi);
+}
+
+TEST(IniFile, ByteOrderMarks) {
+  struct Row {
+    const char* name;
+    std::string file;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"UTF-8 mark dropped", "\xEF\xBB\xBF[S]\nK=\xC3\xA9\n", "\xC3\xA9"},
+      {"UTF-16 LE", std::string("\xFF\xFE[\0S\0]\0\n\0K\0=\0\xE9\0\x3D\xD8\x00\xDE", 20),
+       "\xC3\xA9\xF0\x9F\x98\x80"},
+      {"UTF-16 BE", std::string("\xFE\xFF\0[\0S\0]\0\r\0K\0=\x04\x10", 16), "\xD0\x90"},
+      {"UTF-16 unpaired surrogate", std::string("\xFF\xFE[\0S\0]\0\n\0K\0=\0\x00\xD8", 16),
+       "\xEF\xBF\xBD"},
+  };
+  for (const Row& row : rows) {
+    TempDir dir;
+    const TIniFile ini(dir.Write("menu.sfa", row.file));
+    EXPECT_EQ(ini.ReadString("S", "K", "d"), row.expected) << row.name;
+    EXPECT_EQ(ini.Encoding(), teUtf8) << row.name;
+  }
+}
+
+TEST(IniFile, UtfEightValuesAreNeverCutInsideACharacter) {
+  std::string value(2046, 'v');
+  value += "\xC3\xA9";  // bytes 2047 and 2048
+  EXPECT_EQ(ReadFrom("\xEF\xBB\xBF[S]\nK=" + value + "\n", "S", "K", ""), value.substr(0, 2046));
+}
+
+TEST(IniFile, IntegersAndBooleans) {
+  TempDir dir;
+  const TIniFile ini(dir.Write("menu.sfa",
+                               "[S]\nA=$1F\nB=0x1F\nC=0X1f\nD=x1F\nE=31\nF= 3 \nG=3 ; c\n"
+                               "H=0x\nI=\nT0=0\nT1=0x0\nT2=2\nT3=-1\nW1=false\nW2=yes\n"));
+  struct Row {
+    const char* key;
+    std::int32_t expected;
+  };
+  for (const Row row : {Row{"A", 31}, Row{"B", 31}, Row{"C", 31}, Row{"D", 31}, Row{"E", 31},
+                        Row{"F", 3}, Row{"G", -5}, Row{"H", -5}, Row{"I", -5}, Row{"none", -5}}) {
+    EXPECT_EQ(ini.ReadInteger("S", row.key, -5), row.expected) << row.key;
+  }
+  struct BoolRow {
+    const char* key;
+    bool defaultValue;
+    bool expected;
+  };
+  const BoolRow bools[] = {
+      {"T0", true, false},  {"T1", true, false}, {"T2", false, true},
+      {"T3", false, true},  {"E", false, true},  {"W1", true, true},
+      {"W2", false, false}, {"I", true, true},   {"none", false, false},
+  };
+  for (const BoolRow& row : bools) {
+    EXPECT_EQ(ini.ReadBool("S", row.key, row.defaultValue), row.expected) << row.key;
+  }
+}
+
+TEST(IniFile, EachReadSeesTheFileAsItIsNow) {
+  TempDir dir;
+  const std::string path = dir.Write("menu.sfa", "[S]\nK=1\n");
+  const TIniFile ini(path);
+  EXPECT_EQ(ini.ReadString("S", "K", ""), "1");
+
+  dir.Write("menu.sfa", "[S]\nK=22\n");  // another size
+  EXPECT_EQ(ini.ReadString("S", "K", ""), "22");
+
+  dir.Write("other.sfa", "[S]\nK=33\n");  // same size, another file
+  std::filesystem::rename(dir.Path() / "other.sfa", path);
+  EXPECT_EQ(ini.ReadString("S", "K", ""), "33");
+
+  dir.Write("menu.sfa", "[S]\nK=44\n");  // same size, same file, a later time
+  std::filesystem::last_write_time(
+      path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+  EXPECT_EQ(ini.ReadString("S", "K", ""), "44");
+
+  std::filesystem::remove(path);
+  EXPECT_EQ(ini.ReadString("S", "K", "gone"), "gone");
+
+  dir.Write("menu.sfa", "\xEF\xBB\xBF[S]\nK=5\n");
+  EXPECT_EQ(ini.ReadString("S", "K", ""), "5");
+  EXPECT_EQ(ini.Encoding(), teUtf8);
+}
+
+namespace {
+
+// Counts the reads that reach ReadString through the typed reads.
+class CountingIniFile : public TIniFile {
+ public:
+  using TIniFile::TIniFile;
+  std::string ReadString(const std::string& section, const std::string& key,
+                         const std::string& defaultValue) const override {
+    ++Reads;
+    return TIniFile::ReadString(section, key, defaultValue);
+  }
+  mutable int Reads = 0;
+};
+
+}  // namespace
+
+TEST(IniFile, TypedReadsGoThroughTheVirtualReadString) {
+  TempDir dir;
+  const CountingIniFile ini(dir.Write("menu.sfa", "[S]\nK=1\n"));
+  const TCustomIniFile& base = ini;
+  EXPECT_EQ(base.ReadInteger("S", "K", 0), 1);
+  EXPECT_TRUE(base.ReadBool("S", "K", false));
+  EXPECT_EQ(ini.Reads, 2);
+}

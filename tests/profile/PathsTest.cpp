@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "profile/Paths.h"
+
+namespace {
+
+bool IsShiftJisLeadByte(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+struct Row {
+  const char* input;
+  const char* expected;
+};
+
+}  // namespace
+
+TEST(Paths, WindowsExtractFilePath) {
+  const Row rows[] = {
+      {"D:\\menu.sfa", "D:\\"},
+      {"menu.sfa", ""},
+      {"D:menu.sfa", "D:"},
+      {"D:\\disc\\sub\\menu.sfa", "D:\\disc\\sub\\"},
+      {"\\\\server\\share\\menu.sfa", "\\\\server\\share\\"},
+      {"dir/menu.sfa", ""},
+  };
+  for (const Row& row : rows) EXPECT_EQ(WinExtractFilePath(row.input), row.expected) << row.input;
+}
+
+TEST(Paths, WindowsNormalDir) {
+  const Row rows[] = {
+      {"C", "C:\\"},      {"z", "z:\\"}, {"C:", "C:"}, {"dir", "dir\\"},
+      {"dir\\", "dir\\"}, {"", ""},      {"1", "1\\"}, {"D:\\disc", "D:\\disc\\"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(WinNormalDir(row.input), row.expected) << row.input;
+}
+
+TEST(Paths, WindowsRulesNeverTakeASecondByteForABackslash) {
+  // 0x83 0x5C is one Shift-JIS character whose second byte is the backslash's code.
+  const std::string name = "D:\\\x83\x5C.sfa";
+  EXPECT_EQ(WinExtractFilePath(name, IsShiftJisLeadByte), "D:\\");
+  EXPECT_EQ(WinExtractFilePath(name), "D:\\\x83\\");
+  EXPECT_EQ(WinNormalDir("D:\\\x83\x5C", IsShiftJisLeadByte), "D:\\\x83\x5C\\");
+  EXPECT_EQ(WinNormalDir("D:\\\x83\x5C"), "D:\\\x83\x5C");
+}
+
+TEST(Paths, PosixRules) {
+  const Row extract[] = {
+      {"/media/disc/menu.sfa", "/media/disc/"},
+      {"/menu.sfa", "/"},
+      {"menu.sfa", ""},
+      {"disc\\menu.sfa", "disc\\"},
+      {"D:menu.sfa", ""},
+  };
+  for (const Row& row : extract) {
+    EXPECT_EQ(PosixExtractFilePath(row.input), row.expected) << row.input;
+    EXPECT_EQ(ExtractFilePath(row.input), row.expected) << row.input;
+  }
+  const Row normal[] = {
+      {"", ""}, {"/", "/"}, {"dir", "dir/"}, {"dir/", "dir/"}, {"dir\\", "dir\\"}, {"C", "C/"},
+  };
+  for (const Row& row : normal) {
+    EXPECT_EQ(PosixNormalDir(row.input), row.expected) << row.input;
+    EXPECT_EQ(NormalDir(row.input), row.expected) << row.input;
+  }
+}
