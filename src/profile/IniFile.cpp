@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/shell/Paths.h"
 #include "profile/IntegerText.h"
 
 namespace {
@@ -43,20 +44,36 @@ TTextEncoding TIniFile::Encoding() const {
   return Parsed_ ? Parsed_->Encoding : teAnsi;
 }
 
+// The file as written, else as the file system has it (a menu made on Windows may say
+// "menu.sfa" for MENU.SFA, or use "\").
+std::optional<TIniFile::TLocatedFile> TIniFile::LocateFile() const {
+  if (std::optional<FileStatus> status = QueryFileStatus(FileName())) {
+    return TLocatedFile{FileName(), *status};
+  }
+  std::string resolved = ResolvePath(FileName());
+  if (resolved == FileName()) return std::nullopt;
+  std::optional<FileStatus> status = QueryFileStatus(resolved);
+  if (!status) return std::nullopt;
+  return TLocatedFile{std::move(resolved), *status};
+}
+
 // Only regular files are read: a pipe or a device could block or never end.
 const TIniFile::TParsedFile* TIniFile::CurrentFile() const {
-  const std::optional<FileStatus> status = QueryFileStatus(FileName());
-  if (!status || !status->IsRegularFile) {
+  const std::optional<TLocatedFile> located = LocateFile();
+  if (!located || !located->Status.IsRegularFile) {
     Parsed_.reset();
     return nullptr;
   }
-  if (Parsed_ && Parsed_->Status == *status) return &*Parsed_;
-  std::optional<std::string> bytes = ReadWholeFile(FileName());
+  if (Parsed_ && Parsed_->Path == located->Path && Parsed_->Status == located->Status) {
+    return &*Parsed_;
+  }
+  std::optional<std::string> bytes = ReadWholeFile(located->Path);
   if (!bytes) {
     Parsed_.reset();
     return nullptr;
   }
   TDecodedText text = DecodeProfileBytes(std::move(*bytes));
-  Parsed_ = TParsedFile{*status, TProfileSections::Parse(text.Text), text.Encoding};
+  Parsed_ = TParsedFile{located->Path, located->Status, TProfileSections::Parse(text.Text),
+                        text.Encoding};
   return &*Parsed_;
 }

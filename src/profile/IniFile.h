@@ -31,8 +31,9 @@ class TCustomIniFile {
   std::string FileName_;
 };
 
-// Each read sees the file as it is on disk at that moment. The parsed file is kept and used
-// again only while the file's size, modification time and inode stay the same.
+// Each read sees the file as it is on disk at that moment; a name that does not exist as
+// written is looked for without regard to case, "\" separating directories. The parsed file is
+// kept and used again only while the file's size, modification time and inode stay the same.
 class TIniFile : public TCustomIniFile {
  public:
   using TCustomIniFile::TCustomIniFile;
@@ -44,11 +45,17 @@ class TIniFile : public TCustomIniFile {
   TTextEncoding Encoding() const;
 
  private:
+  struct TLocatedFile {
+    std::string Path;
+    FileStatus Status;
+  };
   struct TParsedFile {
+    std::string Path;
     FileStatus Status;
     TProfileSections Sections;
     TTextEncoding Encoding = teAnsi;
   };
+  std::optional<TLocatedFile> LocateFile() const;
   // The file as on disk now, or null when there is none that can be read.
   const TParsedFile* CurrentFile() const;
 

@@ -228,3 +228,11 @@ TEST(IniFile, TypedReadsGoThroughTheVirtualReadString) {
   EXPECT_TRUE(base.ReadBool("S", "K", false));
   EXPECT_EQ(ini.Reads, 2);
 }
+
+TEST(IniFile, NameNotOnDiskAsWrittenIsMatchedWithoutCase) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.Path() / "Disc");
+  dir.Write("Disc/MENU.SFA", "[Main]\nAppName=found\n");
+  const TIniFile ini(dir.Path().string() + "/disc\\menu.sfa");
+  EXPECT_EQ(ini.ReadString("Main", "AppName", ""), "found");
+}

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace {
+
+struct ToolRun {
+  int Status = -1;
+  std::string Out;
+  std::string Err;
+};
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream stream(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(stream), {}};
+}
+
+// Runs "autorun-tool list ARGS" in dir.
+ToolRun RunList(const TempDir& dir, const std::string& args) {
+  const char* bin = std::getenv("AUTORUN_BIN");
+  EXPECT_NE(bin, nullptr) << "AUTORUN_BIN is set by the test runner";
+  if (bin == nullptr) return {};
+  const std::string command = "cd '" + dir.Path().string() + "' && '" + bin +
+                              "/autorun-tool' list " + args + " >out.txt 2>err.txt";
+  const int status = std::system(command.c_str());
+  ToolRun run;
+  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.Out = ReadText(dir.Path() / "out.txt");
+  run.Err = ReadText(dir.Path() / "err.txt");
+  return run;
+}
+
+const char kAnsiMenu[] =
+    "[Main]\r\n"
+    "AppName=Caf\xE9 \"menu\" \\ x\r\n"
+    "AppTaskName=tab\there\r\n"
+    "Icon=app.ico\r\n"
+    "ProgCount=2\r\n"
+    "[Prog_1]\r\n"
+    "X=1\r\nY=2\r\nWidth=3\r\nHeight=-4\r\n"
+    "ButtonText=&Go\x01\xFF\r\n"
+    "FontInfo=Arial,12,BU,2,$00123456,204\r\n"
+    "HighlightColor=clLime\r\n"
+    "TopContourColor=-1\r\n"
+    "ExePath=bin\\run.sh\r\n"
+    "ExeCommandLine=a/b\r\n"
+    "PreRunMessage=\"  pre\"\r\n"
+    "TerminateAfterStart=0\r\n";
+
+const char kAnsiJson[] =
+    R"({"FileName":"menu/menu.sfa","Dir":"menu/","Encoding":"ansi",)"
+    R"("AppName":"Caf\u00E9 \"menu\" \\ x","AppTaskName":"tab\there",)"
+    R"("Background":"menu/menu.bmp","Icon":"menu/app.ico","ProgCount":2,"Items":[)"
+    R"({"X":1,"Y":2,"Width":3,"Height":-4,"ButtonText":"&Go\u0001\u00FF",)"
+    R"("Font":{"Name":"Arial","Size":12,"Height":-16,"Style":"BU","Pitch":2,)"
+    R"("Color":"$00123456","Charset":204},)"
+    R"("HighlightColor":"clLime","TopContourColor":"$FFFFFFFF","BottomContourColor":"clBlack",)"
+    R"("ExePath":"menu/bin\\run.sh","ExeCommandLine":"a/b","PreRunMessage":"  pre",)"
+    R"("AfterRunMessage":"","TerminateAfterStart":false},)"
+    R"({"X":0,"Y":0,"Width":0,"Height":0,"ButtonText":"",)"
+    R"("Font":{"Name":"MS Sans Serif","Size":8,"Height":-11,"Style":"","Pitch":0,)"
+    R"("Color":"clWindowText","Charset":1},)"
+    R"("HighlightColor":"clBlack","TopContourColor":"clBlack","BottomContourColor":"clBlack",)"
+    R"("ExePath":"menu/","ExeCommandLine":"","PreRunMessage":"",)"
+    R"("AfterRunMessage":"","TerminateAfterStart":true}]})"
+    "\n";
+
+}  // namespace
+
+TEST(ListCommand, WritesTheModelOfTheMenuInADirectoryMatchingItsNameWithoutCase) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.Path() / "menu");
+  dir.Write("menu/MENU.SFA", kAnsiMenu);
+  const ToolRun run = RunList(dir, "menu");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, kAnsiJson);
+  EXPECT_EQ(run.Err, "");
+}
+
+TEST(ListCommand, DpiSetsTheScreenPixelsPerInch) {
+  TempDir dir;
+  dir.Write("menu.sfa", "[Prog_1]\nFontInfo=Times New Roman,14\n");
+  const ToolRun run = RunList(dir, "menu.sfa --dpi 120");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find(R"("Name":"Times New Roman","Size":14,"Height":-23,)"), std::string::npos)
+      << run.Out;
+}
+
+TEST(ListCommand, UtfEightTextPassesAsCharacters) {
+  TempDir dir;
+  dir.Write("menu.sfa", "\xEF\xBB\xBF[Main]\nAppName=Caf\xC3\xA9 \xF0\x9F\x98\x80 \xFF\n");
+  const ToolRun run = RunList(dir, "menu.sfa");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find(R"("Encoding":"utf-8")"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("\"AppName\":\"Caf\xC3\xA9 \xF0\x9F\x98\x80 \\u00FF\""), std::string::npos)
+      << run.Out;
+}
+
+TEST(ListCommand, UsageErrorsGoToStandardErrorWithStatusTwo) {
+  TempDir dir;
+  dir.Write("menu.sfa", "");
+  for (const char* args : {"", "--dpi 96", "menu.sfa --dpi", "menu.sfa --dpi 0", "menu.sfa --dpi x",
+                           "menu.sfa other.sfa", "menu.sfa --verbose"}) {
+    const ToolRun run = RunList(dir, args);
+    EXPECT_EQ(run.Status, 2) << args;
+    EXPECT_EQ(run.Out, "") << args;
+    EXPECT_NE(run.Err.find("usage: autorun-tool list PATH [--dpi N]"), std::string::npos) << args;
+  }
+}
+
+TEST(ListCommand, MissingMenuIsAnError) {
+  TempDir dir;
+  for (const char* args : {"nothing.sfa", "."}) {
+    const ToolRun run = RunList(dir, args);
+    EXPECT_EQ(run.Status, 1) << args;
+    EXPECT_EQ(run.Out, "") << args;
+    EXPECT_NE(run.Err, "") << args;
+  }
+}
