@@ -1,0 +1,74 @@
+// Loading menus of growing size: the time per entry should stay flat, since an unchanged
+// file is parsed once however many keys are read from it.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "uMenuInfo.h"
+
+namespace {
+
+std::string MenuText(int entries) {
+  std::string text = "[Main]\nAppName=Bench\nBackground=back.bmp\nIcon=icon.ico\nProgCount=" +
+                     std::to_string(entries) + "\n";
+  for (int n = 1; n <= entries; ++n) {
+    text += "[Prog_" + std::to_string(n) + "]\nX=" + std::to_string(n % 640) +
+            "\nY=" + std::to_string(n % 480) + "\nWidth=200\nHeight=24\nButtonText=&Entry " +
+            std::to_string(n) + "\nFontInfo=Times New Roman," + std::to_string(8 + n % 8) +
+            ",B,0,clYellow,204\nHighlightColor=clLime\nTopContourColor=$00404040\n"
+            "BottomContourColor=clBlack\nExePath=setup\\prog" +
+            std::to_string(n) +
+            ".exe\nExeCommandLine=--quiet\nPreRunMessage=\"  Starting\"\n"
+            "AfterRunMessage=Done\nTerminateAfterStart=0\n";
+  }
+  return text;
+}
+
+// One menu file per size, written once into a scratch directory removed at exit.
+const std::string& MenuFile(int entries) {
+  struct Scratch {
+    std::filesystem::path Dir;
+    std::map<int, std::string> Files;
+    Scratch() {
+      std::string pattern =
+          (std::filesystem::temp_directory_path() / "autorun-bench-XXXXXX").string();
+      if (mkdtemp(pattern.data()) != nullptr) Dir = pattern;
+    }
+    ~Scratch() {
+      std::error_code ignored;
+      if (!Dir.empty()) std::filesystem::remove_all(Dir, ignored);
+    }
+  };
+  static Scratch scratch;
+  auto [it, added] = scratch.Files.try_emplace(entries);
+  if (added) {
+    it->second = (scratch.Dir / ("menu" + std::to_string(entries) + ".sfa")).string();
+    std::ofstream(it->second, std::ios::binary) << MenuText(entries);
+  }
+  return it->second;
+}
+
+void LoadMenu(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  const std::string& file = MenuFile(entries);
+  for (auto _ : state) {
+    TOrvaneInfo menu(file);
+    benchmark::DoNotOptimize(menu.Items().data());
+    if (menu.Items().size() != static_cast<std::size_t>(entries)) {
+      state.SkipWithError("the menu lost entries");
+      break;
+    }
+  }
+  state.counters["per_entry"] = benchmark::Counter(
+      entries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+BENCHMARK(LoadMenu)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
