@@ -2,6 +2,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "base/Geometry.h"
+#include "platform/PixelView.h"
 
 // What selects a platform font: built from a font's shared data record on its first use.
 struct FontDescription {
@@ -12,11 +16,37 @@ struct FontDescription {
   bool StrikeOut = false;
   std::uint8_t Pitch = 0;  // 0 default, 1 variable, 2 fixed
   std::uint8_t Charset = 1;
-  std::string Face;  // empty: the default face
+  std::string Face;  // empty or "Default" (any case): the default face
+};
+
+// Pixel metrics of a platform font. Positions of the lines are offsets from the baseline,
+// downwards positive; each line is Thickness rows from its offset down.
+struct FontMetrics {
+  int Ascent = 0;
+  int Descent = 0;
+  int AverageCharWidth = 0;
+  int UnderlineOffset = 0;
+  int UnderlineThickness = 1;
+  int StrikeOutOffset = 0;
+  int StrikeOutThickness = 1;
+  bool Underline = false;
+  bool StrikeOut = false;
+  int Height() const { return Ascent + Descent; }
 };
 
 // A font made by the platform's font engine; the engine's own class derives from it.
 class PlatformFont {
  public:
   virtual ~PlatformFont() = default;
+
+  virtual const FontMetrics& Metrics() const = 0;
+  // The font's 8-bit text as code points, decoded by its character set (or as UTF-8 when
+  // the process's text is UTF-8). Undecodable bytes become U+FFFD.
+  virtual std::u32string Decode(std::string_view text) const = 0;
+  // The advance of one character in whole pixels; 0 for control characters.
+  virtual int Advance(char32_t c) const = 0;
+  // Draws one character with its origin at (x, baseline), anti-aliased in colour
+  // (0x00RRGGBB), inside clip.
+  virtual void DrawChar(PixelView target, const TRect& clip, int x, int baseline, char32_t c,
+                        std::uint32_t colour) const = 0;
 };

@@ -1,0 +1,204 @@
+#include "platform/CodePage.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace {
+
+struct CharsetCodePage {
+  std::uint8_t Charset;
+  int CodePage;
+  const char* Language;
+};
+
+// DEFAULT_CHARSET is not listed: it follows the system code page.
+constexpr std::array<CharsetCodePage, 18> CharsetTable{{
+    {0, 1252, "en"},    {2, CP_SYMBOL, "en"}, {77, 10000, "en"},  {128, 932, "ja"},
+    {129, 949, "ko"},   {130, 1361, "ko"},    {134, 936, "zh-cn"}, {136, 950, "zh-tw"},
+    {161, 1253, "el"},  {162, 1254, "tr"},    {163, 1258, "vi"},  {177, 1255, "he"},
+    {178, 1256, "ar"},  {186, 1257, "lt"},    {204, 1251, "ru"},  {222, 874, "th"},
+    {238, 1250, "pl"},  {255, 437, "en"},
+}};
+
+struct LanguageCodePage {
+  const char* Language;
+  int CodePage;
+};
+
+constexpr std::array<LanguageCodePage, 30> LanguageTable{{
+    {"ru", 1251}, {"uk", 1251}, {"be", 1251}, {"bg", 1251}, {"sr", 1251}, {"mk", 1251},
+    {"kk", 1251}, {"pl", 1250}, {"cs", 1250}, {"sk", 1250}, {"hu", 1250}, {"sl", 1250},
+    {"hr", 1250}, {"ro", 1250}, {"sq", 1250}, {"bs", 1250}, {"el", 1253}, {"tr", 1254},
+    {"az", 1254}, {"he", 1255}, {"ar", 1256}, {"fa", 1256}, {"ur", 1256}, {"et", 1257},
+    {"lv", 1257}, {"lt", 1257}, {"vi", 1258}, {"th", 874},  {"ja", 932},  {"ko", 949},
+}};
+
+int PinnedSystemCodePage = 0;
+bool Utf8Text = false;
+
+const char* IconvName(int codePage) {
+  switch (codePage) {
+    case CP_UTF8: return "UTF-8";
+    case 10000: return "MACINTOSH";
+    case 1361: return "JOHAB";
+    case 437: return "CP437";
+    case 874: return "CP874";
+    case 932: return "CP932";
+    case 936: return "CP936";
+    case 949: return "CP949";
+    case 950: return "CP950";
+    case 1250: return "CP1250";
+    case 1251: return "CP1251";
+    case 1253: return "CP1253";
+    case 1254: return "CP1254";
+    case 1255: return "CP1255";
+    case 1256: return "CP1256";
+    case 1257: return "CP1257";
+    case 1258: return "CP1258";
+    default: return "CP1252";
+  }
+}
+
+struct IconvCloser {
+  void operator()(void* handle) const { iconv_close(static_cast<iconv_t>(handle)); }
+};
+using IconvHandle = std::unique_ptr<void, IconvCloser>;
+
+// Conversions are opened once per direction and code page and kept for the process.
+iconv_t Converter(int codePage, bool decode) {
+  static std::map<std::pair<int, bool>, IconvHandle> converters;
+  auto& slot = converters[{codePage, decode}];
+  if (!slot) {
+    const char* name = IconvName(codePage);
+    iconv_t handle = decode ? iconv_open("UTF-32LE", name) : iconv_open(name, "UTF-32LE");
+    if (handle == reinterpret_cast<iconv_t>(-1)) return handle;
+    slot.reset(handle);
+  }
+  iconv(static_cast<iconv_t>(slot.get()), nullptr, nullptr, nullptr, nullptr);
+  return static_cast<iconv_t>(slot.get());
+}
+
+char32_t ReadUtf32(const char* p) {
+  const auto* b = reinterpret_cast<const unsigned char*>(p);
+  return char32_t{b[0]} | char32_t{b[1]} << 8 | char32_t{b[2]} << 16 | char32_t{b[3]} << 24;
+}
+
+void WriteUtf32(char32_t c, char* p) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((c >> (8 * i)) & 0xFF);
+}
+
+std::u32string DecodeSymbol(std::string_view text) {
+  std::u32string result;
+  for (unsigned char byte : text) result += static_cast<char32_t>(0xF000 + byte);
+  return result;
+}
+
+std::string EnvironmentLocale() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return value;
+  }
+  return {};
+}
+
+}  // namespace
+
+int CodePageOfCharset(std::uint8_t charset) {
+  for (const auto& row : CharsetTable) {
+    if (row.Charset == charset) return row.CodePage;
+  }
+  return SystemCodePage();
+}
+
+std::string LanguageOfCharset(std::uint8_t charset) {
+  for (const auto& row : CharsetTable) {
+    if (row.Charset == charset) return row.Language;
+  }
+  const int system = SystemCodePage();
+  for (const auto& row : CharsetTable) {
+    if (row.Charset != 2 && row.CodePage == system) return row.Language;
+  }
+  return "en";
+}
+
+int CodePageOfLocale(std::string_view locale) {
+  const std::string_view language = locale.substr(0, locale.find_first_of("_.@-"));
+  if (language == "zh") {
+    const bool traditional = locale.find("TW") != std::string_view::npos ||
+                             locale.find("HK") != std::string_view::npos ||
+                             locale.find("MO") != std::string_view::npos;
+    return traditional ? 950 : 936;
+  }
+  for (const auto& row : LanguageTable) {
+    if (language == row.Language) return row.CodePage;
+  }
+  return 1252;
+}
+
+int SystemCodePage() {
+  if (PinnedSystemCodePage) return PinnedSystemCodePage;
+  static const int fromLocale = CodePageOfLocale(EnvironmentLocale());
+  return fromLocale;
+}
+
+void SetSystemCodePage(int codePage) { PinnedSystemCodePage = codePage; }
+
+void SetTextIsUtf8(bool on) { Utf8Text = on; }
+bool TextIsUtf8() { return Utf8Text; }
+int TextCodePage() { return Utf8Text ? CP_UTF8 : SystemCodePage(); }
+
+std::u32string DecodeText(std::string_view text, int codePage) {
+  if (codePage == CP_SYMBOL) return DecodeSymbol(text);
+  std::u32string result;
+  iconv_t converter = Converter(codePage, true);
+  if (converter == reinterpret_cast<iconv_t>(-1)) return DecodeSymbol(text);
+  char* in = const_cast<char*>(text.data());
+  std::size_t inLeft = text.size();
+  char buffer[256];
+  while (inLeft > 0) {
+    char* out = buffer;
+    std::size_t outLeft = sizeof buffer;
+    const std::size_t done = iconv(converter, &in, &inLeft, &out, &outLeft);
+    const int error = done == static_cast<std::size_t>(-1) ? errno : 0;
+    for (char* p = buffer; p < out; p += 4) result += ReadUtf32(p);
+    if (error == EILSEQ || error == EINVAL) {
+      result += U'\uFFFD';
+      ++in;
+      --inLeft;
+      iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  return result;
+}
+
+std::string EncodeText(std::u32string_view text, int codePage) {
+  std::string result;
+  if (codePage == CP_SYMBOL) {
+    for (char32_t c : text) result += static_cast<char>(c & 0xFF);
+    return result;
+  }
+  iconv_t converter = Converter(codePage, false);
+  if (converter == reinterpret_cast<iconv_t>(-1)) return result;
+  for (char32_t c : text) {
+    char in[4];
+    WriteUtf32(c, in);
+    char* inPointer = in;
+    std::size_t inLeft = 4;
+    char out[8];
+    char* outPointer = out;
+    std::size_t outLeft = sizeof out;
+    if (iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) ==
+        static_cast<std::size_t>(-1)) {
+      result += '?';
+      iconv(converter, nullptr, nullptr, nullptr, nullptr);
+      continue;
+    }
+    result.append(out, outPointer);
+  }
+  return result;
+}

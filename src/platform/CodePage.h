@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// 8-bit text meets Unicode here: the code page of each font character set, the system code
+// page, and the switch that makes every string of the process UTF-8 (a menu file that starts
+// with a UTF-8 byte order mark).
+
+inline constexpr int CP_UTF8 = 65001;
+inline constexpr int CP_SYMBOL = 42;  // bytes map to the symbol fonts' U+F0xx range
+
+// The code page that a font character set names; DEFAULT_CHARSET (1) and unknown character
+// sets give the system code page.
+int CodePageOfCharset(std::uint8_t charset);
+
+// The Windows code page of a locale name such as "ru_RU.UTF-8" or "pl": by its language
+// (and for Chinese its territory); 1252 for anything else.
+int CodePageOfLocale(std::string_view locale);
+
+// The system code page: from the locale in LC_ALL, LC_CTYPE or LANG, read once.
+int SystemCodePage();
+// Tests pin it; 0 returns to the locale's.
+void SetSystemCodePage(int codePage);
+
+// While on, all 8-bit text is UTF-8 whatever a font's character set says.
+void SetTextIsUtf8(bool on);
+bool TextIsUtf8();
+
+// Bytes in a code page to code points; a double-byte character is decoded whole, an
+// undecodable byte (or a lead byte at the end) gives U+FFFD.
+std::u32string DecodeText(std::string_view text, int codePage);
+// Code points to bytes in a code page; characters it cannot hold become "?".
+std::string EncodeText(std::u32string_view text, int codePage);
+
+// What the process's 8-bit strings are in: UTF-8 while TextIsUtf8, else the system code page.
+int TextCodePage();
+
+// The language hint for choosing a face that has a character set's glyphs ("ru", "ja", ...).
+std::string LanguageOfCharset(std::uint8_t charset);

@@ -1,0 +1,337 @@
+#include "platform/FontEngine.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <deque>
+#include <vector>
+
+#include "platform/CodePage.h"
+
+namespace {
+
+// One FreeType library and one fontconfig configuration for the process.
+class Engine {
+ public:
+  Engine() {
+    if (FT_Init_FreeType(&Library_) != 0) Library_ = nullptr;
+    FcInit();
+  }
+  ~Engine() {
+    if (Library_) FT_Done_FreeType(Library_);
+  }
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  FT_Library Library() const { return Library_; }
+
+  static Engine& Instance() {
+    static Engine engine;
+    return engine;
+  }
+
+ private:
+  FT_Library Library_ = nullptr;
+};
+
+struct FaceCloser {
+  void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+using FacePointer = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceCloser>;
+
+struct PatternCloser {
+  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using PatternPointer = std::unique_ptr<FcPattern, PatternCloser>;
+
+struct CharSetCloser {
+  void operator()(FcCharSet* set) const { FcCharSetDestroy(set); }
+};
+
+// What fontconfig chose, and whether bold or italic must be made up from a plain face.
+struct FaceChoice {
+  std::string File;
+  int Index = 0;
+  bool Embolden = false;
+  bool Oblique = false;
+};
+
+bool IsDefaultFace(const std::string& face) {
+  if (face.empty()) return true;
+  std::string lower = face;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower == "default";
+}
+
+PatternPointer RequestPattern(const FontDescription& d, int pixelSize) {
+  PatternPointer pattern(FcPatternCreate());
+  const std::string family = IsDefaultFace(d.Face) ? "sans-serif" : d.Face;
+  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(d.Weight));
+  FcPatternAddInteger(pattern.get(), FC_SLANT, d.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  if (d.Pitch == 2) FcPatternAddInteger(pattern.get(), FC_SPACING, FC_MONO);
+  if (d.Pitch == 1) FcPatternAddInteger(pattern.get(), FC_SPACING, FC_PROPORTIONAL);
+  const std::string language = LanguageOfCharset(d.Charset);
+  FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(language.c_str()));
+  FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, pixelSize);
+  FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+  return pattern;
+}
+
+FaceChoice Match(FcPattern* request, const FontDescription& d) {
+  FcConfigSubstitute(nullptr, request, FcMatchPattern);
+  FcDefaultSubstitute(request);
+  FcResult result = FcResultNoMatch;
+  PatternPointer match(FcFontMatch(nullptr, request, &result));
+  FaceChoice choice;
+  if (!match) return choice;
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch) {
+    choice.File = reinterpret_cast<const char*>(file);
+  }
+  FcPatternGetInteger(match.get(), FC_INDEX, 0, &choice.Index);
+  int weight = FC_WEIGHT_REGULAR;
+  int slant = FC_SLANT_ROMAN;
+  FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight);
+  FcPatternGetInteger(match.get(), FC_SLANT, 0, &slant);
+  choice.Embolden = d.Weight >= 600 && weight < FC_WEIGHT_DEMIBOLD;
+  choice.Oblique = d.Italic && slant == FC_SLANT_ROMAN;
+  return choice;
+}
+
+int Scale(int fontUnits, int ppem, int unitsPerEm) {
+  return static_cast<int>(std::lround(static_cast<double>(fontUnits) * ppem / unitsPerEm));
+}
+
+int ScaleUp(int fontUnits, int ppem, int unitsPerEm) {
+  return static_cast<int>(std::ceil(static_cast<double>(fontUnits) * ppem / unitsPerEm - 1e-9));
+}
+
+struct Glyph {
+  int Advance = 0;
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint8_t> Coverage;
+};
+
+struct LoadedFace {
+  FacePointer Face;
+  bool Embolden = false;
+  bool Oblique = false;
+};
+
+std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, unsigned alpha) {
+  auto channel = [&](int shift) {
+    const unsigned d = (dst >> shift) & 0xFF;
+    const unsigned s = (src >> shift) & 0xFF;
+    unsigned v = s * alpha + d * (255 - alpha) + 128;
+    v = (v + (v >> 8)) >> 8;
+    return v << shift;
+  };
+  return channel(16) | channel(8) | channel(0);
+}
+
+class FreeTypeFont final : public PlatformFont {
+ public:
+  explicit FreeTypeFont(const FontDescription& description) : Description_(description) {
+    Open();
+  }
+
+  const FontMetrics& Metrics() const override { return Metrics_; }
+
+  std::u32string Decode(std::string_view text) const override {
+    return DecodeText(text, TextIsUtf8() ? CP_UTF8 : CodePageOfCharset(Description_.Charset));
+  }
+
+  int Advance(char32_t c) const override { return GlyphOf(c).Advance; }
+
+  void DrawChar(PixelView target, const TRect& clip, int x, int baseline, char32_t c,
+                std::uint32_t colour) const override {
+    const Glyph& glyph = GlyphOf(c);
+    const TRect area = IntersectRect(
+        IntersectRect(clip, {0, 0, target.Width, target.Height}),
+        Bounds(x + glyph.Left, baseline - glyph.Top, glyph.Width, glyph.Height));
+    for (int y = area.Top; y < area.Bottom; ++y) {
+      const std::uint8_t* coverage =
+          glyph.Coverage.data() + (y - (baseline - glyph.Top)) * glyph.Width - (x + glyph.Left);
+      std::uint32_t* row = target.Row(y);
+      for (int px = area.Left; px < area.Right; ++px) {
+        const unsigned alpha = coverage[px];
+        if (alpha == 255) {
+          row[px] = colour;
+        } else if (alpha != 0) {
+          row[px] = Blend(row[px], colour, alpha);
+        }
+      }
+    }
+  }
+
+ private:
+  void Open() {
+    const int requestSize =
+        Description_.Height < 0 ? -Description_.Height
+                                : (Description_.Height > 0 ? Description_.Height
+                                                           : DefaultCharacterHeight);
+    PatternPointer request = RequestPattern(Description_, requestSize);
+    const FaceChoice choice = Match(request.get(), Description_);
+    Primary_ = LoadFace(choice);
+    Ppem_ = PixelsPerEm();
+    if (Primary_.Face) FT_Set_Pixel_Sizes(Primary_.Face.get(), 0, Ppem_);
+    ComputeMetrics();
+  }
+
+  LoadedFace LoadFace(const FaceChoice& choice) const {
+    LoadedFace loaded;
+    FT_Library library = Engine::Instance().Library();
+    FT_Face face = nullptr;
+    if (library && !choice.File.empty() &&
+        FT_New_Face(library, choice.File.c_str(), choice.Index, &face) == 0) {
+      loaded.Face.reset(face);
+      FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+    }
+    loaded.Embolden = choice.Embolden;
+    loaded.Oblique = choice.Oblique;
+    return loaded;
+  }
+
+  // The cell height of the desktop's fonts is the face's Windows ascent plus descent.
+  int PixelsPerEm() const {
+    if (Description_.Height < 0) return std::max(1, -Description_.Height);
+    if (Description_.Height == 0) return DefaultCharacterHeight;
+    const int units = CellUnits();
+    FT_Face face = Primary_.Face.get();
+    if (!face || units <= 0) return Description_.Height;
+    return std::max(1, static_cast<int>(std::lround(static_cast<double>(Description_.Height) *
+                                                    face->units_per_EM / units)));
+  }
+
+  int CellUnits() const {
+    FT_Face face = Primary_.Face.get();
+    if (!face) return 0;
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->usWinAscent + os2->usWinDescent > 0) {
+      return os2->usWinAscent + os2->usWinDescent;
+    }
+    return face->ascender - face->descender;
+  }
+
+  void ComputeMetrics() {
+    FontMetrics& m = Metrics_;
+    m.Underline = Description_.Underline;
+    m.StrikeOut = Description_.StrikeOut;
+    FT_Face face = Primary_.Face.get();
+    if (!face) {
+      m.Ascent = Ppem_;
+      m.Descent = Ppem_ / 4;
+      m.AverageCharWidth = Ppem_ / 2;
+      return;
+    }
+    const int upem = face->units_per_EM;
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    const bool useOs2 = os2 && os2->usWinAscent + os2->usWinDescent > 0;
+    m.Ascent = ScaleUp(useOs2 ? os2->usWinAscent : face->ascender, Ppem_, upem);
+    m.Descent = ScaleUp(useOs2 ? os2->usWinDescent : -face->descender, Ppem_, upem);
+    m.AverageCharWidth = os2 && os2->xAvgCharWidth > 0 ? Scale(os2->xAvgCharWidth, Ppem_, upem)
+                                                       : Advance(U'x');
+    m.UnderlineThickness = std::max(1, Scale(face->underline_thickness, Ppem_, upem));
+    const int underlineCentre = Scale(-face->underline_position, Ppem_, upem);
+    m.UnderlineOffset = std::clamp(underlineCentre - m.UnderlineThickness / 2, 1,
+                                   std::max(1, m.Descent - m.UnderlineThickness));
+    if (os2 && os2->yStrikeoutSize > 0) {
+      m.StrikeOutThickness = std::max(1, Scale(os2->yStrikeoutSize, Ppem_, upem));
+      m.StrikeOutOffset = -Scale(os2->yStrikeoutPosition, Ppem_, upem);
+    } else {
+      m.StrikeOutThickness = m.UnderlineThickness;
+      m.StrikeOutOffset = -m.Ascent / 3;
+    }
+  }
+
+  const Glyph& GlyphOf(char32_t c) const {
+    auto found = Glyphs_.find(c);
+    if (found != Glyphs_.end()) return found->second;
+    return Glyphs_.emplace(c, Render(c)).first->second;
+  }
+
+  // Control characters take no room and draw nothing.
+  Glyph Render(char32_t c) const {
+    Glyph glyph;
+    if (c < 0x20 || c == 0x7F) return glyph;
+    auto [face, index] = FaceFor(c);
+    if (!face || !face->Face) return glyph;
+    FT_Face ft = face->Face.get();
+    if (face->Oblique) {
+      FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};
+      FT_Set_Transform(ft, &shear, nullptr);
+    }
+    const FT_Error error = FT_Load_Glyph(ft, index, FT_LOAD_TARGET_LIGHT);
+    if (face->Oblique) FT_Set_Transform(ft, nullptr, nullptr);
+    if (error != 0) return glyph;
+    if (face->Embolden) FT_GlyphSlot_Embolden(ft->glyph);
+    if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_LIGHT) != 0) return glyph;
+    const FT_Bitmap& bitmap = ft->glyph->bitmap;
+    glyph.Advance = static_cast<int>((ft->glyph->advance.x + 32) >> 6);
+    glyph.Left = ft->glyph->bitmap_left;
+    glyph.Top = ft->glyph->bitmap_top;
+    glyph.Width = static_cast<int>(bitmap.width);
+    glyph.Height = static_cast<int>(bitmap.rows);
+    glyph.Coverage.resize(static_cast<std::size_t>(glyph.Width) * glyph.Height);
+    for (int y = 0; y < glyph.Height; ++y) {
+      const unsigned char* src = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
+      std::copy_n(src, glyph.Width, glyph.Coverage.data() + y * glyph.Width);
+    }
+    return glyph;
+  }
+
+  // The primary face when it has the character; else a face that has it, matched by
+  // fontconfig; else the primary face's missing-glyph box. Symbol-font code points fall back
+  // to the byte's Latin-1 character.
+  std::pair<const LoadedFace*, FT_UInt> FaceFor(char32_t c) const {
+    FT_Face primary = Primary_.Face.get();
+    if (!primary) return {nullptr, 0};
+    if (FT_UInt index = FT_Get_Char_Index(primary, c)) return {&Primary_, index};
+    if (c >= 0xF000 && c <= 0xF0FF) return FaceFor(c - 0xF000);
+    if (const LoadedFace* fallback = FallbackFor(c)) {
+      return {fallback, FT_Get_Char_Index(fallback->Face.get(), c)};
+    }
+    return {&Primary_, 0};
+  }
+
+  const LoadedFace* FallbackFor(char32_t c) const {
+    for (const auto& face : Fallbacks_) {
+      if (FT_Get_Char_Index(face.Face.get(), c)) return &face;
+    }
+    PatternPointer request = RequestPattern(Description_, Ppem_);
+    FcPatternDel(request.get(), FC_FAMILY);
+    std::unique_ptr<FcCharSet, CharSetCloser> set(FcCharSetCreate());
+    FcCharSetAddChar(set.get(), c);
+    FcPatternAddCharSet(request.get(), FC_CHARSET, set.get());
+    LoadedFace loaded = LoadFace(Match(request.get(), Description_));
+    if (!loaded.Face || !FT_Get_Char_Index(loaded.Face.get(), c)) return nullptr;
+    FT_Set_Pixel_Sizes(loaded.Face.get(), 0, Ppem_);
+    Fallbacks_.push_back(std::move(loaded));
+    return &Fallbacks_.back();
+  }
+
+  FontDescription Description_;
+  LoadedFace Primary_;
+  int Ppem_ = DefaultCharacterHeight;
+  FontMetrics Metrics_;
+  mutable std::deque<LoadedFace> Fallbacks_;
+  mutable std::unordered_map<char32_t, Glyph> Glyphs_;
+};
+
+}  // namespace
+
+std::unique_ptr<PlatformFont> CreatePlatformFont(const FontDescription& description) {
+  return std::make_unique<FreeTypeFont>(description);
+}

@@ -1,0 +1,167 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/Geometry.h"
+#include "platform/PixelView.h"
+#include "platform/PlatformFont.h"
+
+// The window system, input, timer and system metrics the core runs on. Two implementations:
+// the real one over SDL2 and a headless one for tests. Text handed to the platform (captions,
+// message boxes) is 8-bit text in the process's text encoding (CodePage.h).
+
+using WindowId = std::uint32_t;  // 0: no window
+inline constexpr WindowId NoWindow = 0;
+
+enum class WindowKind {
+  wkNormal,  // fixed frame, caption, icon, minimise box, no maximise or resize
+  wkDialog,  // fixed frame, caption, close box only
+};
+
+enum class MouseButton { mbLeft, mbRight, mbMiddle };
+
+// Key codes of the desktop's virtual-key numbering: letters and digits are their upper-case
+// ASCII codes.
+namespace Keys {
+inline constexpr int VK_BACK = 0x08;
+inline constexpr int VK_TAB = 0x09;
+inline constexpr int VK_RETURN = 0x0D;
+inline constexpr int VK_SHIFT = 0x10;
+inline constexpr int VK_CONTROL = 0x11;
+inline constexpr int VK_MENU = 0x12;
+inline constexpr int VK_ESCAPE = 0x1B;
+inline constexpr int VK_SPACE = 0x20;
+inline constexpr int VK_LEFT = 0x25;
+inline constexpr int VK_UP = 0x26;
+inline constexpr int VK_RIGHT = 0x27;
+inline constexpr int VK_DOWN = 0x28;
+inline constexpr int VK_F4 = 0x73;
+}  // namespace Keys
+
+// Modifier bits of keyboard and mouse events.
+inline constexpr unsigned ssShift = 1;
+inline constexpr unsigned ssAlt = 2;
+inline constexpr unsigned ssCtrl = 4;
+
+enum class EventType {
+  etMouseMove,   // Position in client coordinates
+  etMouseDown,   // Button, Position
+  etMouseUp,     // Button, Position
+  etKeyDown,     // Key, Shift
+  etKeyUp,       // Key, Shift
+  etChar,        // Char (a code point) and Text (the same character in the text encoding), Shift
+  etClose,       // the user asked to close the window (close box, close key)
+  etPaint,       // Area of the client needs presenting again
+  etResize,      // the client area now has Size
+  etActivate,    // the window became the active one
+  etDeactivate,  // the window stopped being the active one
+  etMinimize,    // the user minimised the window
+  etRestore,     // the user restored it
+  etTimer,       // the periodic timer ticked (no window)
+  etQuit,        // PostQuit was called (no window)
+};
+
+struct Event {
+  EventType Type = EventType::etQuit;
+  WindowId Window = NoWindow;
+  TPoint Position;
+  MouseButton Button = MouseButton::mbLeft;
+  int Key = 0;
+  unsigned Shift = 0;
+  char32_t Char = 0;
+  std::string Text;
+  TRect Area;
+  TPoint Size;
+};
+
+// Outer minus client, per side.
+struct FrameExtents {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+  friend bool operator==(const FrameExtents&, const FrameExtents&) = default;
+};
+
+enum class ShowCommand { scHide, scShow, scMinimize, scRestore };
+
+// An icon as straight 0xAARRGGBB pixels, rows top down.
+struct IconPixels {
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint32_t> Argb;
+  bool Empty() const { return Width <= 0 || Height <= 0; }
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // The platform the process runs on; set once by the program entry or by a test.
+  static Platform& Current();
+  static bool HasCurrent();
+  static void SetCurrent(Platform* platform);
+
+  // Windows are created hidden, at (0, 0) with no size. Bounds are outer bounds (frame and
+  // title bar included) in screen coordinates; the client area is the bounds less the frame.
+  virtual WindowId NewWindow(WindowKind kind) = 0;
+  virtual void DestroyWindow(WindowId window) = 0;
+  virtual void SetCaption(WindowId window, const std::string& caption) = 0;
+  virtual void SetIcon(WindowId window, const IconPixels& icon) = 0;
+  virtual void SetBounds(WindowId window, const TRect& outer) = 0;
+  virtual TRect Bounds(WindowId window) const = 0;
+  virtual FrameExtents Frame(WindowId window) const = 0;
+  virtual void Show(WindowId window, ShowCommand command) = 0;
+  virtual bool IsVisible(WindowId window) const = 0;
+  virtual bool IsMinimized(WindowId window) const = 0;
+  virtual void Activate(WindowId window) = 0;
+  virtual WindowId ActiveWindow() const = 0;
+  // A disabled window gets no mouse or keyboard input.
+  virtual void EnableInput(WindowId window, bool enabled) = 0;
+  virtual bool IsInputEnabled(WindowId window) const = 0;
+  // Puts the parts of pixels (the client area's picture) named by dirty on the screen.
+  virtual void Present(WindowId window, PixelView pixels, std::span<const TRect> dirty) = 0;
+
+  // Takes the next event without waiting; false when there is none.
+  virtual bool PeekEvent(Event& event) = 0;
+  // Returns once an event is waiting.
+  virtual void WaitEvent() = 0;
+  virtual void PostQuit() = 0;
+
+  // The one periodic timer: ticks arrive as etTimer events, a tick not yet taken is not
+  // repeated. Starting it again restarts the period. False when the platform refuses.
+  virtual bool StartTimer(int intervalMs) = 0;
+  virtual void StopTimer() = 0;
+  // Milliseconds since an arbitrary start.
+  virtual std::uint64_t TickCount() const = 0;
+
+  // While a window holds the capture it gets every mouse event, wherever the cursor is.
+  virtual void SetCapture(WindowId window) = 0;
+  virtual void ReleaseCapture() = 0;
+  virtual WindowId CaptureWindow() const = 0;
+  virtual TPoint CursorPos() const = 0;
+  // The program's window under a screen point; NoWindow when there is none.
+  virtual WindowId WindowAt(TPoint screen) const = 0;
+
+  // The primary screen first.
+  virtual std::vector<TRect> Monitors() const = 0;
+  TRect ScreenBounds() const;
+  // Logical pixels per inch, vertical.
+  virtual int PixelsPerInch() const = 0;
+
+  virtual std::string ExecutablePath() const = 0;
+  // The desktop's message font; none where the platform has no such setting.
+  virtual std::optional<FontDescription> MessageBoxFont() const = 0;
+  // The standard message box with an OK button and the error icon; returns once closed.
+  virtual void ShowErrorBox(WindowId owner, const std::string& caption,
+                            const std::string& text) = 0;
+};
+
+// Client coordinates of a window <-> screen coordinates.
+TPoint ClientToScreen(const Platform& platform, WindowId window, TPoint client);
+TPoint ScreenToClient(const Platform& platform, WindowId window, TPoint screen);
+TPoint ClientSize(const Platform& platform, WindowId window);

@@ -1,0 +1,308 @@
+#include "platform/headless/HeadlessPlatform.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/CodePage.h"
+
+HeadlessPlatform::HeadlessPlatform() = default;
+
+HeadlessPlatform::WindowState& HeadlessPlatform::Mutable(WindowId window) {
+  auto found = Windows_.find(window);
+  if (found == Windows_.end()) throw std::logic_error("headless: no such window");
+  return found->second;
+}
+
+const HeadlessPlatform::WindowState& HeadlessPlatform::State(WindowId window) const {
+  auto found = Windows_.find(window);
+  if (found == Windows_.end()) throw std::logic_error("headless: no such window");
+  return found->second;
+}
+
+std::uint32_t HeadlessPlatform::Pixel(WindowId window, int x, int y) const {
+  const WindowState& state = State(window);
+  if (x < 0 || y < 0 || x >= state.PixelWidth || y >= state.PixelHeight) {
+    throw std::out_of_range("headless: pixel outside the client area");
+  }
+  return state.Pixels[static_cast<std::size_t>(y) * state.PixelWidth + x];
+}
+
+std::vector<WindowId> HeadlessPlatform::Windows() const {
+  std::vector<WindowId> ids;
+  for (const auto& [id, state] : Windows_) ids.push_back(id);
+  return ids;
+}
+
+void HeadlessPlatform::Queue(EventType type, WindowId window) {
+  Event event;
+  event.Type = type;
+  event.Window = window;
+  Queue_.push_back(std::move(event));
+}
+
+void HeadlessPlatform::Post(Event event) { Queue_.push_back(std::move(event)); }
+
+// Windows.
+
+WindowId HeadlessPlatform::NewWindow(WindowKind kind) {
+  const WindowId id = NextId_++;
+  WindowState& state = Windows_[id];
+  state.Kind = kind;
+  state.Frame = kind == WindowKind::wkDialog ? DialogFrame_ : NormalFrame_;
+  ZOrder_.push_back(id);
+  return id;
+}
+
+void HeadlessPlatform::DestroyWindow(WindowId window) {
+  if (!Windows_.erase(window)) return;
+  std::erase(ZOrder_, window);
+  std::erase_if(Queue_, [window](const Event& e) { return e.Window == window; });
+  if (Capture_ == window) Capture_ = NoWindow;
+  if (Active_ == window) Active_ = NoWindow;
+}
+
+void HeadlessPlatform::SetCaption(WindowId window, const std::string& caption) {
+  Mutable(window).Caption = caption;
+}
+
+void HeadlessPlatform::SetIcon(WindowId window, const IconPixels& icon) {
+  Mutable(window).Icon = icon;
+}
+
+void HeadlessPlatform::ResizePixels(WindowState& state) {
+  const int width = std::max(0, state.Bounds.Width() - state.Frame.Left - state.Frame.Right);
+  const int height = std::max(0, state.Bounds.Height() - state.Frame.Top - state.Frame.Bottom);
+  if (width == state.PixelWidth && height == state.PixelHeight) return;
+  state.PixelWidth = width;
+  state.PixelHeight = height;
+  state.Pixels.assign(static_cast<std::size_t>(width) * height, 0);
+}
+
+void HeadlessPlatform::SetBounds(WindowId window, const TRect& outer) {
+  WindowState& state = Mutable(window);
+  const TPoint oldSize{state.PixelWidth, state.PixelHeight};
+  state.Bounds = outer;
+  ResizePixels(state);
+  if (oldSize == TPoint{state.PixelWidth, state.PixelHeight}) return;
+  Event event;
+  event.Type = EventType::etResize;
+  event.Window = window;
+  event.Size = {state.PixelWidth, state.PixelHeight};
+  Queue_.push_back(event);
+}
+
+TRect HeadlessPlatform::Bounds(WindowId window) const { return State(window).Bounds; }
+
+FrameExtents HeadlessPlatform::Frame(WindowId window) const { return State(window).Frame; }
+
+void HeadlessPlatform::RaiseToTop(WindowId window) {
+  std::erase(ZOrder_, window);
+  ZOrder_.push_back(window);
+}
+
+void HeadlessPlatform::SetActive(WindowId window) {
+  if (Active_ == window) return;
+  if (Active_ != NoWindow) Queue(EventType::etDeactivate, Active_);
+  Active_ = window;
+  if (Active_ != NoWindow) Queue(EventType::etActivate, Active_);
+}
+
+void HeadlessPlatform::Show(WindowId window, ShowCommand command) {
+  WindowState& state = Mutable(window);
+  switch (command) {
+    case ShowCommand::scHide:
+      state.Visible = false;
+      if (Active_ == window) SetActive(NoWindow);
+      break;
+    case ShowCommand::scShow:
+    case ShowCommand::scRestore: {
+      const bool wasShowing = state.Visible && !state.Minimized;
+      if (state.Minimized) Queue(EventType::etRestore, window);
+      state.Visible = true;
+      state.Minimized = false;
+      RaiseToTop(window);
+      SetActive(window);
+      if (!wasShowing) Expose(window);
+      break;
+    }
+    case ShowCommand::scMinimize:
+      if (!state.Minimized) Queue(EventType::etMinimize, window);
+      state.Visible = true;
+      state.Minimized = true;
+      if (Active_ == window) SetActive(NoWindow);
+      break;
+  }
+}
+
+bool HeadlessPlatform::IsVisible(WindowId window) const { return State(window).Visible; }
+
+bool HeadlessPlatform::IsMinimized(WindowId window) const { return State(window).Minimized; }
+
+void HeadlessPlatform::Activate(WindowId window) {
+  const WindowState& state = State(window);
+  if (!state.Visible || state.Minimized) return;
+  RaiseToTop(window);
+  SetActive(window);
+}
+
+void HeadlessPlatform::EnableInput(WindowId window, bool enabled) {
+  Mutable(window).Enabled = enabled;
+}
+
+bool HeadlessPlatform::IsInputEnabled(WindowId window) const { return State(window).Enabled; }
+
+void HeadlessPlatform::Present(WindowId window, PixelView pixels, std::span<const TRect> dirty) {
+  WindowState& state = Mutable(window);
+  ++state.PresentCount;
+  state.LastDirty.assign(dirty.begin(), dirty.end());
+  const TRect limit{0, 0, std::min(pixels.Width, state.PixelWidth),
+                    std::min(pixels.Height, state.PixelHeight)};
+  for (const TRect& rect : dirty) {
+    const TRect area = IntersectRect(rect, limit);
+    for (int y = area.Top; y < area.Bottom; ++y) {
+      std::copy(pixels.Row(y) + area.Left, pixels.Row(y) + area.Right,
+                state.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * state.PixelWidth +
+                    area.Left);
+    }
+  }
+}
+
+// Events.
+
+bool HeadlessPlatform::PeekEvent(Event& event) {
+  if (Queue_.empty()) return false;
+  event = std::move(Queue_.front());
+  Queue_.pop_front();
+  return true;
+}
+
+void HeadlessPlatform::WaitEvent() {
+  while (Queue_.empty()) {
+    if (Script_.empty()) {
+      throw std::logic_error("headless: waiting for an event with no script step left");
+    }
+    ScriptStep step = std::move(Script_.front());
+    Script_.pop_front();
+    step(*this);
+  }
+}
+
+void HeadlessPlatform::PostQuit() { Queue(EventType::etQuit, NoWindow); }
+
+void HeadlessPlatform::Expose(WindowId window) {
+  const WindowState& state = State(window);
+  Event event;
+  event.Type = EventType::etPaint;
+  event.Window = window;
+  event.Area = {0, 0, state.PixelWidth, state.PixelHeight};
+  Queue_.push_back(event);
+}
+
+void HeadlessPlatform::RequestClose(WindowId window) {
+  State(window);
+  Queue(EventType::etClose, window);
+}
+
+// Timer and clock.
+
+bool HeadlessPlatform::StartTimer(int intervalMs) {
+  if (intervalMs <= 0) return false;
+  TimerInterval_ = intervalMs;
+  NextTick_ = Now_ + static_cast<std::uint64_t>(intervalMs);
+  return true;
+}
+
+void HeadlessPlatform::StopTimer() {
+  TimerInterval_ = 0;
+  std::erase_if(Queue_, [](const Event& e) { return e.Type == EventType::etTimer; });
+}
+
+void HeadlessPlatform::AdvanceClock(std::uint64_t ms) {
+  const std::uint64_t end = Now_ + ms;
+  while (TimerInterval_ > 0 && NextTick_ <= end) {
+    Now_ = NextTick_;
+    const bool pending = std::any_of(Queue_.begin(), Queue_.end(), [](const Event& e) {
+      return e.Type == EventType::etTimer;
+    });
+    if (!pending) Queue(EventType::etTimer, NoWindow);
+    NextTick_ += static_cast<std::uint64_t>(TimerInterval_);
+  }
+  Now_ = end;
+}
+
+// Input.
+
+WindowId HeadlessPlatform::WindowAt(TPoint screen) const {
+  for (auto it = ZOrder_.rbegin(); it != ZOrder_.rend(); ++it) {
+    const WindowState& state = Windows_.at(*it);
+    if (state.Visible && !state.Minimized && state.Bounds.Contains(screen)) return *it;
+  }
+  return NoWindow;
+}
+
+WindowId HeadlessPlatform::MouseTarget() const {
+  if (Capture_ != NoWindow) return Capture_;
+  const WindowId window = WindowAt(Cursor_);
+  if (window == NoWindow) return NoWindow;
+  const TPoint client = ScreenToClient(*this, window, Cursor_);
+  const TPoint size = ClientSize(*this, window);
+  if (client.X < 0 || client.Y < 0 || client.X >= size.X || client.Y >= size.Y) return NoWindow;
+  return window;
+}
+
+void HeadlessPlatform::QueueMouse(EventType type, MouseButton button) {
+  const WindowId window = MouseTarget();
+  if (window == NoWindow || !State(window).Enabled) return;
+  if (type == EventType::etMouseDown && Active_ != window) Activate(window);
+  Event event;
+  event.Type = type;
+  event.Window = window;
+  event.Button = button;
+  event.Position = ScreenToClient(*this, window, Cursor_);
+  Queue_.push_back(event);
+}
+
+void HeadlessPlatform::MoveMouse(TPoint screen) {
+  Cursor_ = screen;
+  QueueMouse(EventType::etMouseMove, MouseButton::mbLeft);
+}
+
+void HeadlessPlatform::PressMouse(MouseButton button) {
+  QueueMouse(EventType::etMouseDown, button);
+}
+
+void HeadlessPlatform::ReleaseMouse(MouseButton button) {
+  QueueMouse(EventType::etMouseUp, button);
+}
+
+void HeadlessPlatform::Click(TPoint screen, MouseButton button) {
+  MoveMouse(screen);
+  PressMouse(button);
+  ReleaseMouse(button);
+}
+
+void HeadlessPlatform::PressKey(int key, char32_t c, unsigned shift) {
+  if (Active_ == NoWindow || !State(Active_).Enabled) return;
+  Event down;
+  down.Type = EventType::etKeyDown;
+  down.Window = Active_;
+  down.Key = key;
+  down.Shift = shift;
+  Queue_.push_back(down);
+  if (c != 0) {
+    Event character = down;
+    character.Type = EventType::etChar;
+    character.Char = c;
+    character.Text = EncodeText(std::u32string(1, c), TextCodePage());
+    Queue_.push_back(character);
+  }
+  Event up = down;
+  up.Type = EventType::etKeyUp;
+  Queue_.push_back(up);
+}
+
+void HeadlessPlatform::ShowErrorBox(WindowId owner, const std::string& caption,
+                                    const std::string& text) {
+  ErrorBoxes_.push_back({owner, caption, text});
+  if (ErrorBoxHandler_) ErrorBoxHandler_(ErrorBoxes_.back());
+}

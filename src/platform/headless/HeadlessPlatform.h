@@ -1,0 +1,159 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+// A platform without a display, for tests: a virtual clock that only moves when told, a
+// scripted cursor, screen and pixels per inch, windows whose state and presented pixels can
+// be read back, and input injected as a user would give it.
+class HeadlessPlatform final : public Platform {
+ public:
+  // What a test can read about a window.
+  struct WindowState {
+    WindowKind Kind = WindowKind::wkNormal;
+    std::string Caption;
+    IconPixels Icon;
+    TRect Bounds;
+    FrameExtents Frame;
+    bool Visible = false;
+    bool Minimized = false;
+    bool Enabled = true;
+    // The presented client picture, client-sized, 0x00RRGGBB.
+    int PixelWidth = 0;
+    int PixelHeight = 0;
+    std::vector<std::uint32_t> Pixels;
+    int PresentCount = 0;
+    std::vector<TRect> LastDirty;
+  };
+
+  struct ErrorBox {
+    WindowId Owner = NoWindow;
+    std::string Caption;
+    std::string Text;
+  };
+
+  using ScriptStep = std::function<void(HeadlessPlatform&)>;
+
+  // A 1024 by 768 screen at 96 pixels per inch, the cursor at (0, 0), no window frames.
+  HeadlessPlatform();
+
+  // Scripted machine.
+  void SetMonitors(std::vector<TRect> monitors) { Monitors_ = std::move(monitors); }
+  void SetPixelsPerInch(int ppi) { PixelsPerInch_ = ppi; }
+  void SetExecutablePath(std::string path) { ExecutablePath_ = std::move(path); }
+  void SetMessageBoxFont(std::optional<FontDescription> font) { MessageBoxFont_ = font; }
+  // The frame that windows created from now on get.
+  void SetDefaultFrame(FrameExtents frame, FrameExtents dialogFrame) {
+    NormalFrame_ = frame;
+    DialogFrame_ = dialogFrame;
+  }
+
+  // Moves the virtual clock; the timer ticks for every period that ends on the way, but a
+  // tick not yet taken from the queue is not queued twice.
+  void AdvanceClock(std::uint64_t ms);
+  bool TimerRunning() const { return TimerInterval_ > 0; }
+  int TimerInterval() const { return TimerInterval_; }
+
+  // Input, in screen coordinates. Mouse events go to the capture window, else to the window
+  // whose client area is under the cursor; keys go to the active window. A disabled window
+  // gets nothing. A press activates the window it lands on.
+  void MoveMouse(TPoint screen);
+  void PressMouse(MouseButton button = MouseButton::mbLeft);
+  void ReleaseMouse(MouseButton button = MouseButton::mbLeft);
+  void Click(TPoint screen, MouseButton button = MouseButton::mbLeft);
+  // Moves the cursor without any event, as when it leaves over another program's window.
+  void SetCursorPos(TPoint screen) { Cursor_ = screen; }
+  // Key down, the character (when c is not 0), key up.
+  void PressKey(int key, char32_t c = 0, unsigned shift = 0);
+  void RequestClose(WindowId window);
+  void Expose(WindowId window);
+  void Post(Event event);
+
+  // Steps run one at a time whenever WaitEvent finds the queue empty. Waiting with an empty
+  // queue and no step left throws std::logic_error: the test would otherwise hang.
+  void AddScript(ScriptStep step) { Script_.push_back(std::move(step)); }
+  std::size_t ScriptLeft() const { return Script_.size(); }
+  // Called while an error box is open, before it closes.
+  void SetErrorBoxHandler(std::function<void(const ErrorBox&)> handler) {
+    ErrorBoxHandler_ = std::move(handler);
+  }
+
+  // Recorded state.
+  const WindowState& State(WindowId window) const;
+  std::uint32_t Pixel(WindowId window, int x, int y) const;
+  std::vector<WindowId> Windows() const;
+  const std::vector<ErrorBox>& ErrorBoxes() const { return ErrorBoxes_; }
+  std::size_t QueuedEvents() const { return Queue_.size(); }
+
+  // Platform.
+  WindowId NewWindow(WindowKind kind) override;
+  void DestroyWindow(WindowId window) override;
+  void SetCaption(WindowId window, const std::string& caption) override;
+  void SetIcon(WindowId window, const IconPixels& icon) override;
+  void SetBounds(WindowId window, const TRect& outer) override;
+  TRect Bounds(WindowId window) const override;
+  FrameExtents Frame(WindowId window) const override;
+  void Show(WindowId window, ShowCommand command) override;
+  bool IsVisible(WindowId window) const override;
+  bool IsMinimized(WindowId window) const override;
+  void Activate(WindowId window) override;
+  WindowId ActiveWindow() const override { return Active_; }
+  void EnableInput(WindowId window, bool enabled) override;
+  bool IsInputEnabled(WindowId window) const override;
+  void Present(WindowId window, PixelView pixels, std::span<const TRect> dirty) override;
+  bool PeekEvent(Event& event) override;
+  void WaitEvent() override;
+  void PostQuit() override;
+  bool StartTimer(int intervalMs) override;
+  void StopTimer() override;
+  std::uint64_t TickCount() const override { return Now_; }
+  void SetCapture(WindowId window) override { Capture_ = window; }
+  void ReleaseCapture() override { Capture_ = NoWindow; }
+  WindowId CaptureWindow() const override { return Capture_; }
+  TPoint CursorPos() const override { return Cursor_; }
+  WindowId WindowAt(TPoint screen) const override;
+  std::vector<TRect> Monitors() const override { return Monitors_; }
+  int PixelsPerInch() const override { return PixelsPerInch_; }
+  std::string ExecutablePath() const override { return ExecutablePath_; }
+  std::optional<FontDescription> MessageBoxFont() const override { return MessageBoxFont_; }
+  void ShowErrorBox(WindowId owner, const std::string& caption, const std::string& text) override;
+
+ private:
+  WindowState& Mutable(WindowId window);
+  void Queue(EventType type, WindowId window);
+  void QueueMouse(EventType type, MouseButton button);
+  WindowId MouseTarget() const;
+  void RaiseToTop(WindowId window);
+  void SetActive(WindowId window);
+  void ResizePixels(WindowState& state);
+
+  std::vector<TRect> Monitors_{{0, 0, 1024, 768}};
+  int PixelsPerInch_ = 96;
+  std::string ExecutablePath_ = "/media/disc/autorun";
+  std::optional<FontDescription> MessageBoxFont_;
+  FrameExtents NormalFrame_;
+  FrameExtents DialogFrame_;
+
+  std::map<WindowId, WindowState> Windows_;
+  std::vector<WindowId> ZOrder_;  // bottom first
+  WindowId NextId_ = 1;
+  WindowId Active_ = NoWindow;
+  WindowId Capture_ = NoWindow;
+  TPoint Cursor_;
+
+  std::deque<Event> Queue_;
+  std::deque<ScriptStep> Script_;
+  std::uint64_t Now_ = 0;
+  int TimerInterval_ = 0;
+  std::uint64_t NextTick_ = 0;
+
+  std::vector<ErrorBox> ErrorBoxes_;
+  std::function<void(const ErrorBox&)> ErrorBoxHandler_;
+};
