@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cassert>
 
-Surface::Surface(int width, int height, std::uint32_t fill) { Resize(width, height, fill); }
+Surface::Surface(int width, int height, std::uint32_t fill) {
+  Resize(width, height, fill);
+}
 
 void Surface::Resize(int width, int height, std::uint32_t fill) {
   assert(width >= 0 && height >= 0);

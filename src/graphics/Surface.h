@@ -9,9 +9,15 @@
 constexpr std::uint32_t PixelFromRgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
 }
-constexpr std::uint8_t PixelRed(std::uint32_t p) { return static_cast<std::uint8_t>(p >> 16); }
-constexpr std::uint8_t PixelGreen(std::uint32_t p) { return static_cast<std::uint8_t>(p >> 8); }
-constexpr std::uint8_t PixelBlue(std::uint32_t p) { return static_cast<std::uint8_t>(p); }
+constexpr std::uint8_t PixelRed(std::uint32_t p) {
+  return static_cast<std::uint8_t>(p >> 16);
+}
+constexpr std::uint8_t PixelGreen(std::uint32_t p) {
+  return static_cast<std::uint8_t>(p >> 8);
+}
+constexpr std::uint8_t PixelBlue(std::uint32_t p) {
+  return static_cast<std::uint8_t>(p);
+}
 
 // An off-screen 32-bit picture: what images decode into and what the canvas draws on.
 class Surface {

@@ -18,11 +18,24 @@ struct CharsetCodePage {
 
 // DEFAULT_CHARSET is not listed: it follows the system code page.
 constexpr std::array<CharsetCodePage, 18> CharsetTable{{
-    {0, 1252, "en"},    {2, CP_SYMBOL, "en"}, {77, 10000, "en"},  {128, 932, "ja"},
-    {129, 949, "ko"},   {130, 1361, "ko"},    {134, 936, "zh-cn"}, {136, 950, "zh-tw"},
-    {161, 1253, "el"},  {162, 1254, "tr"},    {163, 1258, "vi"},  {177, 1255, "he"},
-    {178, 1256, "ar"},  {186, 1257, "lt"},    {204, 1251, "ru"},  {222, 874, "th"},
-    {238, 1250, "pl"},  {255, 437, "en"},
+    {0, 1252, "en"},
+    {2, CP_SYMBOL, "en"},
+    {77, 10000, "en"},
+    {128, 932, "ja"},
+    {129, 949, "ko"},
+    {130, 1361, "ko"},
+    {134, 936, "zh-cn"},
+    {136, 950, "zh-tw"},
+    {161, 1253, "el"},
+    {162, 1254, "tr"},
+    {163, 1258, "vi"},
+    {177, 1255, "he"},
+    {178, 1256, "ar"},
+    {186, 1257, "lt"},
+    {204, 1251, "ru"},
+    {222, 874, "th"},
+    {238, 1250, "pl"},
+    {255, 437, "en"},
 }};
 
 struct LanguageCodePage {
@@ -43,24 +56,42 @@ bool Utf8Text = false;
 
 const char* IconvName(int codePage) {
   switch (codePage) {
-    case CP_UTF8: return "UTF-8";
-    case 10000: return "MACINTOSH";
-    case 1361: return "JOHAB";
-    case 437: return "CP437";
-    case 874: return "CP874";
-    case 932: return "CP932";
-    case 936: return "CP936";
-    case 949: return "CP949";
-    case 950: return "CP950";
-    case 1250: return "CP1250";
-    case 1251: return "CP1251";
-    case 1253: return "CP1253";
-    case 1254: return "CP1254";
-    case 1255: return "CP1255";
-    case 1256: return "CP1256";
-    case 1257: return "CP1257";
-    case 1258: return "CP1258";
-    default: return "CP1252";
+    case CP_UTF8:
+      return "UTF-8";
+    case 10000:
+      return "MACINTOSH";
+    case 1361:
+      return "JOHAB";
+    case 437:
+      return "CP437";
+    case 874:
+      return "CP874";
+    case 932:
+      return "CP932";
+    case 936:
+      return "CP936";
+    case 949:
+      return "CP949";
+    case 950:
+      return "CP950";
+    case 1250:
+      return "CP1250";
+    case 1251:
+      return "CP1251";
+    case 1253:
+      return "CP1253";
+    case 1254:
+      return "CP1254";
+    case 1255:
+      return "CP1255";
+    case 1256:
+      return "CP1256";
+    case 1257:
+      return "CP1257";
+    case 1258:
+      return "CP1258";
+    default:
+      return "CP1252";
   }
 }
 
@@ -146,11 +177,19 @@ int SystemCodePage() {
   return fromLocale;
 }
 
-void SetSystemCodePage(int codePage) { PinnedSystemCodePage = codePage; }
+void SetSystemCodePage(int codePage) {
+  PinnedSystemCodePage = codePage;
+}
 
-void SetTextIsUtf8(bool on) { Utf8Text = on; }
-bool TextIsUtf8() { return Utf8Text; }
-int TextCodePage() { return Utf8Text ? CP_UTF8 : SystemCodePage(); }
+void SetTextIsUtf8(bool on) {
+  Utf8Text = on;
+}
+bool TextIsUtf8() {
+  return Utf8Text;
+}
+int TextCodePage() {
+  return Utf8Text ? CP_UTF8 : SystemCodePage();
+}
 
 std::u32string DecodeText(std::string_view text, int codePage) {
   if (codePage == CP_SYMBOL) return DecodeSymbol(text);

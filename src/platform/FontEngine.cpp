@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <string>
 #include <unordered_map>
-#include <deque>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -107,12 +107,13 @@ FaceChoice Match(FcPattern* request, const FontDescription& d) {
   return choice;
 }
 
-int Scale(int fontUnits, int ppem, int unitsPerEm) {
-  return static_cast<int>(std::lround(static_cast<double>(fontUnits) * ppem / unitsPerEm));
+// Font units to pixels at a size in 26.6 fixed point.
+int Scale(int fontUnits, long ppem, int unitsPerEm) {
+  return static_cast<int>(std::lround(fontUnits * (ppem / 64.0) / unitsPerEm));
 }
 
-int ScaleUp(int fontUnits, int ppem, int unitsPerEm) {
-  return static_cast<int>(std::ceil(static_cast<double>(fontUnits) * ppem / unitsPerEm - 1e-9));
+int ScaleUp(int fontUnits, long ppem, int unitsPerEm) {
+  return static_cast<int>(std::ceil(fontUnits * (ppem / 64.0) / unitsPerEm - 1e-9));
 }
 
 struct Glyph {
@@ -143,9 +144,7 @@ std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, unsigned alpha) {
 
 class FreeTypeFont final : public PlatformFont {
  public:
-  explicit FreeTypeFont(const FontDescription& description) : Description_(description) {
-    Open();
-  }
+  explicit FreeTypeFont(const FontDescription& description) : Description_(description) { Open(); }
 
   const FontMetrics& Metrics() const override { return Metrics_; }
 
@@ -158,9 +157,9 @@ class FreeTypeFont final : public PlatformFont {
   void DrawChar(PixelView target, const TRect& clip, int x, int baseline, char32_t c,
                 std::uint32_t colour) const override {
     const Glyph& glyph = GlyphOf(c);
-    const TRect area = IntersectRect(
-        IntersectRect(clip, {0, 0, target.Width, target.Height}),
-        Bounds(x + glyph.Left, baseline - glyph.Top, glyph.Width, glyph.Height));
+    const TRect area =
+        IntersectRect(IntersectRect(clip, {0, 0, target.Width, target.Height}),
+                      Bounds(x + glyph.Left, baseline - glyph.Top, glyph.Width, glyph.Height));
     for (int y = area.Top; y < area.Bottom; ++y) {
       const std::uint8_t* coverage =
           glyph.Coverage.data() + (y - (baseline - glyph.Top)) * glyph.Width - (x + glyph.Left);
@@ -179,14 +178,14 @@ class FreeTypeFont final : public PlatformFont {
  private:
   void Open() {
     const int requestSize =
-        Description_.Height < 0 ? -Description_.Height
-                                : (Description_.Height > 0 ? Description_.Height
-                                                           : DefaultCharacterHeight);
+        Description_.Height < 0
+            ? -Description_.Height
+            : (Description_.Height > 0 ? Description_.Height : DefaultCharacterHeight);
     PatternPointer request = RequestPattern(Description_, requestSize);
     const FaceChoice choice = Match(request.get(), Description_);
     Primary_ = LoadFace(choice);
     Ppem_ = PixelsPerEm();
-    if (Primary_.Face) FT_Set_Pixel_Sizes(Primary_.Face.get(), 0, Ppem_);
+    if (Primary_.Face) FT_Set_Char_Size(Primary_.Face.get(), 0, Ppem_, 72, 72);
     ComputeMetrics();
   }
 
@@ -204,15 +203,15 @@ class FreeTypeFont final : public PlatformFont {
     return loaded;
   }
 
-  // The cell height of the desktop's fonts is the face's Windows ascent plus descent.
-  int PixelsPerEm() const {
-    if (Description_.Height < 0) return std::max(1, -Description_.Height);
-    if (Description_.Height == 0) return DefaultCharacterHeight;
+  // In 26.6 fixed point. The cell height of the desktop's fonts is the face's Windows ascent
+  // plus descent, so a cell height picks the size whose cell is exactly that high.
+  long PixelsPerEm() const {
+    if (Description_.Height < 0) return 64L * std::max(1, -Description_.Height);
+    if (Description_.Height == 0) return 64L * DefaultCharacterHeight;
     const int units = CellUnits();
     FT_Face face = Primary_.Face.get();
-    if (!face || units <= 0) return Description_.Height;
-    return std::max(1, static_cast<int>(std::lround(static_cast<double>(Description_.Height) *
-                                                    face->units_per_EM / units)));
+    if (!face || units <= 0) return 64L * Description_.Height;
+    return std::max(64L, std::lround(64.0 * Description_.Height * face->units_per_EM / units));
   }
 
   int CellUnits() const {
@@ -231,18 +230,26 @@ class FreeTypeFont final : public PlatformFont {
     m.StrikeOut = Description_.StrikeOut;
     FT_Face face = Primary_.Face.get();
     if (!face) {
-      m.Ascent = Ppem_;
-      m.Descent = Ppem_ / 4;
-      m.AverageCharWidth = Ppem_ / 2;
+      m.Ascent = static_cast<int>(Ppem_ / 64);
+      m.Descent = m.Ascent / 4;
+      m.AverageCharWidth = m.Ascent / 2;
       return;
     }
     const int upem = face->units_per_EM;
     auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     const bool useOs2 = os2 && os2->usWinAscent + os2->usWinDescent > 0;
-    m.Ascent = ScaleUp(useOs2 ? os2->usWinAscent : face->ascender, Ppem_, upem);
-    m.Descent = ScaleUp(useOs2 ? os2->usWinDescent : -face->descender, Ppem_, upem);
-    m.AverageCharWidth = os2 && os2->xAvgCharWidth > 0 ? Scale(os2->xAvgCharWidth, Ppem_, upem)
-                                                       : Advance(U'x');
+    const int ascentUnits = useOs2 ? os2->usWinAscent : face->ascender;
+    const int descentUnits = useOs2 ? os2->usWinDescent : -face->descender;
+    if (Description_.Height > 0) {
+      m.Ascent = static_cast<int>(std::lround(static_cast<double>(Description_.Height) *
+                                              ascentUnits / (ascentUnits + descentUnits)));
+      m.Descent = Description_.Height - m.Ascent;
+    } else {
+      m.Ascent = ScaleUp(ascentUnits, Ppem_, upem);
+      m.Descent = ScaleUp(descentUnits, Ppem_, upem);
+    }
+    m.AverageCharWidth =
+        os2 && os2->xAvgCharWidth > 0 ? Scale(os2->xAvgCharWidth, Ppem_, upem) : Advance(U'x');
     m.UnderlineThickness = std::max(1, Scale(face->underline_thickness, Ppem_, upem));
     const int underlineCentre = Scale(-face->underline_position, Ppem_, upem);
     m.UnderlineOffset = std::clamp(underlineCentre - m.UnderlineThickness / 2, 1,
@@ -310,21 +317,21 @@ class FreeTypeFont final : public PlatformFont {
     for (const auto& face : Fallbacks_) {
       if (FT_Get_Char_Index(face.Face.get(), c)) return &face;
     }
-    PatternPointer request = RequestPattern(Description_, Ppem_);
+    PatternPointer request = RequestPattern(Description_, static_cast<int>(Ppem_ / 64));
     FcPatternDel(request.get(), FC_FAMILY);
     std::unique_ptr<FcCharSet, CharSetCloser> set(FcCharSetCreate());
     FcCharSetAddChar(set.get(), c);
     FcPatternAddCharSet(request.get(), FC_CHARSET, set.get());
     LoadedFace loaded = LoadFace(Match(request.get(), Description_));
     if (!loaded.Face || !FT_Get_Char_Index(loaded.Face.get(), c)) return nullptr;
-    FT_Set_Pixel_Sizes(loaded.Face.get(), 0, Ppem_);
+    FT_Set_Char_Size(loaded.Face.get(), 0, Ppem_, 72, 72);
     Fallbacks_.push_back(std::move(loaded));
     return &Fallbacks_.back();
   }
 
   FontDescription Description_;
   LoadedFace Primary_;
-  int Ppem_ = DefaultCharacterHeight;
+  long Ppem_ = 64L * DefaultCharacterHeight;
   FontMetrics Metrics_;
   mutable std::deque<LoadedFace> Fallbacks_;
   mutable std::unordered_map<char32_t, Glyph> Glyphs_;

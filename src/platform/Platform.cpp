@@ -11,9 +11,13 @@ Platform& Platform::Current() {
   return *CurrentPlatform;
 }
 
-bool Platform::HasCurrent() { return CurrentPlatform != nullptr; }
+bool Platform::HasCurrent() {
+  return CurrentPlatform != nullptr;
+}
 
-void Platform::SetCurrent(Platform* platform) { CurrentPlatform = platform; }
+void Platform::SetCurrent(Platform* platform) {
+  CurrentPlatform = platform;
+}
 
 TRect Platform::ScreenBounds() const {
   const std::vector<TRect> monitors = Monitors();

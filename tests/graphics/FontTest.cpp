@@ -39,7 +39,14 @@ struct ChangeCounter {
 class StubPlatformFont : public PlatformFont {
  public:
   explicit StubPlatformFont(FontDescription description) : Description(std::move(description)) {}
+  const FontMetrics& Metrics() const override { return Metrics_; }
+  std::u32string Decode(std::string_view) const override { return {}; }
+  int Advance(char32_t) const override { return 0; }
+  void DrawChar(PixelView, const TRect&, int, int, char32_t, std::uint32_t) const override {}
   FontDescription Description;
+
+ private:
+  FontMetrics Metrics_;
 };
 
 }  // namespace

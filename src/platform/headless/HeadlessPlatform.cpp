@@ -40,7 +40,9 @@ void HeadlessPlatform::Queue(EventType type, WindowId window) {
   Queue_.push_back(std::move(event));
 }
 
-void HeadlessPlatform::Post(Event event) { Queue_.push_back(std::move(event)); }
+void HeadlessPlatform::Post(Event event) {
+  Queue_.push_back(std::move(event));
+}
 
 // Windows.
 
@@ -91,9 +93,13 @@ void HeadlessPlatform::SetBounds(WindowId window, const TRect& outer) {
   Queue_.push_back(event);
 }
 
-TRect HeadlessPlatform::Bounds(WindowId window) const { return State(window).Bounds; }
+TRect HeadlessPlatform::Bounds(WindowId window) const {
+  return State(window).Bounds;
+}
 
-FrameExtents HeadlessPlatform::Frame(WindowId window) const { return State(window).Frame; }
+FrameExtents HeadlessPlatform::Frame(WindowId window) const {
+  return State(window).Frame;
+}
 
 void HeadlessPlatform::RaiseToTop(WindowId window) {
   std::erase(ZOrder_, window);
@@ -134,9 +140,13 @@ void HeadlessPlatform::Show(WindowId window, ShowCommand command) {
   }
 }
 
-bool HeadlessPlatform::IsVisible(WindowId window) const { return State(window).Visible; }
+bool HeadlessPlatform::IsVisible(WindowId window) const {
+  return State(window).Visible;
+}
 
-bool HeadlessPlatform::IsMinimized(WindowId window) const { return State(window).Minimized; }
+bool HeadlessPlatform::IsMinimized(WindowId window) const {
+  return State(window).Minimized;
+}
 
 void HeadlessPlatform::Activate(WindowId window) {
   const WindowState& state = State(window);
@@ -149,7 +159,9 @@ void HeadlessPlatform::EnableInput(WindowId window, bool enabled) {
   Mutable(window).Enabled = enabled;
 }
 
-bool HeadlessPlatform::IsInputEnabled(WindowId window) const { return State(window).Enabled; }
+bool HeadlessPlatform::IsInputEnabled(WindowId window) const {
+  return State(window).Enabled;
+}
 
 void HeadlessPlatform::Present(WindowId window, PixelView pixels, std::span<const TRect> dirty) {
   WindowState& state = Mutable(window);
@@ -160,9 +172,9 @@ void HeadlessPlatform::Present(WindowId window, PixelView pixels, std::span<cons
   for (const TRect& rect : dirty) {
     const TRect area = IntersectRect(rect, limit);
     for (int y = area.Top; y < area.Bottom; ++y) {
-      std::copy(pixels.Row(y) + area.Left, pixels.Row(y) + area.Right,
-                state.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * state.PixelWidth +
-                    area.Left);
+      std::copy(
+          pixels.Row(y) + area.Left, pixels.Row(y) + area.Right,
+          state.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * state.PixelWidth + area.Left);
     }
   }
 }
@@ -187,7 +199,9 @@ void HeadlessPlatform::WaitEvent() {
   }
 }
 
-void HeadlessPlatform::PostQuit() { Queue(EventType::etQuit, NoWindow); }
+void HeadlessPlatform::PostQuit() {
+  Queue(EventType::etQuit, NoWindow);
+}
 
 void HeadlessPlatform::Expose(WindowId window) {
   const WindowState& state = State(window);
@@ -221,9 +235,8 @@ void HeadlessPlatform::AdvanceClock(std::uint64_t ms) {
   const std::uint64_t end = Now_ + ms;
   while (TimerInterval_ > 0 && NextTick_ <= end) {
     Now_ = NextTick_;
-    const bool pending = std::any_of(Queue_.begin(), Queue_.end(), [](const Event& e) {
-      return e.Type == EventType::etTimer;
-    });
+    const bool pending = std::any_of(Queue_.begin(), Queue_.end(),
+                                     [](const Event& e) { return e.Type == EventType::etTimer; });
     if (!pending) Queue(EventType::etTimer, NoWindow);
     NextTick_ += static_cast<std::uint64_t>(TimerInterval_);
   }

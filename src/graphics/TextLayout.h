@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+// Flags of the text routine, with the desktop's values.
+inline constexpr unsigned DT_TOP = 0x0;
+inline constexpr unsigned DT_LEFT = 0x0;
+inline constexpr unsigned DT_CENTER = 0x1;
+inline constexpr unsigned DT_RIGHT = 0x2;
+inline constexpr unsigned DT_VCENTER = 0x4;
+inline constexpr unsigned DT_BOTTOM = 0x8;
+inline constexpr unsigned DT_WORDBREAK = 0x10;
+inline constexpr unsigned DT_SINGLELINE = 0x20;
+inline constexpr unsigned DT_EXPANDTABS = 0x40;
+inline constexpr unsigned DT_NOCLIP = 0x100;
+inline constexpr unsigned DT_CALCRECT = 0x400;
+inline constexpr unsigned DT_NOPREFIX = 0x800;
+
+// One placed character: X is its left edge from the start of its line.
+struct TextCell {
+  char32_t Char = 0;
+  int X = 0;
+  int Advance = 0;
+  bool Underlined = false;  // marked by an & prefix
+  bool Visible = true;      // tabs and control characters take room but draw nothing
+};
+
+struct TextLine {
+  std::vector<TextCell> Cells;
+  int Width = 0;
+};
+
+struct TextLayout {
+  std::vector<TextLine> Lines;
+  int Width = 0;  // of the widest line
+};
+
+struct TextMetricsSource {
+  std::function<int(char32_t)> Advance;
+  int CharacterExtra = 0;  // added to every character's advance
+  int TabWidth = 0;        // distance of the tab stops; 0: tabs take no room
+};
+
+// Lays text out by the rules of the desktop's text routine: & prefixes (unless DT_NOPREFIX),
+// lines broken at CR, LF and CR LF (unless DT_SINGLELINE), tabs expanded to the next stop
+// (with DT_EXPANDTABS), and with DT_WORDBREAK lines broken between words so that none is
+// wider than boxWidth; a word wider than the box stands alone on its line and overflows.
+// Spaces at a word break belong to neither line. Empty text has no lines; any other text,
+// even one that shows nothing ("&"), has at least one.
+TextLayout LayoutText(std::u32string_view text, unsigned flags, int boxWidth,
+                      const TextMetricsSource& metrics);

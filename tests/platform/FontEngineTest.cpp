@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "platform/FontEngine.h"
+
+// Fonts are pinned by the test run's fontconfig file: "MS Sans Serif" and the default face
+// are Liberation Sans, "Times New Roman" Liberation Serif.
+
+namespace {
+
+FontDescription Describe(const char* face, int height, int weight = 400) {
+  FontDescription d;
+  d.Face = face;
+  d.Height = height;
+  d.Weight = weight;
+  return d;
+}
+
+}  // namespace
+
+TEST(FontEngine, MetricsOfThePinnedFaces) {
+  struct Row {
+    FontDescription description;
+    int ascent;
+    int descent;
+    int average;
+  };
+  const Row rows[] = {
+      {Describe("MS Sans Serif", -11), 10, 3, 6},
+      {Describe("Times New Roman", -19, 700), 17, 5, 11},
+      {Describe("Times New Roman", 22), 18, 4, 11},
+      {Describe("Default", 0), 11, 3, 7},
+      {Describe("", -11), 10, 3, 6},
+  };
+  for (const Row& row : rows) {
+    auto font = CreatePlatformFont(row.description);
+    const FontMetrics& m = font->Metrics();
+    EXPECT_EQ(m.Ascent, row.ascent) << row.description.Face << row.description.Height;
+    EXPECT_EQ(m.Descent, row.descent) << row.description.Face << row.description.Height;
+    EXPECT_EQ(m.AverageCharWidth, row.average) << row.description.Face;
+  }
+}
+
+TEST(FontEngine, AdvancesAreWholePixelsAndBoldIsWider) {
+  auto regular = CreatePlatformFont(Describe("Times New Roman", -19));
+  auto bold = CreatePlatformFont(Describe("Times New Roman", -19, 700));
+  EXPECT_EQ(bold->Advance(U'W'), 19);
+  EXPECT_GT(bold->Advance(U'a'), regular->Advance(U'a'));
+  EXPECT_EQ(regular->Advance(U'\n'), 0);
+  EXPECT_EQ(regular->Advance(U'\t'), 0);
+}
+
+TEST(FontEngine, CyrillicAndGreekComeFromTheFace) {
+  FontDescription d = Describe("Times New Roman", -19);
+  d.Charset = 204;
+  auto font = CreatePlatformFont(d);
+  EXPECT_GT(font->Advance(U'\u0416'), 0);
+  EXPECT_GT(font->Advance(U'\u03A9'), 0);
+  EXPECT_EQ(font->Decode("\xC6"), U"\u0416");
+}
+
+TEST(FontEngine, UnderlineLiesInTheDescentAndStrikeOutAboveTheBaseline) {
+  FontDescription d = Describe("MS Sans Serif", -11);
+  d.Underline = true;
+  auto font = CreatePlatformFont(d);
+  const FontMetrics& m = font->Metrics();
+  EXPECT_TRUE(m.Underline);
+  EXPECT_EQ(m.UnderlineOffset, 1);
+  EXPECT_EQ(m.UnderlineThickness, 1);
+  EXPECT_EQ(m.StrikeOutOffset, -3);
+  EXPECT_LE(m.UnderlineOffset + m.UnderlineThickness, m.Descent);
+}
+
+TEST(FontEngine, DrawCharStaysInsideTheClip) {
+  auto font = CreatePlatformFont(Describe("Arial", -20));
+  std::vector<std::uint32_t> pixels(20 * 20, 0);
+  PixelView view{pixels.data(), 20, 20, 20};
+  font->DrawChar(view, {0, 0, 5, 20}, 0, 16, U'W', 0xFFFFFF);
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 5; x < 20; ++x) EXPECT_EQ(pixels[y * 20 + x], 0u);
+  }
+  int inked = 0;
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 5; ++x) inked += pixels[y * 20 + x] != 0;
+  }
+  EXPECT_GT(inked, 0);
+  // Drawing far outside the target touches nothing.
+  font->DrawChar(view, {0, 0, 20, 20}, -100, 500, U'W', 0xFFFFFF);
+}
