@@ -1,0 +1,31 @@
+#include "imaging/Bitmap.h"
+
+void TBitmap::LoadFromStream(TStream& stream) {
+  std::shared_ptr<const TBitmapImage> image = ReadBitmapImage(stream);
+  if (!image) {
+    Image_.reset();
+    return;
+  }
+  // The reference counts are atomic, so replacing the image needs no lock of its own.
+  Image_ = std::move(image);
+  Changed();
+}
+
+void TBitmap::Assign(const TBitmap& source) {
+  if (&source == this) return;
+  Image_ = source.Image_;
+  Changed();
+}
+
+int TBitmap::Width() const {
+  return Image_ ? Image_->Info.Width : 0;
+}
+
+int TBitmap::Height() const {
+  return Image_ ? static_cast<int>(Image_->Info.AbsHeight()) : 0;
+}
+
+const Surface& TBitmap::Pixels() const {
+  static const Surface kEmpty;
+  return Image_ ? Image_->Pixels : kEmpty;
+}

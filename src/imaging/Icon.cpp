@@ -1,0 +1,74 @@
+#include "imaging/Icon.h"
+
+#include <array>
+
+#include "base/Exception.h"
+#include "base/Messages.h"
+
+namespace {
+
+constexpr std::size_t kIconHeaderSize = 6;
+
+void CheckIconHeader(TMemoryStream& bytes) {
+  std::array<std::uint8_t, kIconHeaderSize> header;
+  bytes.SetPosition(0);
+  bytes.ReadBuffer(header.data(), header.size());
+  bytes.SetPosition(0);
+  const int type = header[2] | header[3] << 8;
+  if (type >= 2) throw EInvalidGraphic(Messages::SInvalidIcon);
+}
+
+}  // namespace
+
+void TIcon::LoadFromStream(TStream& stream) {
+  auto image = std::make_shared<TIconImage>();
+  image->Bytes.LoadFromStream(stream);
+  CheckIconHeader(image->Bytes);
+  Image_ = std::move(image);
+  Changed();
+}
+
+void TIcon::Assign(const TIcon& source) {
+  if (&source == this) return;
+  Image_ = source.Image_;
+  Changed();
+}
+
+int TIcon::Width() const {
+  return HandleAllocated() ? Image_->Picture->Width() : StandardWidth_;
+}
+
+int TIcon::Height() const {
+  return HandleAllocated() ? Image_->Picture->Height() : StandardHeight_;
+}
+
+bool TIcon::Empty() const {
+  return !Image_ || Image_->Bytes.Size() == 0;
+}
+
+void TIcon::SetSize(int width, int height) {
+  if (HandleAllocated()) return;
+  RequestedWidth_ = width;
+  RequestedHeight_ = height;
+}
+
+void TIcon::SetStandardSize(int width, int height) {
+  StandardWidth_ = width;
+  StandardHeight_ = height;
+}
+
+TIconRequest TIcon::Request() const {
+  const bool requested = RequestedWidth_ != 0 || RequestedHeight_ != 0;
+  return {requested ? RequestedWidth_ : StandardWidth_,
+          requested ? RequestedHeight_ : StandardHeight_, ScreenBitsPerPixel_};
+}
+
+void TIcon::HandleNeeded() {
+  if (Empty() || HandleAllocated()) return;
+  Image_->Picture = MakeIconPicture(Image_->Bytes.Bytes(), Request());
+}
+
+const TIconPicture* TIcon::Picture() {
+  HandleNeeded();
+  return HandleAllocated() ? &*Image_->Picture : nullptr;
+}

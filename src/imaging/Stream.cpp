@@ -1,0 +1,81 @@
+#include "imaging/Stream.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <new>
+
+#include "base/Exception.h"
+#include "base/Format.h"
+#include "base/Messages.h"
+
+std::int64_t TStream::Remaining() const {
+  return std::max<std::int64_t>(Size() - Position(), 0);
+}
+
+void TStream::ReadBuffer(void* buffer, std::size_t count) {
+  if (count != 0 && Read(buffer, count) != count) throw EReadError(Messages::SReadError);
+}
+
+void TStream::Skip(std::uint64_t count) {
+  const auto step = std::min<std::uint64_t>(count, static_cast<std::uint64_t>(Remaining()));
+  SetPosition(Position() + static_cast<std::int64_t>(step));
+}
+
+namespace {
+
+[[noreturn]] void RaiseOpenError(const std::string& path) {
+  throw EFOpenError(FormatMessage(Messages::SFOpenError, {path}));
+}
+
+// Only regular files are pictures: a directory or a pipe would fail later or block the reader.
+bool IsRegularFile(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+TFileStream::TFileStream(const std::string& path) {
+  if (path.empty() || !IsRegularFile(path)) RaiseOpenError(path);
+  File_.reset(std::fopen(path.c_str(), "rb"));
+  if (!File_) RaiseOpenError(path);
+  if (std::fseek(File_.get(), 0, SEEK_END) != 0) RaiseOpenError(path);
+  const long size = std::ftell(File_.get());
+  if (size < 0 || std::fseek(File_.get(), 0, SEEK_SET) != 0) RaiseOpenError(path);
+  Size_ = size;
+}
+
+void TFileStream::SetPosition(std::int64_t position) {
+  position = std::clamp<std::int64_t>(position, 0, Size_);
+  if (std::fseek(File_.get(), static_cast<long>(position), SEEK_SET) == 0) Position_ = position;
+}
+
+std::size_t TFileStream::Read(void* buffer, std::size_t count) {
+  const std::size_t got = std::fread(buffer, 1, count, File_.get());
+  Position_ += static_cast<std::int64_t>(got);
+  return got;
+}
+
+void TMemoryStream::SetPosition(std::int64_t position) {
+  Position_ = std::clamp<std::int64_t>(position, 0, Size());
+}
+
+std::size_t TMemoryStream::Read(void* buffer, std::size_t count) {
+  const auto got = std::min<std::size_t>(count, static_cast<std::size_t>(Remaining()));
+  if (got != 0) std::memcpy(buffer, Bytes_.data() + Position_, got);
+  Position_ += static_cast<std::int64_t>(got);
+  return got;
+}
+
+void TMemoryStream::LoadFromStream(TStream& source) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes.resize(static_cast<std::size_t>(source.Remaining()));
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemory(Messages::SOutOfMemory);
+  }
+  source.ReadBuffer(bytes.data(), bytes.size());
+  Bytes_ = std::move(bytes);
+  Position_ = 0;
+}

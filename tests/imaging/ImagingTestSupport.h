@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "base/Exception.h"
+#include "imaging/Bitmap.h"
+#include "imaging/Icon.h"
+#include "imaging/Stream.h"
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Little-endian byte building for inline file fixtures.
+inline void Put16(Bytes& out, std::uint32_t value) {
+  out.push_back(static_cast<std::uint8_t>(value));
+  out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+inline void Put32(Bytes& out, std::uint32_t value) {
+  Put16(out, value & 0xFFFF);
+  Put16(out, value >> 16);
+}
+inline void PutBytes(Bytes& out, const Bytes& more) {
+  out.insert(out.end(), more.begin(), more.end());
+}
+
+// The fields of a bitmap fixture; the file is built in the order the reader expects.
+struct BitmapSpec {
+  std::uint32_t HeaderSize = 40;
+  std::int32_t Width = 1;
+  std::int32_t Height = 1;
+  std::uint16_t Planes = 1;
+  std::uint16_t BitCount = 24;
+  std::uint32_t Compression = 0;
+  std::uint32_t SizeImage = 0;
+  std::uint32_t ClrUsed = 0;
+  Bytes Masks;       // written after a 40-byte header, or inside a larger one
+  Bytes ColorTable;  // as stored
+  Bytes Gap;         // bytes between the colour table and the pixels
+  Bytes Pixels;      // as stored
+};
+
+inline Bytes MakeBitmapFile(const BitmapSpec& spec) {
+  Bytes header;
+  Put32(header, spec.HeaderSize);
+  if (spec.HeaderSize == 12) {
+    Put16(header, static_cast<std::uint32_t>(spec.Width));
+    Put16(header, static_cast<std::uint32_t>(spec.Height));
+    Put16(header, spec.Planes);
+    Put16(header, spec.BitCount);
+  } else {
+    Put32(header, static_cast<std::uint32_t>(spec.Width));
+    Put32(header, static_cast<std::uint32_t>(spec.Height));
+    Put16(header, spec.Planes);
+    Put16(header, spec.BitCount);
+    Put32(header, spec.Compression);
+    Put32(header, spec.SizeImage);
+    Put32(header, 2835);
+    Put32(header, 2835);
+    Put32(header, spec.ClrUsed);
+    Put32(header, 0);
+    if (spec.HeaderSize > 40) PutBytes(header, spec.Masks);
+    header.resize(spec.HeaderSize, 0);
+    if (spec.HeaderSize == 40) PutBytes(header, spec.Masks);
+  }
+  const auto offset =
+      static_cast<std::uint32_t>(14 + header.size() + spec.ColorTable.size() + spec.Gap.size());
+  Bytes file = {'B', 'M'};
+  Put32(file, static_cast<std::uint32_t>(offset + spec.Pixels.size()));
+  Put32(file, 0);
+  Put32(file, offset);
+  PutBytes(file, header);
+  PutBytes(file, spec.ColorTable);
+  PutBytes(file, spec.Gap);
+  PutBytes(file, spec.Pixels);
+  return file;
+}
+
+inline std::string TestDataPath(const std::string& relative) {
+  const char* root = std::getenv("AUTORUN_TEST_DATA");
+  return std::string(root ? root : "tests/data") + "/" + relative;
+}
+
+inline Bytes ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void LoadBitmapBytes(TBitmap& bitmap, const Bytes& bytes) {
+  TMemoryStream stream(bytes);
+  bitmap.LoadFromStream(stream);
+}
+
+inline void LoadIconBytes(TIcon& icon, const Bytes& bytes) {
+  TMemoryStream stream(bytes);
+  icon.LoadFromStream(stream);
+}
+
+// The class name and message of what fn raised; empty when it raised nothing.
+template <typename Fn>
+std::string FailureOf(Fn&& fn) {
+  try {
+    fn();
+  } catch (const Exception& error) {
+    return std::string(error.ClassName()) + ": " + error.Message();
+  }
+  return {};
+}

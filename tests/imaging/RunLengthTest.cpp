@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "ImagingTestSupport.h"
+
+namespace {
+
+constexpr std::uint32_t kBlack = 0;
+// Index 0 is not black, so that pixels the data never sets can be told apart.
+const std::uint32_t kColors[4] = {0x111111, 0x0000FF, 0x00FF00, 0xFF0000};
+
+BitmapSpec RunLengthSpec(int bitCount, int width, int height, Bytes data) {
+  BitmapSpec spec;
+  spec.Width = width;
+  spec.Height = height;
+  spec.BitCount = static_cast<std::uint16_t>(bitCount);
+  spec.Compression = bitCount == 8 ? 1 : 2;
+  spec.ClrUsed = 4;
+  for (std::uint32_t color : kColors) {
+    PutBytes(spec.ColorTable,
+             {static_cast<std::uint8_t>(color), static_cast<std::uint8_t>(color >> 8),
+              static_cast<std::uint8_t>(color >> 16), 0});
+  }
+  spec.SizeImage = static_cast<std::uint32_t>(data.size());
+  spec.Pixels = std::move(data);
+  return spec;
+}
+
+// The picture's rows top first, as colour indices (-1 for black, never set).
+std::vector<std::vector<int>> Indices(const Surface& pixels) {
+  std::vector<std::vector<int>> rows;
+  for (int y = 0; y < pixels.Height(); ++y) {
+    rows.emplace_back();
+    for (int x = 0; x < pixels.Width(); ++x) {
+      const std::uint32_t p = pixels.Pixel(x, y);
+      int index = -1;
+      for (int i = 0; i < 4; ++i) {
+        if (p == kColors[i]) index = i;
+      }
+      EXPECT_TRUE(index >= 0 || p == kBlack);
+      rows.back().push_back(index);
+    }
+  }
+  return rows;
+}
+
+using Rows = std::vector<std::vector<int>>;
+
+Rows Decode(const BitmapSpec& spec) {
+  TBitmap bitmap;
+  LoadBitmapBytes(bitmap, MakeBitmapFile(spec));
+  return Indices(bitmap.Pixels());
+}
+
+TEST(RunLength, Rle8RunsEscapesAndCuts) {
+  const Bytes data = {
+      2, 1, 0, 3, 2, 3, 0, 0,  // run of two 1s, absolute 2 3 0 (cut at the row's end), padded
+      0, 0,                    // end of line
+      0, 2, 1, 0, 1, 2, 0, 0,  // delta one right, one 2, end of line
+      5, 3,                    // run of five 3s, cut to four
+      0, 1,                    // end of bitmap
+      4, 1,                    // after the end: ignored
+  };
+  EXPECT_EQ(Decode(RunLengthSpec(8, 4, 3, data)),
+            (Rows{{3, 3, 3, 3}, {-1, 2, -1, -1}, {1, 1, 2, 3}}));
+}
+
+TEST(RunLength, Rle4RunsAlternateNibbles) {
+  const Bytes data = {
+      5, 0x12,                       // 1 2 1 2 1
+      0, 0,                          // end of line
+      0, 3,    0x31, 0x20,           // absolute 3 1 2: two bytes, already even
+      0, 5,    0x12, 0x30, 0x10, 0,  // absolute five nibbles, cut after two; three bytes padded
+      0, 1,
+  };
+  EXPECT_EQ(Decode(RunLengthSpec(4, 5, 2, data)), (Rows{{3, 1, 2, 1, 2}, {1, 2, 1, 2, 1}}));
+}
+
+TEST(RunLength, DataThatRunsOutOrLeavesThePictureStopsCleanly) {
+  const struct {
+    const char* Name;
+    int BitCount;
+    Bytes Data;
+    Rows Expected;
+  } cases[] = {
+      {"delta above the picture", 8, {0, 2, 0, 9, 3, 1, 0, 0, 2, 2}, {{-1, -1}, {-1, -1}}},
+      {"delta past the row's end", 8, {0, 2, 200, 0, 2, 1, 0, 0, 1, 1}, {{1, -1}, {-1, -1}}},
+      {"absolute run cut by the data's end", 8, {0, 6, 1, 2}, {{-1, -1}, {1, 2}}},
+      {"escape without its delta bytes", 8, {1, 3, 0, 2, 1}, {{-1, -1}, {3, -1}}},
+      {"odd byte at the end", 8, {2, 2, 7}, {{-1, -1}, {2, 2}}},
+      {"many ends of line", 4, {0, 0, 0, 0, 0, 0, 0, 0, 2, 0x11}, {{-1, -1}, {-1, -1}}},
+      {"no data", 4, {}, {{-1, -1}, {-1, -1}}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Decode(RunLengthSpec(c.BitCount, 2, 2, c.Data)), c.Expected) << c.Name;
+}
+
+TEST(RunLength, TopDownRunLengthIsInvalid) {
+  TBitmap bitmap;
+  const std::string failure = FailureOf([&] {
+    LoadBitmapBytes(bitmap, MakeBitmapFile(RunLengthSpec(8, 2, -2, {2, 1, 0, 1})));
+  });
+  EXPECT_EQ(failure, "EInvalidGraphic: Bitmap image is not valid");
+}
+
+TEST(RunLength, DataSizeIsTheSmallerOfImageSizeAndTheFile) {
+  BitmapSpec shorter = RunLengthSpec(8, 2, 1, {2, 1, 0, 1});
+  shorter.SizeImage = 2;  // only the run, nothing after it
+  EXPECT_EQ(Decode(shorter), (Rows{{1, 1}}));
+  BitmapSpec longer = RunLengthSpec(8, 2, 1, {1, 2});
+  longer.SizeImage = 1000;
+  EXPECT_EQ(Decode(longer), (Rows{{2, -1}}));
+}
+
+}  // namespace
