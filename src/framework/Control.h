@@ -33,6 +33,10 @@ struct TPaintTarget {
   PixelView View;
   TPoint Origin;
   TRect Clip;
+  bool operator==(const TPaintTarget& o) const {
+    return View.Pixels == o.View.Pixels && View.Width == o.View.Width &&
+           View.Height == o.View.Height && Origin == o.Origin && Clip == o.Clip;
+  }
 };
 
 // A visible element: placed on a parent, sized, shown or hidden, enabled or not, with a
@@ -120,6 +124,8 @@ class TControl : public TComponent {
 
  protected:
   virtual void Paint() {}
+  // Called before each Paint of a paint pass.
+  virtual void BeginPaint() {}
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseMove(TShiftState shift, int x, int y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);

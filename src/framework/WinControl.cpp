@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-namespace {
-std::function<std::uint32_t(int)> SystemColorResolver;
+#include "framework/Form.h"
+#include "graphics/SysColors.h"
 
+namespace {
 bool Overlap(const TRect& a, const TRect& b) {
   return !IntersectRect(a, b).IsEmpty();
 }
@@ -16,17 +17,23 @@ void FillPixels(const PixelView& view, const TRect& rect, std::uint32_t pixel) {
 }
 }  // namespace
 
-std::uint32_t ColorToPixel(TColor color) {
-  auto value = static_cast<std::uint32_t>(color);
-  if (value & 0x80000000u) {
-    int index = static_cast<int>(value & 0xFF);
-    return SystemColorResolver ? SystemColorResolver(index) : 0;
-  }
-  return PixelFromRgb(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+void BindCanvas(TCanvas& canvas, const TPaintTarget& target, TPaintTarget& bound, bool& isBound) {
+  if (isBound && bound == target) return;
+  canvas.SetTarget(target.View);
+  canvas.SetOrigin(target.Origin);
+  canvas.SetSystemClip(target.Clip);
+  bound = target;
+  isBound = true;
 }
 
-void SetSystemColorResolver(std::function<std::uint32_t(int)> resolver) {
-  SystemColorResolver = std::move(resolver);
+TCanvas& TCustomControl::Canvas() {
+  BindCanvas(Canvas_, PaintTarget(), Bound_, CanvasBound_);
+  return Canvas_;
+}
+
+TCanvas& TGraphicControl::Canvas() {
+  BindCanvas(Canvas_, PaintTarget(), Bound_, CanvasBound_);
+  return Canvas_;
 }
 
 // What a window keeps for painting: its pixels, the invalid areas waiting for the next pass,
@@ -126,6 +133,23 @@ TControl* TWinControl::ControlForMouse(TPoint windowPoint) const {
 
 TControl* TWinControl::ControlForTracking(TPoint windowPoint) const {
   return ControlAt(this, windowPoint, true);
+}
+
+bool TWinControl::CanFocus() const {
+  if (!Showing()) return false;
+  for (const TControl* control = this; control; control = control->Parent()) {
+    if (!control->Enabled()) return false;
+  }
+  return true;
+}
+
+bool TWinControl::Focused() const {
+  TForm* form = GetParentForm(this);
+  return form && form->ActiveControl() == this;
+}
+
+void TWinControl::SetFocus() {
+  if (TForm* form = GetParentForm(this)) form->SetActiveControl(this);
 }
 
 void TWinControl::Realign() {
@@ -246,7 +270,11 @@ void TWinControl::AddInvalid(const TRect& windowRect) {
 }
 
 void TWinControl::AddDrawnAtOnce(const TRect& windowRect) {
-  if (!windowRect.IsEmpty()) WindowPaint().ToPresent.push_back(windowRect);
+  std::vector<TRect>& present = WindowPaint().ToPresent;
+  if (windowRect.IsEmpty()) return;
+  if (std::find(present.begin(), present.end(), windowRect) == present.end()) {
+    present.push_back(windowRect);
+  }
 }
 
 bool TWinControl::HasInvalidArea() const {
@@ -277,6 +305,7 @@ void TWinControl::PaintControl(TControl* control, const TRect& clip) {
   TRect savedClip = paint.PaintClip;
   paint.Painting = control;
   paint.PaintClip = clip;
+  control->BeginPaint();
   control->Paint();
   paint.Painting = saved;
   paint.PaintClip = savedClip;
@@ -369,7 +398,7 @@ void TWinControl::WndProc(TMessage& message) {
 
 void TWinControl::WMEraseBkgnd(TMessage& message) {
   TPaintTarget target = PaintTarget();
-  FillPixels(target.View, target.Clip, ColorToPixel(Color()));
+  FillPixels(target.View, target.Clip, PixelFromColor(Color()));
   message.Result = 1;
 }
 

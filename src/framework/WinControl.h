@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/Control.h"
+#include "graphics/Canvas.h"
 #include "graphics/Surface.h"
 
 // A control with its own region of its window's surface and children of its own, painted in
@@ -30,6 +31,13 @@ class TWinControl : public TControl {
   TControl* ControlForMouse(TPoint windowPoint) const;
   // The control under a point for the enter and leave tracking: disabled ones included.
   TControl* ControlForTracking(TPoint windowPoint) const;
+
+  bool TabStop() const { return TabStop_; }
+  void SetTabStop(bool value) { TabStop_ = value; }
+  // Showing, and enabled with every parent.
+  bool CanFocus() const;
+  bool Focused() const;
+  void SetFocus();
 
   void Realign();
   void SetBounds(int left, int top, int width, int height) override;
@@ -83,21 +91,41 @@ class TWinControl : public TControl {
   std::vector<TControl*> Controls_;
   std::unique_ptr<TWindowPaint> WindowPaint_;
   bool Aligning_ = false;
+  bool TabStop_ = false;
 };
 
-// A windowed control that paints itself.
+// Points a canvas at where a control draws now (see TControl::PaintTarget).
+// A new paint or a new place resets the canvas (its clip rectangle included); repeated uses
+// within one paint keep what the painter set.
+void BindCanvas(TCanvas& canvas, const TPaintTarget& target, TPaintTarget& bound, bool& isBound);
+
+// A windowed control that paints itself on its Canvas.
 class TCustomControl : public TWinControl {
  public:
   using TWinControl::TWinControl;
+  TCanvas& Canvas();
+
+ protected:
+  void BeginPaint() override { CanvasBound_ = false; }
+
+ private:
+  TCanvas Canvas_;
+  TPaintTarget Bound_;
+  bool CanvasBound_ = false;
 };
 
-// A windowless control: it paints onto its parent's surface, clipped to itself.
+// A windowless control: it paints with its own Canvas onto its parent's surface, clipped to
+// itself, inside the parent's paint pass or at once.
 class TGraphicControl : public TControl {
  public:
   using TControl::TControl;
-};
+  TCanvas& Canvas();
 
-// Maps a colour to a surface pixel; system colours go through the resolver the platform
-// layer installs (an explicit colour needs none).
-std::uint32_t ColorToPixel(TColor color);
-void SetSystemColorResolver(std::function<std::uint32_t(int index)> resolver);
+ protected:
+  void BeginPaint() override { CanvasBound_ = false; }
+
+ private:
+  TCanvas Canvas_;
+  TPaintTarget Bound_;
+  bool CanvasBound_ = false;
+};

@@ -1,0 +1,277 @@
+#include "app/Application.h"
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <memory>
+#include <typeinfo>
+
+#include "app/MessageForm.h"
+#include "base/Exception.h"
+#include "base/Format.h"
+#include "base/Messages.h"
+#include "platform/CodePage.h"
+
+std::atomic<bool> TerminateSignalled{false};
+
+namespace {
+TApplication* TheApplication = nullptr;
+
+Platform* CurrentPlatform() {
+  return Platform::HasCurrent() ? &Platform::Current() : nullptr;
+}
+
+char32_t LowerCase(char32_t c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
+  if (c >= 0x410 && c <= 0x42F) return c + 0x20;
+  if (c >= 0x400 && c <= 0x40F) return c + 0x50;
+  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 0x20;
+  if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x138 && c != 0x149 && c != 0x17F) {
+    bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    if (oddUpper ? (c % 2 == 1) : (c % 2 == 0)) return c + 1;
+  }
+  if (c == 0x178) return 0xFF;
+  return c;
+}
+
+// An 8-bit text cut to at most max bytes, never inside a UTF-8 character.
+std::string CutText(const std::string& text, std::size_t max) {
+  if (text.size() <= max) return text;
+  std::size_t end = max;
+  if (TextIsUtf8()) {
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  }
+  return text.substr(0, end);
+}
+
+std::string ClassNameOf(const std::exception* error) {
+  const char* mangled = error ? typeid(*error).name() : "unknown";
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? name.get() : mangled;
+}
+
+std::string ModuleName() {
+  Platform* platform = CurrentPlatform();
+  if (!platform) return {};
+  std::string path = platform->ExecutablePath();
+  std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+}  // namespace
+
+std::string InitialTitle(const std::string& executablePath) {
+  std::string name = CutText(executablePath, 255);
+  std::size_t slash = name.find_last_of("/\\");
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  std::size_t dot = name.find('.');
+  if (dot != std::string::npos) name = name.substr(0, dot);
+  std::u32string chars = DecodeText(name, CP_UTF8);
+  for (std::size_t i = 1; i < chars.size(); ++i) chars[i] = LowerCase(chars[i]);
+  return EncodeText(chars, TextCodePage());
+}
+
+std::string AddFullStop(const std::string& text) {
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') return text + ".";
+  return text;
+}
+
+TApplication::TApplication() : TComponent(nullptr) {
+  TheApplication = this;
+  SetFormHost(this);
+  if (Platform* platform = CurrentPlatform()) Title_ = InitialTitle(platform->ExecutablePath());
+}
+
+TApplication::~TApplication() {
+  Destroying();
+  SetFormHost(nullptr);
+  if (TheApplication == this) TheApplication = nullptr;
+}
+
+TApplication* TApplication::Instance() {
+  return TheApplication;
+}
+
+std::string TApplication::AppTitle() const {
+  return CutText(Title_, MaxTitleLength);
+}
+
+void TApplication::SetAppTitle(const std::string& title) {
+  Title_ = title;
+}
+
+void TApplication::SetAppIcon(const IconPixels& icon) {
+  AppIcon_ = icon;
+  for (TForm* form : TForm::Forms()) form->RefreshIcon();
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == MainForm_) MainForm_ = nullptr;
+}
+
+void TApplication::SystemTerminate() {
+  Terminated_ = true;
+}
+
+void TApplication::RequestTerminate() {
+  if (Platform* platform = CurrentPlatform()) platform->PostQuit();
+}
+
+void TApplication::MinimizeRequested() {
+  Platform* platform = CurrentPlatform();
+  if (platform && MainForm_) platform->Show(MainForm_->Handle(), ShowCommand::scMinimize);
+}
+
+void TApplication::RunMessageLoop() {
+  if (!MainForm_) return;
+  Guarded([this] { MainForm_->Show(); });
+  while (!Terminated_) HandleMessage();
+}
+
+void TApplication::HandleMessage() {
+  Platform& platform = Platform::Current();
+  Event event;
+  if (platform.PeekEvent(event)) {
+    Dispatch(event);
+  } else {
+    Idle();
+    if (!Terminated_) platform.WaitEvent();
+  }
+  if (TerminateSignalled.exchange(false)) SystemTerminate();
+}
+
+void TApplication::ProcessMessages() {
+  Platform& platform = Platform::Current();
+  Event event;
+  while (!Terminated_ && platform.PeekEvent(event)) Dispatch(event);
+  Idle();
+}
+
+void TApplication::Dispatch(const Event& event) {
+  switch (event.Type) {
+    case EventType::etQuit:
+      Terminated_ = true;
+      return;
+    case EventType::etTimer:
+      if (OnTimer) Guarded(OnTimer);
+      return;
+    default:
+      if (TForm* form = TForm::FromHandle(event.Window)) {
+        Guarded([form, &event] { form->HandleEvent(event); });
+      }
+  }
+}
+
+void TApplication::Idle() {
+  Guarded([this] { TrackMouse(); });
+  Guarded([this] { PaintForms(); });
+}
+
+// Enter and leave notifications, only when the queue has run empty; a control that another
+// control's capture hides hears nothing.
+void TApplication::TrackMouse() {
+  Platform& platform = Platform::Current();
+  TPoint cursor = platform.CursorPos();
+  TControl* target = nullptr;
+  if (TForm* form = TForm::FromHandle(platform.WindowAt(cursor))) {
+    target = form->ControlForTracking(form->ScreenToClient(cursor));
+  }
+  auto* previous = static_cast<TControl*>(MouseControl_.Get());
+  if (target == previous) return;
+  TComponentRef targetRef(target);
+  TControl* capture = GetCaptureControl();
+  if (previous && (!capture || capture == previous)) previous->Perform(CM_MOUSELEAVE);
+  target = static_cast<TControl*>(targetRef.Get());
+  MouseControl_ = TComponentRef(target);
+  capture = GetCaptureControl();
+  if (target && (!capture || capture == target)) target->Perform(CM_MOUSEENTER);
+}
+
+void TApplication::PaintForms() {
+  std::vector<TForm*> forms = TForm::Forms();
+  for (TForm* form : forms) {
+    if (form->Visible()) form->PaintInvalidated();
+  }
+}
+
+void TApplication::Guarded(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (...) {
+    HandleLoopError();
+  }
+}
+
+void TApplication::HandleLoopError() {
+  SetCaptureControl(nullptr);
+  if (Platform* platform = CurrentPlatform()) platform->ReleaseCapture();
+  try {
+    throw;
+  } catch (const EAbort&) {
+  } catch (const Exception& error) {
+    ShowErrorReport(error);
+  } catch (const std::exception& error) {
+    ShowErrorBox(Messages::SApplicationError,
+                 FormatMessage(Messages::SException,
+                               {ClassNameOf(&error), ModuleName(), std::uintptr_t{0}}));
+  } catch (...) {
+    ShowErrorBox(Messages::SApplicationError,
+                 FormatMessage(Messages::SException,
+                               {ClassNameOf(nullptr), ModuleName(), std::uintptr_t{0}}));
+  }
+}
+
+TModalResult TApplication::ShowModal(TForm& form) {
+  Platform& platform = Platform::Current();
+  SetCaptureControl(nullptr);
+  platform.ReleaseCapture();
+  WindowId previousActive = platform.ActiveWindow();
+  std::vector<TComponentRef> disabled;
+  for (TForm* other : TForm::Forms()) {
+    if (other == &form || !other->Visible() || !other->Enabled()) continue;
+    other->SetEnabled(false);
+    disabled.emplace_back(other);
+  }
+  form.SetModalResult(mrNone);
+  form.SetModal(true);
+  form.Show();
+  form.FocusFirstControl();
+  TComponentRef self(&form);
+  while (self && form.ModalResult() == mrNone) {
+    HandleMessage();
+    if (Terminated_ && self) form.SetModalResult(mrCancel);
+  }
+  bool wasActive = self && platform.ActiveWindow() == form.Handle();
+  TModalResult result = self ? form.ModalResult() : mrCancel;
+  if (self) {
+    form.SetModal(false);
+    form.Hide();
+  }
+  for (TComponentRef& ref : disabled) {
+    if (auto* other = static_cast<TForm*>(ref.Get())) other->SetEnabled(true);
+  }
+  if (wasActive && TForm::FromHandle(previousActive)) platform.Activate(previousActive);
+  return result;
+}
+
+void TApplication::ShowNotice(const std::string& text) {
+  auto form = std::make_unique<TMessageForm>(this);
+  form->Build(text, AppTitle(), false);
+  ShowModal(*form);
+}
+
+void TApplication::ShowErrorReport(const Exception& error) {
+  ShowErrorBox(AppTitle(), AddFullStop(error.Message()));
+}
+
+// Standard error gets the text too: the usual place for a program's error on POSIX, and the
+// only one when no window can be shown.
+void TApplication::ShowErrorBox(const std::string& caption, const std::string& text) {
+  std::fprintf(stderr, "%s\n", text.c_str());
+  if (!CurrentPlatform()) return;
+  auto form = std::make_unique<TMessageForm>(this);
+  form->Build(text, caption, true);
+  ShowModal(*form);
+}

@@ -1,0 +1,124 @@
+#include "app/MessageForm.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "base/MulDiv.h"
+
+namespace {
+constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+// "OK" is measured on the first dialog of the process and reused after.
+int OkCaptionWidth(TCanvas& canvas) {
+  static std::optional<int> width;
+  if (!width) {
+    TRect r{0, 0, 0, 0};
+    canvas.DrawTextEx("OK", r, DT_CALCRECT | DT_LEFT | DT_SINGLELINE);
+    width = r.Width();
+  }
+  return *width;
+}
+
+int ScreenWidth() {
+  return Platform::HasCurrent() ? Platform::Current().ScreenBounds().Width() : 0;
+}
+}  // namespace
+
+void AssignMessageBoxFont(TFont& font) {
+  if (!Platform::HasCurrent()) return;
+  std::optional<FontDescription> desc = Platform::Current().MessageBoxFont();
+  if (!desc) return;
+  font.SetName(desc->Face);
+  font.SetHeight(desc->Height);
+  TFontStyles style;
+  if (desc->Weight >= 700) style.Include(fsBold);
+  if (desc->Italic) style.Include(fsItalic);
+  if (desc->Underline) style.Include(fsUnderline);
+  if (desc->StrikeOut) style.Include(fsStrikeOut);
+  font.SetStyle(style);
+  font.SetPitch(desc->Pitch);
+  font.SetCharset(desc->Charset);
+}
+
+TStopIcon::TStopIcon(TComponent* owner) : TGraphicControl(owner) {
+  SetBounds(0, 0, Size, Size);
+}
+
+// Row by row: the disc's span, and inside it the two strokes of the cross.
+void TStopIcon::Paint() {
+  TCanvas& canvas = Canvas();
+  canvas.Brush().Style = bsSolid;
+  const int r = Size / 2;
+  for (int y = 0; y < Size; ++y) {
+    int dy = 2 * (y - r) + 1;
+    int half = 0;
+    while ((2 * half + 1) * (2 * half + 1) + dy * dy <= 4 * r * r) ++half;
+    if (half == 0) continue;
+    canvas.Brush().Color = clRed;
+    canvas.FillRect({r - half, y, r + half, y + 1});
+    int offset = y - r;
+    if (offset < -8 || offset >= 8) continue;
+    canvas.Brush().Color = clWhite;
+    canvas.FillRect({r + offset - 2, y, r + offset + 2, y + 1});
+    canvas.FillRect({r - offset - 3, y, r - offset + 1, y + 1});
+  }
+}
+
+TMessageForm::TMessageForm(TComponent* owner) : TForm(owner) {
+  SetBorderStyle(bsDialog);
+  SetPosition(poScreenCenter);
+  AssignMessageBoxFont(Font());
+  Message_ = new TLabel(this);
+  Message_->SetName("Message");
+  Message_->SetParent(this);
+  Message_->SetWordWrap(true);
+  OK_ = new TButton(this);
+  OK_->SetName("OK");
+  OK_->SetParent(this);
+  OK_->SetCaption("OK");
+  OK_->SetModalResult(mrOk);
+  OK_->SetDefault(true);
+  OK_->SetCancel(true);
+}
+
+TDialogMetrics TMessageForm::Measure() {
+  TCanvas canvas;
+  canvas.Font().Assign(Font());
+  TDialogMetrics m;
+  m.CharWidth = canvas.TextWidth(kLetters) / 52;
+  m.CharHeight = canvas.TextHeight(kLetters);
+  m.HorzMargin = MulDiv(8, m.CharWidth, 4);
+  m.VertMargin = MulDiv(8, m.CharHeight, 8);
+  m.VertSpacing = MulDiv(10, m.CharHeight, 8);
+  m.HorzSpacing = MulDiv(10, m.CharWidth, 4);
+  m.ButtonWidth = std::max(MulDiv(50, m.CharWidth, 4), OkCaptionWidth(canvas) + 8);
+  m.ButtonHeight = MulDiv(14, m.CharHeight, 8);
+  return m;
+}
+
+void TMessageForm::Build(const std::string& text, const std::string& caption, bool withStopIcon) {
+  Metrics_ = Measure();
+  const TDialogMetrics& m = Metrics_;
+  TCanvas canvas;
+  canvas.Font().Assign(Font());
+  TRect block{0, 0, ScreenWidth() / 2, 0};
+  canvas.DrawTextEx(text, block, DT_EXPANDTABS | DT_CALCRECT | DT_WORDBREAK);
+  const int w = block.Width(), h = block.Height();
+  int textLeft = m.HorzMargin;
+  int contentHeight = h;
+  if (withStopIcon) {
+    Icon_ = new TStopIcon(this);
+    Icon_->SetParent(this);
+    Icon_->SetBounds(m.HorzMargin, m.VertMargin, TStopIcon::Size, TStopIcon::Size);
+    textLeft += TStopIcon::Size + m.HorzSpacing;
+    contentHeight = std::max(h, TStopIcon::Size);
+  }
+  const int clientWidth = std::max(textLeft - m.HorzMargin + w, m.ButtonWidth) + 2 * m.HorzMargin;
+  SetClientWidth(clientWidth);
+  SetClientHeight(contentHeight + m.ButtonHeight + m.VertSpacing + 2 * m.VertMargin);
+  SetCaption(caption);
+  Message_->SetCaption(text);
+  Message_->SetBounds(textLeft, m.VertMargin, w, h);
+  OK_->SetBounds((clientWidth - m.ButtonWidth) / 2, contentHeight + m.VertMargin + m.VertSpacing,
+                 m.ButtonWidth, m.ButtonHeight);
+}

@@ -1,0 +1,63 @@
+#include "app/ProgramEntry.h"
+
+#include <signal.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "base/Exception.h"
+
+namespace {
+std::unique_ptr<Platform> OpenPlatform(const std::function<std::unique_ptr<Platform>()>& open) {
+  try {
+    return open();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "autorun: cannot open the display: %s\n", error.what());
+    return nullptr;
+  }
+}
+
+void RunGuarded(TApplication& application,
+                const std::function<void(TApplication&)>& createMainForm) {
+  try {
+    createMainForm(application);
+    application.RunMessageLoop();
+  } catch (const Exception& error) {
+    application.ShowErrorReport(error);
+  } catch (...) {
+    application.HandleLoopError();
+  }
+}
+}  // namespace
+
+int RunProgram(const std::function<std::unique_ptr<Platform>()>& openPlatform,
+               const std::function<void(TApplication&)>& createMainForm) {
+  std::unique_ptr<Platform> platform = OpenPlatform(openPlatform);
+  if (!platform) {
+    std::fprintf(stderr, "autorun: no display could be opened; the menu cannot be shown\n");
+    return 1;
+  }
+  Platform::SetCurrent(platform.get());
+  {
+    TApplication application;
+    RunGuarded(application, createMainForm);
+  }
+  Platform::SetCurrent(nullptr);
+  return 0;
+}
+
+// The signal is taken by a thread of its own (sigwait), which may safely wake the loop;
+// a handler in the signal's context could not.
+void InstallTerminationHandler() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  std::thread([set] {
+    int signal = 0;
+    while (sigwait(&set, &signal) == 0) {
+      TerminateSignalled = true;
+      if (Platform::HasCurrent()) Platform::Current().PostQuit();
+    }
+  }).detach();
+}

@@ -1,0 +1,327 @@
+#include "framework/Form.h"
+
+#include <algorithm>
+
+namespace {
+TFormHost* Host = nullptr;
+
+std::vector<TForm*>& FormList() {
+  static std::vector<TForm*> forms;
+  return forms;
+}
+
+Platform* CurrentPlatform() {
+  return Platform::HasCurrent() ? &Platform::Current() : nullptr;
+}
+
+std::uint32_t ButtonDownMessage(MouseButton button) {
+  if (button == MouseButton::mbRight) return WM_RBUTTONDOWN;
+  if (button == MouseButton::mbMiddle) return WM_MBUTTONDOWN;
+  return WM_LBUTTONDOWN;
+}
+
+std::intptr_t ButtonKey(MouseButton button) {
+  if (button == MouseButton::mbRight) return MK_RBUTTON;
+  if (button == MouseButton::mbMiddle) return MK_MBUTTON;
+  return MK_LBUTTON;
+}
+
+// The monitor holding the larger part of a rectangle; the first one when none does.
+std::size_t MonitorOf(const std::vector<TRect>& monitors, const TRect& r) {
+  std::size_t best = 0;
+  long long bestArea = -1;
+  for (std::size_t i = 0; i < monitors.size(); ++i) {
+    TRect common = IntersectRect(monitors[i], r);
+    long long area = static_cast<long long>(common.Width()) * common.Height();
+    if (area > bestArea) {
+      best = i;
+      bestArea = area;
+    }
+  }
+  return best;
+}
+}  // namespace
+
+void SetFormHost(TFormHost* host) {
+  Host = host;
+}
+
+TPoint ScreenCenterPosition(const TRect& screen, int outerWidth, int outerHeight) {
+  int left = (screen.Width() - outerWidth) / 2;
+  int top = (screen.Height() - outerHeight) / 2;
+  return {screen.Left + std::max(left, 0), screen.Top + std::max(top, 0)};
+}
+
+TForm* GetParentForm(const TControl* control) {
+  while (control && control->Parent()) control = control->Parent();
+  return const_cast<TForm*>(dynamic_cast<const TForm*>(control));
+}
+
+TForm::TForm(TComponent* owner) : TCustomControl(owner) {
+  SetVisible(false);
+  SetColor(clBtnFace);
+  FormList().push_back(this);
+  CreateWindowHandle();
+}
+
+TForm::~TForm() {
+  Destroying();
+  auto& forms = FormList();
+  forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+  if (Window_ != NoWindow) {
+    if (Platform* platform = CurrentPlatform()) platform->DestroyWindow(Window_);
+  }
+}
+
+TForm* TForm::FromHandle(WindowId window) {
+  for (TForm* form : FormList()) {
+    if (form->Window_ == window && window != NoWindow) return form;
+  }
+  return nullptr;
+}
+
+const std::vector<TForm*>& TForm::Forms() {
+  return FormList();
+}
+
+void TForm::CreateWindowHandle() {
+  Platform* platform = CurrentPlatform();
+  if (!platform) return;
+  if (Window_ != NoWindow) platform->DestroyWindow(Window_);
+  Window_ =
+      platform->NewWindow(BorderStyle_ == bsDialog ? WindowKind::wkDialog : WindowKind::wkNormal);
+  Frame_ = platform->Frame(Window_);
+  platform->SetCaption(Window_, Caption());
+  platform->SetBounds(Window_, BoundsRect());
+  RefreshIcon();
+  TakeBoundsFromPlatform();
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style) {
+  if (BorderStyle_ == style) return;
+  BorderStyle_ = style;
+  CreateWindowHandle();
+}
+
+void TForm::SetIcon(const IconPixels& icon) {
+  Icon_ = icon;
+  RefreshIcon();
+}
+
+// A dialog frame shows no title-bar icon; the others show their own or the application's.
+void TForm::RefreshIcon() {
+  Platform* platform = CurrentPlatform();
+  if (!platform || Window_ == NoWindow || BorderStyle_ == bsDialog) return;
+  if (!Icon_.Empty()) {
+    platform->SetIcon(Window_, Icon_);
+  } else {
+    platform->SetIcon(Window_, Host ? Host->DefaultIcon() : IconPixels{});
+  }
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+  TCustomControl::SetBounds(left, top, width, height);
+  Platform* platform = CurrentPlatform();
+  if (!platform || Window_ == NoWindow) return;
+  if (platform->Bounds(Window_) != BoundsRect()) platform->SetBounds(Window_, BoundsRect());
+  TakeBoundsFromPlatform();
+}
+
+// The platform may refuse a size (a minimum window size); the form keeps what it got.
+void TForm::TakeBoundsFromPlatform() {
+  TRect actual = CurrentPlatform()->Bounds(Window_);
+  if (actual == BoundsRect()) return;
+  TCustomControl::SetBounds(actual.Left, actual.Top, actual.Width(), actual.Height());
+}
+
+void TForm::SetClientWidth(int value) {
+  SetWidth(value + Frame_.Left + Frame_.Right);
+}
+
+void TForm::SetClientHeight(int value) {
+  SetHeight(value + Frame_.Top + Frame_.Bottom);
+}
+
+TRect TForm::ClientRect() const {
+  return {0, 0, std::max(Width() - Frame_.Left - Frame_.Right, 0),
+          std::max(Height() - Frame_.Top - Frame_.Bottom, 0)};
+}
+
+TPoint TForm::ClientOrigin() const {
+  return {Left() + Frame_.Left, Top() + Frame_.Top};
+}
+
+void TForm::SetVisible(bool visible) {
+  if (visible == Visible()) return;
+  if (visible) ApplyPosition();
+  TCustomControl::SetVisible(visible);
+  Platform* platform = CurrentPlatform();
+  if (!platform || Window_ == NoWindow) return;
+  platform->Show(Window_, visible ? ShowCommand::scShow : ShowCommand::scHide);
+  if (visible) platform->Activate(Window_);
+}
+
+// Centred when first shown; afterwards the form keeps its place.
+void TForm::ApplyPosition() {
+  if (Position_ != poScreenCenter) return;
+  Position_ = poDesigned;
+  Platform* platform = CurrentPlatform();
+  if (!platform) return;
+  TPoint p = ScreenCenterPosition(platform->ScreenBounds(), Width(), Height());
+  SetBounds(p.X, p.Y, Width(), Height());
+  std::vector<TRect> monitors = platform->Monitors();
+  TForm* active = FromHandle(platform->ActiveWindow());
+  if (monitors.size() < 2 || !active || active == this) return;
+  std::size_t target = MonitorOf(monitors, active->BoundsRect());
+  if (target == MonitorOf(monitors, BoundsRect())) return;
+  p = ScreenCenterPosition(monitors[target], Width(), Height());
+  SetBounds(p.X, p.Y, Width(), Height());
+}
+
+void TForm::Close() {
+  if (Modal_) {
+    ModalResult_ = mrCancel;
+    return;
+  }
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  if (!canClose) return;
+  TCloseAction action = caHide;
+  TComponentRef self(this);
+  if (OnClose) OnClose(this, action);
+  if (!self || action == caNone) return;
+  if (Host && Host->IsMainForm(this)) {
+    Host->MainFormClosed();
+  } else if (action == caHide) {
+    Hide();
+  } else if (action == caMinimize && Host) {
+    Host->MinimizeRequested();
+  }
+}
+
+void TForm::SetActiveControl(TWinControl* control) {
+  if (ActiveControl_ == control) return;
+  TWinControl* previous = ActiveControl_;
+  ActiveControl_ = control;
+  if (previous) previous->RemoveFreeNotification(this);
+  if (control) control->FreeNotification(this);
+  if (previous) previous->Perform(WM_KILLFOCUS);
+  if (control && ActiveControl_ == control) control->Perform(WM_SETFOCUS);
+}
+
+void TForm::Notification(TComponent* component, TOperation operation) {
+  TCustomControl::Notification(component, operation);
+  if (operation == opRemove && component == ActiveControl_) ActiveControl_ = nullptr;
+}
+
+namespace {
+TWinControl* FirstFocusable(TWinControl* parent) {
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    auto* child = dynamic_cast<TWinControl*>(parent->Controls(i));
+    if (!child) continue;
+    if (child->TabStop() && child->CanFocus()) return child;
+    if (TWinControl* inner = FirstFocusable(child)) return inner;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void TForm::FocusFirstControl() {
+  if (ActiveControl_ && ActiveControl_->CanFocus()) return;
+  if (TWinControl* first = FirstFocusable(this)) SetActiveControl(first);
+}
+
+TControl* TForm::FocusedControl() {
+  if (ActiveControl_ && ActiveControl_->CanFocus()) return ActiveControl_;
+  return this;
+}
+
+void TForm::HandleEvent(const Event& event) {
+  switch (event.Type) {
+    case EventType::etMouseMove:
+    case EventType::etMouseDown:
+    case EventType::etMouseUp:
+      return HandleMouse(event);
+    case EventType::etKeyDown:
+    case EventType::etKeyUp:
+      return HandleKey(event);
+    case EventType::etChar:
+      return HandleChar(event);
+    case EventType::etClose:
+      return Close();
+    case EventType::etPaint:
+      return InvalidateRect(event.Area);
+    case EventType::etResize:
+      TakeBoundsFromPlatform();
+      return Invalidate();
+    case EventType::etActivate:
+      return FocusFirstControl();
+    case EventType::etMinimize:
+      if (Host && Host->IsMainForm(this)) Host->MinimizeRequested();
+      return;
+    default:
+      return;
+  }
+}
+
+void TForm::HandleMouse(const Event& event) {
+  if (!Enabled()) return;
+  std::uint32_t msg = WM_MOUSEMOVE;
+  if (event.Type == EventType::etMouseDown) {
+    msg = ButtonDownMessage(event.Button);
+    MouseKeys_ |= ButtonKey(event.Button);
+  } else if (event.Type == EventType::etMouseUp) {
+    msg = ButtonDownMessage(event.Button) + 1;
+    MouseKeys_ &= ~ButtonKey(event.Button);
+  }
+  std::intptr_t keys =
+      MouseKeys_ | ((event.Shift & 1) ? MK_SHIFT : 0) | ((event.Shift & 4) ? MK_CONTROL : 0);
+  if (msg == WM_LBUTTONDOWN && !GetCaptureControl()) {
+    auto* target = dynamic_cast<TWinControl*>(ControlForMouse(event.Position));
+    if (target && target != this && target->TabStop() && target->CanFocus()) target->SetFocus();
+  }
+  DispatchMouse(msg, event.Position, keys);
+}
+
+// Enter and Esc go first to the controls that answer them (default and cancel buttons).
+void TForm::HandleKey(const Event& event) {
+  if (!Enabled()) return;
+  TComponentRef self(this);
+  if (event.Type == EventType::etKeyDown &&
+      (event.Key == Keys::VK_RETURN || event.Key == Keys::VK_ESCAPE) && event.Shift == 0) {
+    if (Perform(CM_DIALOGKEY, event.Key) != 0) return;
+    if (!self) return;
+  }
+  TControl* focused = FocusedControl();
+  focused->Perform(event.Type == EventType::etKeyDown ? WM_KEYDOWN : WM_KEYUP, event.Key,
+                   static_cast<std::intptr_t>(event.Shift));
+}
+
+// A character the focused control does not take may be a control's accelerator.
+void TForm::HandleChar(const Event& event) {
+  if (!Enabled()) return;
+  std::intptr_t code = event.Text.size() == 1 ? static_cast<unsigned char>(event.Text[0])
+                                              : static_cast<std::intptr_t>(event.Char);
+  TControl* focused = FocusedControl();
+  if (focused != this && focused->Perform(WM_CHAR, code) != 0) return;
+  Perform(CM_DIALOGCHAR, code);
+}
+
+void TForm::PresentWindow(std::span<const TRect> rects) {
+  Platform* platform = CurrentPlatform();
+  if (!platform || Window_ == NoWindow) return;
+  platform->Present(Window_, WindowSurface().View(), rects);
+}
+
+void TForm::CMEnabledChanged(TMessage& message) {
+  TCustomControl::CMEnabledChanged(message);
+  if (Platform* platform = CurrentPlatform(); platform && Window_ != NoWindow) {
+    platform->EnableInput(Window_, Enabled());
+  }
+}
+
+void TForm::CMTextChanged(TMessage&) {
+  if (Platform* platform = CurrentPlatform(); platform && Window_ != NoWindow) {
+    platform->SetCaption(Window_, Caption());
+  }
+}

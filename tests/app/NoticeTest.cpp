@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+
+namespace {
+
+struct TGeometry {
+  TRect Window;
+  TRect Client;
+  TRect Label;
+  TRect Button;
+  std::string Caption;
+  std::string Text;
+};
+
+class NoticeTest : public AppTest {
+ protected:
+  // Shows a notice and reads its layout while it is open, then closes it with Enter.
+  TGeometry ShowAndMeasure(const std::string& text) {
+    TGeometry g;
+    Headless.AddScript([&](HeadlessPlatform& p) {
+      TMessageForm* dialog = OpenDialog();
+      ASSERT_NE(dialog, nullptr);
+      g.Window = Headless.State(dialog->Handle()).Bounds;
+      g.Client = dialog->ClientRect();
+      g.Label = dialog->Message()->BoundsRect();
+      g.Button = dialog->OK()->BoundsRect();
+      g.Caption = dialog->Caption();
+      g.Text = dialog->Message()->Caption();
+      p.PressKey(Keys::VK_RETURN, '\r');
+    });
+    App->ShowNotice(text);
+    return g;
+  }
+
+  // Shows a notice dialog modally; step closes it.
+  TModalResult ShowModalWith(const std::function<void(HeadlessPlatform&, TMessageForm&)>& step) {
+    TMessageForm dialog(App.get());
+    dialog.Build("Hello", App->AppTitle(), false);
+    Headless.AddScript([&](HeadlessPlatform& p) { step(p, dialog); });
+    return App->ShowModal(dialog);
+  }
+
+  // A screen point inside a control of a form.
+  static TPoint ScreenPointOf(const TControl& control) {
+    return control.ClientToScreen({control.Width() / 2, control.Height() / 2});
+  }
+};
+
+}  // namespace
+
+// The test font set pins "MS Sans Serif" at 8 points to a face whose 52 letters give the
+// dialog units 6 by 13: margins 12 and 13, spacing 16, buttons 75 by 23.
+TEST_F(NoticeTest, ShortTextSitsAtTheLeftMarginAboveACentredButton) {
+  TGeometry g = ShowAndMeasure("Hi");
+  EXPECT_EQ(g.Client, (TRect{0, 0, 99, 78}));
+  EXPECT_EQ(g.Label, (TRect{12, 13, 22, 26}));
+  EXPECT_EQ(g.Button, (TRect{12, 42, 87, 65}));
+  EXPECT_EQ(g.Window, (TRect{462, 345, 561, 423}));
+}
+
+TEST_F(NoticeTest, LongTextWrapsWithinHalfTheScreen) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "several words ";
+  TGeometry g = ShowAndMeasure(text);
+  EXPECT_EQ(g.Label, (TRect{12, 13, 513, 91}));
+  EXPECT_LE(g.Label.Width(), 512);
+  EXPECT_EQ(g.Client, (TRect{0, 0, 525, 143}));
+  EXPECT_EQ(g.Button, (TRect{225, 107, 300, 130}));
+}
+
+TEST_F(NoticeTest, OverlongWordWidensTheDialogBeyondHalfTheScreen) {
+  TGeometry g = ShowAndMeasure(std::string(200, 'W'));
+  EXPECT_EQ(g.Label, (TRect{12, 13, 2012, 26}));
+  EXPECT_EQ(g.Client, (TRect{0, 0, 2024, 78}));
+  EXPECT_EQ(g.Button, (TRect{974, 42, 1049, 65}));
+  // Wider than the screen: placed at its left edge.
+  EXPECT_EQ(g.Window.TopLeft(), (TPoint{0, 345}));
+}
+
+TEST_F(NoticeTest, AmpersandIsAPrefixAndADoubledOneShowsOne) {
+  TCanvas canvas;
+  canvas.Font().Assign(TFont());
+  EXPECT_EQ(ShowAndMeasure("Fish&Chips").Label.Width(), canvas.TextWidth("FishChips"));
+  EXPECT_EQ(ShowAndMeasure("Fish&&Chips").Label.Width(), canvas.TextWidth("Fish&Chips"));
+}
+
+TEST_F(NoticeTest, TabsAreExpanded) {
+  EXPECT_GT(ShowAndMeasure("a\tb").Label.Width(), ShowAndMeasure("ab").Label.Width() + 8);
+}
+
+TEST_F(NoticeTest, CaptionIsTheApplicationTitleAtThatMoment) {
+  App->SetAppTitle("Demo Disc");
+  EXPECT_EQ(ShowAndMeasure("x").Caption, "Demo Disc");
+  App->SetAppTitle("");
+  EXPECT_EQ(ShowAndMeasure("x").Caption, "");
+}
+
+TEST_F(NoticeTest, EveryWayToCloseIt) {
+  struct Case {
+    const char* how;
+    std::function<void(HeadlessPlatform&, TMessageForm&)> close;
+    TModalResult result;
+  } cases[] = {
+      {"Enter", [](HeadlessPlatform& p, TMessageForm&) { p.PressKey(Keys::VK_RETURN, '\r'); },
+       mrOk},
+      {"Esc", [](HeadlessPlatform& p, TMessageForm&) { p.PressKey(Keys::VK_ESCAPE, 0x1B); }, mrOk},
+      {"Space", [](HeadlessPlatform& p, TMessageForm&) { p.PressKey(Keys::VK_SPACE, ' '); }, mrOk},
+      {"button", [](HeadlessPlatform& p, TMessageForm& d) { p.Click(ScreenPointOf(*d.OK())); },
+       mrOk},
+      {"close box", [](HeadlessPlatform& p, TMessageForm& d) { p.RequestClose(d.Handle()); },
+       mrCancel},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShowModalWith(c.close), c.result) << c.how;
+    EXPECT_EQ(OpenDialog(), nullptr) << c.how;
+  }
+}
+
+TEST_F(NoticeTest, ButtonHasTheFocusAndLooksPressedWhileHeld) {
+  bool focused = false, pressed = false;
+  ShowModalWith([&](HeadlessPlatform& p, TMessageForm& d) {
+    focused = d.OK()->Focused();
+    p.MoveMouse(ScreenPointOf(*d.OK()));
+    p.PressMouse();
+    p.AddScript([&, &d = d](HeadlessPlatform& p2) {
+      pressed = d.OK()->Pressed();
+      p2.ReleaseMouse();
+    });
+  });
+  EXPECT_TRUE(focused);
+  EXPECT_TRUE(pressed);
+}
+
+TEST_F(NoticeTest, MainWindowTakesNoInputMeanwhileAndIsActiveAgainAfter) {
+  auto* form = App->CreateForm<TTestMainForm>();
+  form->Show();
+  App->ProcessMessages();
+  bool disabled = false;
+  ShowModalWith([&](HeadlessPlatform& p, TMessageForm&) {
+    disabled = !form->Enabled() && !Headless.State(form->Handle()).Enabled;
+    p.Click(ScreenPointOf(*form->A));
+    p.AddScript([](HeadlessPlatform& p2) { p2.PressKey(Keys::VK_RETURN, '\r'); });
+  });
+  EXPECT_TRUE(disabled);
+  EXPECT_TRUE(form->Enabled());
+  EXPECT_EQ(Headless.ActiveWindow(), form->Handle());
+  EXPECT_EQ(std::count(form->Log.begin(), form->Log.end(), "a down 10,10"), 0);
+}
+
+TEST_F(NoticeTest, TerminationEndsItWithResultTwo) {
+  EXPECT_EQ(ShowModalWith([this](HeadlessPlatform&, TMessageForm&) { App->RequestTerminate(); }),
+            mrCancel);
+  EXPECT_TRUE(App->Terminated());
+}
+
+TEST_F(NoticeTest, ErrorBoxHasAStopIconBesideTheText) {
+  TRect icon, label;
+  Headless.AddScript([&](HeadlessPlatform& p) {
+    TMessageForm* dialog = OpenDialog();
+    icon = dialog->Icon()->BoundsRect();
+    label = dialog->Message()->BoundsRect();
+    dialog->PaintInvalidated();
+    EXPECT_EQ(Headless.Pixel(dialog->Handle(), icon.Left + 16, icon.Top + 4), 0xFF0000u);
+    EXPECT_EQ(Headless.Pixel(dialog->Handle(), icon.Left + 16, icon.Top + 16), 0xFFFFFFu);
+    p.PressKey(Keys::VK_RETURN, '\r');
+  });
+  App->ShowErrorReport(Exception("Invalid data"));
+  EXPECT_EQ(icon, (TRect{12, 13, 44, 45}));
+  EXPECT_EQ(label.Left, 44 + 15);
+}
