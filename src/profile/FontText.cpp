@@ -14,6 +14,30 @@ constexpr struct {
   char Letter;
 } kStyleLetters[] = {{fsBold, 'B'}, {fsItalic, 'I'}, {fsUnderline, 'U'}, {fsStrikeOut, 'S'}};
 
+constexpr struct {
+  TFontCharset Charset;
+  const char* Name;
+} kCharsetIdents[] = {
+    {0, "ANSI_CHARSET"},     {1, "DEFAULT_CHARSET"},      {2, "SYMBOL_CHARSET"},
+    {77, "MAC_CHARSET"},     {128, "SHIFTJIS_CHARSET"},   {129, "HANGEUL_CHARSET"},
+    {130, "JOHAB_CHARSET"},  {134, "GB2312_CHARSET"},     {136, "CHINESEBIG5_CHARSET"},
+    {161, "GREEK_CHARSET"},  {162, "TURKISH_CHARSET"},    {177, "HEBREW_CHARSET"},
+    {178, "ARABIC_CHARSET"}, {186, "BALTIC_CHARSET"},     {204, "RUSSIAN_CHARSET"},
+    {222, "THAI_CHARSET"},   {238, "EASTEUROPE_CHARSET"}, {255, "OEM_CHARSET"},
+};
+
+char UpperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+}
+
+bool SameTextAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  }
+  return true;
+}
+
 std::string_view TrimControlAndSpace(std::string_view text) {
   const auto isTrimmed = [](char c) { return static_cast<unsigned char>(c) <= 32; };
   while (!text.empty() && isTrimmed(text.front())) text.remove_prefix(1);
@@ -74,7 +98,7 @@ std::string FontStylesToString(TFontStyles styles) {
 TFontStyles StringToFontStyles(const std::string& text) {
   TFontStyles styles;
   for (char c : text) {
-    const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+    const char upper = UpperAscii(c);
     for (const auto& row : kStyleLetters) {
       if (upper == row.Letter) styles.Include(row.Style);
     }
@@ -103,4 +127,18 @@ void StringToFont(const std::string& text, TFont& font) {
     throw;
   }
   restoreAndNotify();
+}
+
+std::optional<std::string_view> CharsetToIdent(TFontCharset charset) {
+  for (const auto& row : kCharsetIdents) {
+    if (row.Charset == charset) return row.Name;
+  }
+  return std::nullopt;
+}
+
+std::optional<TFontCharset> IdentToCharset(std::string_view ident) {
+  for (const auto& row : kCharsetIdents) {
+    if (SameTextAscii(row.Name, ident)) return row.Charset;
+  }
+  return std::nullopt;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "graphics/Font.h"
 
@@ -15,3 +17,9 @@ std::string FontToString(const TFont& font);
 // with EConvertError, the fields before it applied. Either way the font notifies once, at
 // the end.
 void StringToFont(const std::string& text, TFont& font);
+
+// The character-set identifiers ("ANSI_CHARSET", "RUSSIAN_CHARSET", ...) used where a font is
+// stored with names; the font text above takes only numbers. Names compare without regard to
+// ASCII case.
+std::optional<std::string_view> CharsetToIdent(TFontCharset charset);
+std::optional<TFontCharset> IdentToCharset(std::string_view ident);

@@ -126,3 +126,12 @@ TEST(FontText, LongFaceNamesAreCut) {
   StringToFont(std::string(40, 'F') + ",9", font);
   EXPECT_EQ(font.Name(), std::string(31, 'F'));
 }
+
+TEST(FontText, CharsetIdentifiers) {
+  EXPECT_EQ(CharsetToIdent(204), "RUSSIAN_CHARSET");
+  EXPECT_EQ(CharsetToIdent(1), "DEFAULT_CHARSET");
+  EXPECT_EQ(CharsetToIdent(3), std::nullopt);
+  EXPECT_EQ(IdentToCharset("russian_charset"), 204);
+  EXPECT_EQ(IdentToCharset("OEM_CHARSET"), 255);
+  EXPECT_EQ(IdentToCharset("RUSSIAN"), std::nullopt);
+}
