@@ -22,13 +22,14 @@ const char* const kKeys[] = {
     "FontInfo",   "HighlightColor", "TerminateAfterStart", ""};
 const char* const kSections[] = {"Main", "Prog_1", "prog_2", " Main ", ""};
 
+// The file the reads go through, removed when the process ends.
 const std::string& ScratchFile() {
-  static const std::string path = [] {
-    std::string name = "/tmp/autorun-profile-fuzz-" + std::to_string(getpid()) + ".sfa";
-    std::atexit([] { std::remove(ScratchFile().c_str()); });
-    return name;
-  }();
-  return path;
+  struct Scratch {
+    std::string Path = "/tmp/autorun-profile-fuzz-" + std::to_string(getpid()) + ".sfa";
+    ~Scratch() { std::remove(Path.c_str()); }
+  };
+  static const Scratch scratch;
+  return scratch.Path;
 }
 
 void DecodeValue(const std::string& value) {
