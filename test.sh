@@ -4,10 +4,15 @@ set -eu
 cd "$(dirname "$0")"
 scripts/setup.sh
 
+# The window tests need a display: a virtual one, with a window manager for frames.
+under_display() {
+  xvfb-run -a -s "-screen 0 1280x1024x24" sh -c 'openbox >/dev/null 2>&1 & exec "$@"' sh "$@"
+}
+
 scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release
-(cd build/release && ctest --output-on-failure --timeout 300 -j"$(nproc)")
+(cd build/release && under_display ctest --output-on-failure --timeout 300 -j"$(nproc)")
 
 scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=Debug -DAUTORUN_SANITIZE=ON -DAUTORUN_BENCH=OFF
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure --timeout 600 -j"$(nproc)")
+  under_display ctest --output-on-failure --timeout 600 -j"$(nproc)")
 echo "all tests passed"

@@ -15,4 +15,5 @@ inline constexpr const char* SListIndexError = "List index out of bounds (%d)";
 inline constexpr const char* SNoTimers = "Not enough timers available";
 inline constexpr const char* SApplicationError = "Application Error";
 inline constexpr const char* SException = "Exception %s in module %s at %p.\n%s%s";
+inline constexpr const char* SNoDisplay = "Cannot open the display: %s";
 }  // namespace Messages

@@ -212,6 +212,11 @@ std::u32string DecodeText(std::string_view text, int codePage) {
       iconv(converter, nullptr, nullptr, nullptr, nullptr);
     }
   }
+  // Code pages with combining marks hold the last character back until the end.
+  char* out = buffer;
+  std::size_t outLeft = sizeof buffer;
+  iconv(converter, nullptr, nullptr, &out, &outLeft);
+  for (char* p = buffer; p < out; p += 4) result += ReadUtf32(p);
   return result;
 }
 
@@ -237,6 +242,7 @@ std::string EncodeText(std::u32string_view text, int codePage) {
       iconv(converter, nullptr, nullptr, nullptr, nullptr);
       continue;
     }
+    iconv(converter, nullptr, nullptr, &outPointer, &outLeft);
     result.append(out, outPointer);
   }
   return result;

@@ -41,6 +41,9 @@ TEST(CodePage, DecodesSingleByteCodePages) {
   EXPECT_EQ(DecodeText("\x8A", 10000), U"\u00E4");
   EXPECT_EQ(DecodeText("\xC9", 437), U"\u2554");
   EXPECT_EQ(DecodeText("\xA1", 874), U"\u0E01");
+  // The last character is not lost to the combining-mark look-ahead.
+  EXPECT_EQ(DecodeText("Vi\xEA\xF2t", 1258), U"Vi\u1EC7t");
+  EXPECT_EQ(DecodeText("Vi\xEA", 1258), U"Vi\u00EA");
 }
 
 TEST(CodePage, DoubleByteCharactersAreDecodedWhole) {
