@@ -1,0 +1,51 @@
+// The panel's paint is a same-size copy of its background buffer; it should cost about what
+// copying the bytes costs.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "graphics/Canvas.h"
+
+namespace {
+
+constexpr int Width = 1024;
+constexpr int Height = 768;
+
+void BM_CopyRect1024x768(benchmark::State& state) {
+  Surface source(Width, Height, 0x123456);
+  Surface target(Width, Height);
+  TCanvas canvas(target);
+  for (auto _ : state) {
+    canvas.CopyRect({0, 0, Width, Height}, source, {0, 0});
+    benchmark::DoNotOptimize(target.Pixels().data());
+  }
+  state.SetBytesProcessed(state.iterations() * Width * Height * 4);
+}
+BENCHMARK(BM_CopyRect1024x768);
+
+void BM_Memcpy1024x768(benchmark::State& state) {
+  Surface source(Width, Height, 0x123456);
+  Surface target(Width, Height);
+  for (auto _ : state) {
+    std::memcpy(target.Pixels().data(), source.Pixels().data(),
+                static_cast<std::size_t>(Width) * Height * 4);
+    benchmark::DoNotOptimize(target.Pixels().data());
+  }
+  state.SetBytesProcessed(state.iterations() * Width * Height * 4);
+}
+BENCHMARK(BM_Memcpy1024x768);
+
+void BM_FillRect1024x768(benchmark::State& state) {
+  Surface target(Width, Height);
+  TCanvas canvas(target);
+  canvas.Brush().Color = clBtnFace;
+  for (auto _ : state) {
+    canvas.FillRect({0, 0, Width, Height});
+    benchmark::DoNotOptimize(target.Pixels().data());
+  }
+}
+BENCHMARK(BM_FillRect1024x768);
+
+}  // namespace
+
+BENCHMARK_MAIN();

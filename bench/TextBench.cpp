@@ -1,0 +1,54 @@
+// A caption with a text effect measures once and draws three times per paint; this runs
+// that work three times over, the glyphs already cached, as one button paint does at most.
+#include <benchmark/benchmark.h>
+
+#include "graphics/Canvas.h"
+
+namespace {
+
+void UseCaptionFont(TCanvas& canvas) {
+  canvas.Font().SetName("Times New Roman");
+  canvas.Font().SetHeight(-19);
+  canvas.Font().SetStyle({fsBold});
+  canvas.Font().SetCharset(204);
+  canvas.Brush().Style = bsClear;
+}
+
+// Three passes of measure and draw of a 20-character caption in a 233 by 24 button.
+void BM_CaptionThreePasses(benchmark::State& state) {
+  Surface surface(233, 24, 0x808080);
+  TCanvas canvas(surface);
+  UseCaptionFont(canvas);
+  const std::string caption = "Install the program";  // 19 characters and the prefix
+  const std::string text = "&" + caption;
+  TRect warm{0, 0, 233, 24};
+  canvas.DrawTextEx(text, warm, DT_WORDBREAK | DT_EXPANDTABS);
+  for (auto _ : state) {
+    for (int pass = 0; pass < 3; ++pass) {
+      TRect measured{0, 0, 231, 0};
+      canvas.DrawTextEx(text, measured, DT_CALCRECT | DT_EXPANDTABS);
+      TRect rect = measured.Offset(1 + pass, pass);
+      canvas.Font().SetColor(pass == 2 ? clYellow : clBlack);
+      canvas.DrawTextEx(text, rect, DT_WORDBREAK | DT_EXPANDTABS);
+    }
+    benchmark::DoNotOptimize(surface.Pixels().data());
+  }
+}
+BENCHMARK(BM_CaptionThreePasses);
+
+void BM_MeasureOnly(benchmark::State& state) {
+  TCanvas canvas;
+  UseCaptionFont(canvas);
+  TRect warm{0, 0, 231, 0};
+  canvas.DrawTextEx("&Install the program", warm, DT_CALCRECT);
+  for (auto _ : state) {
+    TRect measured{0, 0, 231, 0};
+    canvas.DrawTextEx("&Install the program", measured, DT_CALCRECT | DT_EXPANDTABS);
+    benchmark::DoNotOptimize(measured);
+  }
+}
+BENCHMARK(BM_MeasureOnly);
+
+}  // namespace
+
+BENCHMARK_MAIN();
