@@ -88,6 +88,25 @@ void DrawButtons(TCanvas& canvas) {
       note, DT_WORDBREAK | DT_EXPANDTABS);
 }
 
+// A dialog-kind window: close box only.
+void PaintDialog(SdlPlatform& platform, WindowId dialog, Surface& surface) {
+  const TPoint size = ClientSize(platform, dialog);
+  surface.Resize(size.X, size.Y);
+  TCanvas canvas(surface);
+  canvas.Brush().Color = clBtnFace;
+  canvas.FillRect({0, 0, size.X, size.Y});
+  canvas.Font().SetName("MS Sans Serif");
+  canvas.Font().SetHeight(-11);
+  TRect text{8, 8, size.X - 8, size.Y};
+  canvas.DrawTextEx("Fish&Chips: a notice in a dialog window.", text, DT_WORDBREAK);
+  TRect button{(size.X - 75) / 2, size.Y - 32, (size.X + 75) / 2, size.Y - 9};
+  canvas.DrawEdge(button, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST);
+  canvas.Brush().Style = bsClear;
+  canvas.DrawTextEx("OK", button, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+  const TRect all[] = {{0, 0, size.X, size.Y}};
+  platform.Present(dialog, surface.View(), all);
+}
+
 bool WritePpm(const std::string& path, const std::vector<std::uint32_t>& pixels, int width,
               int height) {
   std::ofstream out(path, std::ios::binary);
@@ -110,13 +129,22 @@ int main(int argc, char** argv) {
     platform.SetCaption(window, "Platform demo");
     platform.SetBounds(window, {40, 40, 40 + 620, 40 + 420});
     platform.Show(window, ShowCommand::scShow);
+    const WindowId dialog = platform.NewWindow(WindowKind::wkDialog);
+    platform.SetCaption(dialog, "Dialog");
+    platform.SetBounds(dialog, {680, 40, 680 + 240, 40 + 110});
+    platform.Show(dialog, ShowCommand::scShow);
     Surface surface;
+    Surface dialogSurface;
     bool presented = false;
     for (;;) {
       platform.WaitEvent();
       Event event;
       while (platform.PeekEvent(event)) {
         if (event.Type == EventType::etClose || event.Type == EventType::etQuit) return 0;
+        if (event.Type == EventType::etPaint && event.Window == dialog) {
+          PaintDialog(platform, dialog, dialogSurface);
+          continue;
+        }
         if (event.Type != EventType::etPaint) continue;
         const TPoint size = ClientSize(platform, window);
         surface.Resize(size.X, size.Y);
@@ -131,7 +159,7 @@ int main(int argc, char** argv) {
       }
       if (presented && !screenshot.empty() && !platform.WaitEventFor(300)) {
         const TRect screen = platform.ScreenBounds();
-        const TRect area{0, 0, std::min(screen.Width(), 720), std::min(screen.Height(), 520)};
+        const TRect area{0, 0, std::min(screen.Width(), 960), std::min(screen.Height(), 500)};
         return WritePpm(screenshot, platform.GrabScreen(area), area.Width(), area.Height()) ? 0 : 1;
       }
     }

@@ -1,8 +1,10 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
 
@@ -112,6 +114,34 @@ MouseButton ButtonOf(std::uint8_t button) {
   return MouseButton::mbLeft;
 }
 
+// Tells an X11 window manager the frame a kind of window has: a normal window can be moved,
+// minimised and closed, a dialog moved and closed; neither resized nor maximised.
+void SetX11Decorations(SDL_Window* window, WindowKind kind) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  const ::Window handle = info.info.x11.window;
+  constexpr long FunctionsAndDecorations = 1 | 2;
+  constexpr long Move = 4, Minimize = 8, Close = 32;
+  constexpr long Border = 2, Title = 8, Menu = 16, MinimizeBox = 32;
+  const bool dialog = kind == WindowKind::wkDialog;
+  const long hints[5] = {FunctionsAndDecorations,
+                         dialog ? Move | Close : Move | Minimize | Close,
+                         dialog ? Border | Title | Menu : Border | Title | Menu | MinimizeBox, 0,
+                         0};
+  const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(display, handle, motif, motif, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(hints), 5);
+  if (dialog) {
+    const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+    const Atom dialogType = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    XChangeProperty(display, handle, type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dialogType), 1);
+  }
+  XFlush(display);
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform() {
@@ -150,6 +180,7 @@ WindowId SdlPlatform::NewWindow(WindowKind kind) {
   if (kind == WindowKind::wkDialog) flags |= SDL_WINDOW_SKIP_TASKBAR;
   SDL_Window* handle = SDL_CreateWindow("", 0, 0, 1, 1, flags);
   if (!handle) throw EOutOfResources(Messages::SOutOfResources);
+  SetX11Decorations(handle, kind);
   const WindowId id = IdOf(handle);
   Windows_[id] = {handle, kind, {0, 0, 0, 0}, {}, true};
   return id;
