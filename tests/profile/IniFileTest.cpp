@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -104,6 +105,15 @@ TEST(IniFile, MissingFileGivesTheDefault) {
   EXPECT_EQ(ini.Encoding(), teAnsi);
   const TIniFile onDirectory(dir.Path().string());
   EXPECT_EQ(onDirectory.ReadString("Main", "AppName", "d"), "d");
+}
+
+TEST(IniFile, OnlyRegularFilesAreRead) {
+  TempDir dir;
+  const std::string fifo = (dir.Path() / "menu.sfa").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const TIniFile ini(fifo);  // opening a pipe with no writer would block
+  EXPECT_EQ(ini.ReadString("Main", "AppName", "d"), "d");
+  EXPECT_EQ(TIniFile("/dev/zero").ReadString("Main", "AppName", "d"), "d");
 }
 
 TEST(IniFile, ValuesAreCutAt2047Bytes) {
