@@ -32,8 +32,9 @@ class Engine {
 
   FT_Library Library() const { return Library_; }
 
-  static Engine& Instance() {
-    static Engine engine;
+  // Fonts keep the engine alive: a font may outlive the statics of this file.
+  static std::shared_ptr<Engine> Instance() {
+    static std::shared_ptr<Engine> engine = std::make_shared<Engine>();
     return engine;
   }
 
@@ -144,7 +145,10 @@ std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, unsigned alpha) {
 
 class FreeTypeFont final : public PlatformFont {
  public:
-  explicit FreeTypeFont(const FontDescription& description) : Description_(description) { Open(); }
+  explicit FreeTypeFont(const FontDescription& description)
+      : Engine_(Engine::Instance()), Description_(description) {
+    Open();
+  }
 
   const FontMetrics& Metrics() const override { return Metrics_; }
 
@@ -191,7 +195,7 @@ class FreeTypeFont final : public PlatformFont {
 
   LoadedFace LoadFace(const FaceChoice& choice) const {
     LoadedFace loaded;
-    FT_Library library = Engine::Instance().Library();
+    FT_Library library = Engine_->Library();
     FT_Face face = nullptr;
     if (library && !choice.File.empty() &&
         FT_New_Face(library, choice.File.c_str(), choice.Index, &face) == 0) {
@@ -329,6 +333,7 @@ class FreeTypeFont final : public PlatformFont {
     return &Fallbacks_.back();
   }
 
+  std::shared_ptr<Engine> Engine_;  // destroyed after the faces below
   FontDescription Description_;
   LoadedFace Primary_;
   long Ppem_ = 64L * DefaultCharacterHeight;
