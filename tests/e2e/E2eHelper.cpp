@@ -1,0 +1,209 @@
+// e2e-helper: what the end-to-end scripts need beyond xdotool and xprop, independent of the
+// launcher's own code: test pictures, screen pixels and shots, and a polite close request.
+//
+//   e2e-helper bmp OUT W H RRGGBB       a 24-bit bitmap file of one colour
+//   e2e-helper bmp-header OUT W H       only the headers of a W x H 24-bit bitmap file
+//   e2e-helper pixel X Y                the screen pixel at X, Y as RRGGBB
+//   e2e-helper shot OUT.png [X Y W H]   the screen (or a part of it) as a PNG file
+//   e2e-helper colours X Y W H          how many different colours a part of the screen holds
+//   e2e-helper close WINDOW             asks a window to close (WM_DELETE_WINDOW)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Row = std::vector<std::uint8_t>;
+
+void PutLe(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+std::vector<std::uint8_t> BitmapHeaders(std::int64_t width, std::int64_t height) {
+  const std::uint64_t stride = (static_cast<std::uint64_t>(width) * 3 + 3) / 4 * 4;
+  const std::uint64_t imageSize = stride * static_cast<std::uint64_t>(height);
+  std::vector<std::uint8_t> out = {'B', 'M'};
+  PutLe(out, 54 + imageSize, 4);
+  PutLe(out, 0, 4);
+  PutLe(out, 54, 4);
+  PutLe(out, 40, 4);
+  PutLe(out, static_cast<std::uint64_t>(width), 4);
+  PutLe(out, static_cast<std::uint64_t>(height), 4);
+  PutLe(out, 1, 2);
+  PutLe(out, 24, 2);
+  PutLe(out, 0, 4);
+  PutLe(out, imageSize, 4);
+  PutLe(out, 2835, 4);
+  PutLe(out, 2835, 4);
+  PutLe(out, 0, 4);
+  PutLe(out, 0, 4);
+  return out;
+}
+
+bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+  return file && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+}
+
+int WriteBitmap(const std::string& path, int width, int height, std::uint32_t rgb, bool pixels) {
+  std::vector<std::uint8_t> out = BitmapHeaders(width, height);
+  if (pixels) {
+    const int stride = (width * 3 + 3) / 4 * 4;
+    Row row(stride, 0);
+    for (int x = 0; x < width; ++x) {
+      row[x * 3] = rgb & 0xFF;
+      row[x * 3 + 1] = (rgb >> 8) & 0xFF;
+      row[x * 3 + 2] = (rgb >> 16) & 0xFF;
+    }
+    for (int y = 0; y < height; ++y) out.insert(out.end(), row.begin(), row.end());
+  }
+  return WriteFile(path, out) ? 0 : 1;
+}
+
+struct DisplayCloser {
+  void operator()(Display* display) const { XCloseDisplay(display); }
+};
+using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
+
+DisplayPtr OpenDisplay() {
+  DisplayPtr display(XOpenDisplay(nullptr));
+  if (!display) std::fprintf(stderr, "e2e-helper: cannot open the display\n");
+  return display;
+}
+
+struct ImageDestroyer {
+  void operator()(XImage* image) const { XDestroyImage(image); }
+};
+using ImagePtr = std::unique_ptr<XImage, ImageDestroyer>;
+
+ImagePtr GrabRoot(Display* display, int x, int y, int width, int height) {
+  return ImagePtr(XGetImage(display, DefaultRootWindow(display), x, y, width, height, AllPlanes,
+                            ZPixmap));
+}
+
+std::uint32_t PixelRgb(XImage* image, int x, int y) {
+  const unsigned long pixel = XGetPixel(image, x, y);
+  auto channel = [pixel](unsigned long mask) {
+    int shift = 0;
+    while (mask && !(mask & 1)) mask >>= 1, ++shift;
+    return static_cast<std::uint32_t>(((pixel >> shift) & mask) * 255 / (mask ? mask : 1));
+  };
+  return channel(image->red_mask) << 16 | channel(image->green_mask) << 8 |
+         channel(image->blue_mask);
+}
+
+int PrintPixel(int x, int y) {
+  DisplayPtr display = OpenDisplay();
+  if (!display) return 1;
+  ImagePtr image = GrabRoot(display.get(), x, y, 1, 1);
+  if (!image) return 1;
+  std::printf("%06X\n", PixelRgb(image.get(), 0, 0));
+  return 0;
+}
+
+int WritePng(const std::string& path, XImage* image, int width, int height) {
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+  if (!file) return 1;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return 1;
+  }
+  png_init_io(png, file.get());
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  Row row(static_cast<std::size_t>(width) * 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t rgb = PixelRgb(image, x, y);
+      row[x * 3] = rgb >> 16;
+      row[x * 3 + 1] = (rgb >> 8) & 0xFF;
+      row[x * 3 + 2] = rgb & 0xFF;
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return 0;
+}
+
+int Shot(const std::string& path, const std::vector<int>& area) {
+  DisplayPtr display = OpenDisplay();
+  if (!display) return 1;
+  Screen* screen = DefaultScreenOfDisplay(display.get());
+  int x = 0, y = 0, width = WidthOfScreen(screen), height = HeightOfScreen(screen);
+  if (area.size() == 4) x = area[0], y = area[1], width = area[2], height = area[3];
+  ImagePtr image = GrabRoot(display.get(), x, y, width, height);
+  if (!image) return 1;
+  return WritePng(path, image.get(), width, height);
+}
+
+int CountColours(int x, int y, int width, int height) {
+  DisplayPtr display = OpenDisplay();
+  if (!display) return 1;
+  ImagePtr image = GrabRoot(display.get(), x, y, width, height);
+  if (!image) return 1;
+  std::vector<std::uint32_t> seen;
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column) {
+      const std::uint32_t rgb = PixelRgb(image.get(), column, row);
+      if (std::find(seen.begin(), seen.end(), rgb) == seen.end()) seen.push_back(rgb);
+    }
+  std::printf("%zu\n", seen.size());
+  return 0;
+}
+
+int Close(Window window) {
+  DisplayPtr display = OpenDisplay();
+  if (!display) return 1;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display.get(), window, False, NoEventMask, &event);
+  XSync(display.get(), False);
+  return 0;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: e2e-helper bmp OUT W H RRGGBB | bmp-header OUT W H | pixel X Y |"
+               " shot OUT.png [X Y W H] | colours X Y W H | close WINDOW\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  auto number = [&](std::size_t i) { return std::atoi(args[i].c_str()); };
+  if (args.size() == 5 && args[0] == "bmp")
+    return WriteBitmap(args[1], number(2), number(3), std::stoul(args[4], nullptr, 16), true);
+  if (args.size() == 4 && args[0] == "bmp-header")
+    return WriteBitmap(args[1], number(2), number(3), 0, false);
+  if (args.size() == 3 && args[0] == "pixel") return PrintPixel(number(1), number(2));
+  if ((args.size() == 2 || args.size() == 6) && args[0] == "shot") {
+    std::vector<int> area;
+    for (std::size_t i = 2; i < args.size(); ++i) area.push_back(number(i));
+    return Shot(args[1], area);
+  }
+  if (args.size() == 5 && args[0] == "colours")
+    return CountColours(number(1), number(2), number(3), number(4));
+  if (args.size() == 2 && args[0] == "close")
+    return Close(static_cast<Window>(std::stoul(args[1], nullptr, 0)));
+  return Usage();
+}

@@ -1,0 +1,310 @@
+# The end-to-end cases, one function each, sourced by run-e2e.sh. Every case builds its menu
+# in a folder of its own; pictures are one plain colour so that button frames stand out.
+
+BACK=336699
+
+# write_main DIR APPNAME TASKNAME BACKGROUND PROGCOUNT [MENUFILE]
+write_main() {
+  cat >"$1/${6:-menu.sfa}" <<EOF
+[Main]
+AppName=$2
+AppTaskName=$3
+Background=$4
+ProgCount=$5
+EOF
+}
+
+# write_entry DIR INDEX X Y W H TEXT EXEPATH [KEY=VALUE LINES...] (to $MENU_FILE or menu.sfa).
+# The extra lines come first: the first of two equal keys is the one read.
+write_entry() {
+  file="$1/${MENU_FILE:-menu.sfa}"
+  printf '[Prog_%s]\n' "$2" >>"$file"
+  entry="X=$3|Y=$4|Width=$5|Height=$6|ButtonText=$7|ExePath=$8"
+  shift 8
+  for line in "$@"; do printf '%s\n' "$line" >>"$file"; done
+  printf '%s\n' "$entry" | tr '|' '\n' >>"$file"
+  printf '%s\n' "FontInfo=DejaVu Sans,11,B,0,clYellow,0" >>"$file"
+}
+
+# A menu of two buttons over a 400 x 300 picture; the first starts tools/rec.sh with
+# ARGS and stays open when STAY is 0.
+two_button_menu() {
+  dir=$(new_menu "$1")
+  "$HELPER" bmp "$dir/back.bmp" 400 300 "$BACK"
+  mkdir -p "$dir/tools"
+  record_script "$dir/tools/rec.sh"
+  write_main "$dir" "Test Menu" "Test Task" back.bmp 2
+  write_entry "$dir" 1 40 60 200 30 "&Start" "tools/rec.sh" "ExeCommandLine=${2:-}" \
+    "TerminateAfterStart=${3:-1}"
+  write_entry "$dir" 2 40 120 200 30 "&Other" "tools/rec.sh" "TerminateAfterStart=0"
+  echo "$dir"
+}
+
+# client_point WINDOW X Y: sets SX SY, the screen point of client point X, Y.
+client_point() {
+  window_info "$1"
+  SX=$((CX + $2))
+  SY=$((CY + $3))
+}
+
+click_at() { xdotool mousemove "$1" "$2" click 1; }
+
+case_window() {
+  dir=$(two_button_menu window)
+  start_launcher "$dir"
+  win=$(wait_window "Test Menu")
+  window_info "$win"
+  outer_w=$((CW + FL + FR))
+  outer_h=$((CH + FT + FB))
+  [ "$outer_w" -eq 400 ] && [ "$outer_h" -eq 300 ] ||
+    fail "outer size ${outer_w}x$outer_h, not the picture's 400x300"
+  left=$((CX - FL))
+  top=$((CY - FT))
+  [ "$left" -eq $(((1024 - 400) / 2)) ] && [ "$top" -eq $(((768 - 300) / 2)) ] ||
+    fail "window at $left,$top, not centred"
+  icon_name=$(xprop -id "$win" _NET_WM_ICON_NAME WM_ICON_NAME | grep -v 'not found' | head -n 1)
+  case "$icon_name" in *'"Test Task"'*) ;; *) fail "icon name: $icon_name" ;; esac
+
+  # Each button at its place: flat at rest, raised under the mouse, sunken while pressed.
+  for y in 60 120; do
+    client_point "$win" 40 "$y"
+    wait_until "a flat button at 40,$y" frame_is flat "$SX" "$SY" 200 30 "$BACK"
+    xdotool mousemove $((SX + 100)) $((SY + 15))
+    wait_until "a raised frame at 40,$y" frame_is raised "$SX" "$SY" 200 30 "$BACK"
+    xdotool mousemove $((SX + 100)) $((SY + 45))
+    wait_until "the frame at 40,$y to go" frame_is flat "$SX" "$SY" 200 30 "$BACK"
+  done
+  client_point "$win" 40 60
+  xdotool mousemove $((SX + 100)) $((SY + 15)) mousedown 1
+  wait_until "a sunken frame" frame_is sunken "$SX" "$SY" 200 30 "$BACK"
+  "$HELPER" shot "$WORK/pressed.png"
+  # Released away from the button: no click.
+  xdotool mousemove $((SX + 100)) $((SY + 200)) mouseup 1
+  wait_until "the frame to go after the release" frame_is flat "$SX" "$SY" 200 30 "$BACK"
+  [ ! -e "$dir/tools/rec.sh.record" ] || fail "a release away from the button launched"
+
+  "$HELPER" close "$win"
+  wait_exit
+}
+
+case_launch() {
+  dir=$(two_button_menu launch 'one "two words" three\"quoted\" C:\dir\ "x\\"')
+  start_launcher "$dir"
+  win=$(wait_window "Test Menu")
+  client_point "$win" 140 75
+  click_at "$SX" "$SY"
+  wait_exit
+  wait_until "the launched program's record" grep -q '^end$' "$dir/tools/rec.sh.record"
+  expected=$(printf 'cwd=%s\narg=one\narg=two words\narg=three"quoted"\narg=C:\\dir\\\narg=x\\\nend' \
+    "$(cd "$dir/tools" && pwd -P)")
+  actual=$(cat "$dir/tools/rec.sh.record")
+  [ "$actual" = "$expected" ] || fail "recorded
+$actual
+expected
+$expected"
+}
+
+case_stay_open() {
+  dir=$(two_button_menu stay "again" 0)
+  start_launcher "$dir"
+  win=$(wait_window "Test Menu")
+  client_point "$win" 140 75
+  click_at "$SX" "$SY"
+  wait_until "the first launch" grep -c '^end$' "$dir/tools/rec.sh.record"
+  launcher_running || fail "the launcher closed after a TerminateAfterStart=0 launch"
+  xdotool mousemove $((SX + 150)) $((SY + 150))
+  click_at "$SX" "$SY"
+  wait_until "the second launch" sh -c "[ \$(grep -c '^end\$' '$dir/tools/rec.sh.record') -eq 2 ]"
+  launcher_running || fail "the launcher closed after the second launch"
+  "$HELPER" close "$win"
+  wait_exit
+}
+
+case_notices() {
+  dir=$(new_menu notices)
+  "$HELPER" bmp "$dir/back.bmp" 400 300 "$BACK"
+  record_script "$dir/rec.sh"
+  write_main "$dir" "Main Caption" "Notice Title" back.bmp 1
+  write_entry "$dir" 1 40 60 200 30 "Go" "rec.sh" "PreRunMessage=Before the start" \
+    "AfterRunMessage=After the start"
+  start_launcher "$dir"
+  win=$(wait_window "Main Caption")
+  client_point "$win" 140 75
+  click_at "$SX" "$SY"
+  notice=$(wait_window "Notice Title")
+  [ ! -e "$dir/rec.sh.record" ] || fail "launched before the first notice closed"
+  "$HELPER" shot "$WORK/notice.png"
+  focus_and_key "$notice" Return
+  wait_until "the launch after the first notice" grep -q '^end$' "$dir/rec.sh.record"
+  notice=$(wait_window "Notice Title")
+  launcher_running || fail "the launcher ended before the second notice"
+  focus_and_key "$notice" Return
+  wait_exit
+}
+
+case_accelerator() {
+  dir=$(two_button_menu accelerator "key")
+  start_launcher "$dir"
+  win=$(wait_window "Test Menu")
+  focus_and_key "$win" s
+  wait_exit
+  wait_until "the launch by key" grep -q '^arg=key$' "$dir/tools/rec.sh.record"
+}
+
+case_missing_background() {
+  dir=$(new_menu missing)
+  write_main "$dir" "Never Shown" "Task" nothere.bmp 0
+  start_launcher "$dir"
+  # The caption is the title taken from the executable's name.
+  box=$(wait_window "autorun")
+  "$HELPER" shot "$WORK/error-box.png"
+  ! find_window "Never Shown" >/dev/null || fail "the main window showed despite the error"
+  focus_and_key "$box" Return
+  wait_exit
+  if [ -n "$TOOL" ]; then
+    status=0
+    "$TOOL" render "$dir" "$WORK/missing.png" 2>"$WORK/render.err" || status=$?
+    [ "$status" -eq 1 ] || fail "render gave status $status"
+    grep -qx "Cannot open file $dir/nothere.bmp." "$WORK/render.err" ||
+      fail "render said: $(cat "$WORK/render.err")"
+  fi
+}
+
+case_case_insensitive() {
+  dir=$(new_menu anycase)
+  "$HELPER" bmp "$dir/back.bmp" 400 300 "$BACK"
+  mkdir -p "$dir/setup"
+  record_script "$dir/setup/tool.sh"
+  write_main "$dir" "Disc Menu" "Disc" BACK.BMP 1 MENU.SFA
+  MENU_FILE=MENU.SFA write_entry "$dir" 1 40 60 200 30 "Setup" 'Setup\Tool.sh' \
+    "ExeCommandLine=--now"
+  start_launcher "$dir"
+  win=$(wait_window "Disc Menu")
+  client_point "$win" 140 75
+  click_at "$SX" "$SY"
+  wait_exit
+  wait_until "the launch" grep -q '^end$' "$dir/setup/tool.sh.record"
+  grep -qx "cwd=$(cd "$dir/setup" && pwd -P)" "$dir/setup/tool.sh.record" ||
+    fail "working directory: $(head -n 1 "$dir/setup/tool.sh.record")"
+  grep -qx "arg=--now" "$dir/setup/tool.sh.record" || fail "arguments lost"
+}
+
+case_empty_background() {
+  dir=$(new_menu empty)
+  : >"$dir/empty.bmp"
+  write_main "$dir" "Plain Window" "Plain" empty.bmp 0
+  start_launcher "$dir"
+  win=$(wait_window "Plain Window")
+  window_info "$win"
+  if [ "$CW" -gt 0 ] && [ "$CH" -gt 0 ]; then
+    wait_until "one plain colour" sh -c "[ \$('$HELPER' colours $CX $CY $CW $CH) -eq 1 ]"
+  fi
+  "$HELPER" close "$win"
+  wait_exit
+}
+
+case_caption_codepage() {
+  dir=$(new_menu codepage)
+  "$HELPER" bmp "$dir/back.bmp" 200 100 "$BACK"
+  printf '[Main]\nAppName=Caf\351 menu\nAppTaskName=Men\374\nBackground=back.bmp\n' \
+    >"$dir/menu.sfa"
+  start_launcher "$dir"
+  win=$(wait_window "Café menu")
+  name=$(xprop -id "$win" _NET_WM_NAME)
+  case "$name" in *'"Café menu"'* | *'"Caf\303\251 menu"'*) ;; *) fail "caption: $name" ;; esac
+  "$HELPER" close "$win"
+  wait_exit
+}
+
+case_extreme_positions() {
+  dir=$(new_menu positions)
+  "$HELPER" bmp "$dir/back.bmp" 400 300 "$BACK"
+  record_script "$dir/rec.sh"
+  write_main "$dir" "Extreme Menu" "Extreme" back.bmp 4
+  write_entry "$dir" 1 -2147483648 -2147483648 2147483647 2147483647 "Far" rec.sh \
+    "ExeCommandLine=far"
+  write_entry "$dir" 2 2147483647 2147483647 2147483647 2147483647 "Out" rec.sh \
+    "ExeCommandLine=out"
+  write_entry "$dir" 3 10 10 -2147483648 -2147483648 "Negative" rec.sh \
+    "ExeCommandLine=negative"
+  write_entry "$dir" 4 0 0 2147483647 2147483647 "Everywhere" rec.sh \
+    "ExeCommandLine=everywhere"
+  start_launcher "$dir"
+  win=$(wait_window "Extreme Menu")
+  client_point "$win" 100 100
+  click_at "$SX" "$SY"
+  wait_exit
+  wait_until "the launch" grep -q '^end$' "$dir/rec.sh.record"
+  grep -qx "arg=everywhere" "$dir/rec.sh.record" || fail "$(cat "$dir/rec.sh.record")"
+}
+
+case_extreme_fonts() {
+  dir=$(new_menu fonts)
+  "$HELPER" bmp "$dir/back.bmp" 400 300 "$BACK"
+  write_main "$dir" "Font Menu" "Fonts" back.bmp 4
+  write_entry "$dir" 1 10 10 380 60 "Size zero" rec.sh "FontInfo=DejaVu Sans,0,B,0,clYellow,0"
+  write_entry "$dir" 2 10 80 380 60 "Size one" rec.sh "FontInfo=DejaVu Sans,1,B,0,clYellow,0"
+  write_entry "$dir" 3 10 150 380 60 "Huge" rec.sh "FontInfo=DejaVu Sans,100000,B,0,clYellow,0"
+  write_entry "$dir" 4 10 220 380 60 "Huge negative" rec.sh \
+    "FontInfo=DejaVu Sans,-100000,,0,clYellow,0"
+  start_launcher "$dir"
+  win=$(wait_window "Font Menu")
+  client_point "$win" 100 180
+  xdotool mousemove "$SX" "$SY"
+  client_point "$win" 100 40
+  xdotool mousemove "$SX" "$SY"
+  launcher_running || fail "the launcher ended"
+  "$HELPER" close "$win"
+  wait_exit
+}
+
+case_long_captions() {
+  dir=$(new_menu captions)
+  "$HELPER" bmp "$dir/back.bmp" 400 300 "$BACK"
+  long=$(awk 'BEGIN { for (i = 0; i < 2047; ++i) printf "%c", (i % 9 == 8) ? " " : "W" }')
+  write_main "$dir" "$long" "$long" back.bmp 1
+  write_entry "$dir" 1 10 10 380 280 "$long" rec.sh "PreRunMessage=$long"
+  start_launcher "$dir"
+  wait_until "the window" sh -c "xdotool search --onlyvisible --pid $LAUNCHER_PID >/dev/null"
+  win=$(xdotool search --onlyvisible --pid "$LAUNCHER_PID" | head -n 1)
+  name=$(xprop -id "$win" _NET_WM_NAME | sed 's/.*= "//; s/"$//')
+  [ "${#name}" -eq 2047 ] || fail "caption of ${#name} characters"
+  client_point "$win" 200 150
+  click_at "$SX" "$SY"
+  wait_until "the notice" sh -c "[ \$(xdotool search --onlyvisible --pid $LAUNCHER_PID | wc -l) -ge 2 ]"
+  notice=$(xdotool search --onlyvisible --pid "$LAUNCHER_PID" | grep -v "^$win\$" | head -n 1)
+  focus_and_key "$notice" Escape
+  wait_exit
+}
+
+case_many_entries() {
+  dir=$(new_menu many)
+  "$HELPER" bmp "$dir/back.bmp" 400 300 "$BACK"
+  record_script "$dir/rec.sh"
+  write_main "$dir" "Many Menu" "Many" back.bmp 65536
+  awk 'BEGIN {
+    for (i = 1; i <= 65536; ++i)
+      printf "[Prog_%d]\nX=%d\nY=%d\nWidth=18\nHeight=18\nButtonText=%d\nExePath=rec.sh\nExeCommandLine=%d\n",
+        i, (i - 1) % 20 * 20, int((i - 1) / 20) % 15 * 20, i, i
+  }' >>"$dir/menu.sfa"
+  TIMEOUT=$((TIMEOUT * 5))
+  start_launcher "$dir"
+  win=$(wait_window "Many Menu")
+  # The last entry drawn at a place is on top and takes the click.
+  client_point "$win" 9 9
+  click_at "$SX" "$SY"
+  wait_exit
+  wait_until "the launch" grep -q '^end$' "$dir/rec.sh.record"
+  grep -qx "arg=65401" "$dir/rec.sh.record" || fail "$(cat "$dir/rec.sh.record")"
+}
+
+case_huge_picture() {
+  dir=$(new_menu huge)
+  "$HELPER" bmp-header "$dir/huge.bmp" 20000 20000
+  write_main "$dir" "Never Shown" "Huge Task" huge.bmp 0
+  start_launcher "$dir"
+  box=$(wait_window "autorun")
+  ! find_window "Never Shown" >/dev/null || fail "the main window showed despite the error"
+  focus_and_key "$box" Return
+  wait_exit
+}
