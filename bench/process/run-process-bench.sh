@@ -1,0 +1,139 @@
+#!/bin/sh
+# run-process-bench.sh [BUILD_DIR]: the whole-process figures of the launcher on a private
+# Xvfb display under openbox: start-up beside the SDL floor, idle CPU over 10 s, CPU over
+# 10 s of hovering between two buttons, and a soak (hover cycles and notices) that reports
+# memory and descriptors before and after. Figures, not pass or fail.
+# Counts: HOVER_CYCLES (10000) and NOTICES (1000).
+set -eu
+BUILD=$(cd "${1:-build/release}" && pwd)
+HERE=$(cd "$(dirname "$0")" && pwd)
+HOVER_CYCLES=${HOVER_CYCLES:-10000}
+NOTICES=${NOTICES:-1000}
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/autorun-bench.XXXXXX")
+XVFB_PID=""
+WM_PID=""
+APP_PID=""
+
+cleanup() {
+  for pid in $APP_PID $WM_PID $XVFB_PID; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+wait_until() {
+  deadline=$(($(date +%s) + 60))
+  until "$@" >/dev/null 2>&1; do
+    [ "$(date +%s)" -lt "$deadline" ] || { echo "bench: timed out: $*" >&2; exit 1; }
+    sleep 0.05
+  done
+}
+
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$WORK/display" 2>/dev/null &
+XVFB_PID=$!
+wait_until test -s "$WORK/display"
+DISPLAY=":$(head -n 1 "$WORK/display")"
+export DISPLAY
+wait_until xdpyinfo
+openbox --sm-disable >/dev/null 2>&1 &
+WM_PID=$!
+wait_until sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+
+# The demo menu, in a copy of the run folder; the soak menu shows a notice per click.
+cp -r "$BUILD/run" "$WORK/demo"
+size=$(od -An -tu4 -j18 -N8 "$WORK/demo/background.bmp" | awk '{ print $1, $2 }')
+
+echo "== start-up (exec to first presented frame) and peak memory"
+AUTORUN_BENCH_LAUNCHER="$WORK/demo/autorun" AUTORUN_BENCH_FLOOR="$BUILD/bin/sdl-floor" \
+  AUTORUN_BENCH_PROBE="$BUILD/bench/process/libpresent-probe.so" AUTORUN_BENCH_SIZE="$size" \
+  "$BUILD/bin/StartupBench"
+
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$APP_PID/stat"; }
+rss_kb() { awk '/^VmRSS/ { print $2 }' "/proc/$APP_PID/status"; }
+descriptors() { ls "/proc/$APP_PID/fd" | wc -l; }
+hz=$(getconf CLK_TCK)
+
+start_app() {
+  "$1/autorun" >/dev/null 2>&1 &
+  APP_PID=$!
+  wait_until xdotool search --onlyvisible --pid "$APP_PID" --name "^$2\$"
+  WIN=$(xdotool search --onlyvisible --pid "$APP_PID" --name "^$2\$" | head -n 1)
+  eval "$(xdotool getwindowgeometry --shell "$WIN")"
+}
+
+# moves N X1 Y1 X2 Y2 PAUSE: an xdotool command line of N round trips.
+moves() {
+  awk -v n="$1" -v x1="$2" -v y1="$3" -v x2="$4" -v y2="$5" -v p="$6" 'BEGIN {
+    for (i = 0; i < n; ++i) printf "mousemove %d %d sleep %s mousemove %d %d sleep %s ", x1, y1, p, x2, y2, p }'
+}
+
+echo "== idle and hover CPU (demo menu)"
+start_app "$WORK/demo" "Autorun demo"
+before=$(cpu_ticks)
+sleep 10
+after=$(cpu_ticks)
+echo "idle: $(((after - before) * 1000 / hz)) ms CPU over 10 s"
+# The first two demo buttons (client 40,62 and 40,106, 260 x 32).
+before=$(cpu_ticks)
+# shellcheck disable=SC2046
+xdotool $(moves 100 $((X + 150)) $((Y + 78)) $((X + 150)) $((Y + 122)) 0.05)
+after=$(cpu_ticks)
+echo "hover: $(((after - before) * 1000 / hz)) ms CPU over 10 s of moving between two buttons"
+kill "$APP_PID"
+wait "$APP_PID" 2>/dev/null || true
+
+echo "== soak: $HOVER_CYCLES hover cycles and $NOTICES notices"
+mkdir -p "$WORK/soak"
+cp "$WORK/demo/autorun" "$WORK/demo/background.bmp" "$WORK/soak/"
+printf '#!/bin/sh\n' >"$WORK/soak/nothing.sh"
+chmod +x "$WORK/soak/nothing.sh"
+cat >"$WORK/soak/menu.sfa" <<'MENU'
+[Main]
+AppName=Soak
+AppTaskName=Soak notice
+Background=background.bmp
+ProgCount=2
+[Prog_1]
+X=40
+Y=62
+Width=260
+Height=32
+ButtonText=&Notice
+ExePath=nothing.sh
+PreRunMessage=A notice
+TerminateAfterStart=0
+[Prog_2]
+X=40
+Y=106
+Width=260
+Height=32
+ButtonText=&Other
+ExePath=nothing.sh
+TerminateAfterStart=0
+MENU
+start_app "$WORK/soak" "Soak"
+# One cycle first, so that lazily made things exist before the first reading.
+xdotool mousemove $((X + 150)) $((Y + 78)) sleep 0.2 mousemove $((X + 150)) $((Y + 200)) sleep 0.2
+rss0=$(rss_kb)
+fd0=$(descriptors)
+left=$HOVER_CYCLES
+while [ "$left" -gt 0 ]; do
+  batch=$((left < 500 ? left : 500))
+  # shellcheck disable=SC2046
+  xdotool $(moves "$batch" $((X + 150)) $((Y + 78)) $((X + 150)) $((Y + 200)) 0.002)
+  left=$((left - batch))
+done
+rss1=$(rss_kb)
+fd1=$(descriptors)
+echo "hover cycles: RSS $rss0 kB -> $rss1 kB, descriptors $fd0 -> $fd1"
+i=0
+while [ "$i" -lt "$NOTICES" ]; do
+  xdotool mousemove $((X + 150)) $((Y + 78)) click 1
+  wait_until xdotool search --onlyvisible --pid "$APP_PID" --name "^Soak notice\$"
+  notice=$(xdotool search --onlyvisible --pid "$APP_PID" --name "^Soak notice\$" | head -n 1)
+  xdotool windowfocus "$notice" key Return
+  wait_until sh -c "! xdotool search --onlyvisible --pid $APP_PID --name '^Soak notice\$'"
+  i=$((i + 1))
+done
+rss2=$(rss_kb)
+fd2=$(descriptors)
+echo "notices: RSS $rss1 kB -> $rss2 kB, descriptors $fd1 -> $fd2"
