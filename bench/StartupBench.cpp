@@ -125,7 +125,8 @@ void PrintRatios() {
               Median(launcher, seconds) * 1e3, Median(floor, seconds) * 1e3,
               Median(launcher, seconds) / Median(floor, seconds));
   std::printf("median peak RSS: launcher %.0f kB, floor %.0f kB, ratio %.2f\n",
-              Median(launcher, peak), Median(floor, peak), Median(launcher, peak) / Median(floor, peak));
+              Median(launcher, peak), Median(floor, peak),
+              Median(launcher, peak) / Median(floor, peak));
 }
 
 }  // namespace

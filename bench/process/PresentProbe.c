@@ -17,8 +17,7 @@ static void Finish(void) {
   const char* path = getenv("AUTORUN_PROBE_OUT");
   FILE* out = path ? fopen(path, "w") : NULL;
   if (out) {
-    fprintf(out, "%lld %ld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec,
-            usage.ru_maxrss);
+    fprintf(out, "%lld %ld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec, usage.ru_maxrss);
     fclose(out);
   }
   _exit(0);

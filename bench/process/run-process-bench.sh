@@ -55,8 +55,8 @@ hz=$(getconf CLK_TCK)
 start_app() {
   "$1/autorun" >/dev/null 2>&1 &
   APP_PID=$!
-  wait_until xdotool search --onlyvisible --pid "$APP_PID" --name "^$2\$"
-  WIN=$(xdotool search --onlyvisible --pid "$APP_PID" --name "^$2\$" | head -n 1)
+  wait_until xdotool search --all --onlyvisible --pid "$APP_PID" --name "^$2\$"
+  WIN=$(xdotool search --all --onlyvisible --pid "$APP_PID" --name "^$2\$" | head -n 1)
   eval "$(xdotool getwindowgeometry --shell "$WIN")"
 }
 
@@ -128,10 +128,10 @@ echo "hover cycles: RSS $rss0 kB -> $rss1 kB, descriptors $fd0 -> $fd1"
 i=0
 while [ "$i" -lt "$NOTICES" ]; do
   xdotool mousemove $((X + 150)) $((Y + 78)) click 1
-  wait_until xdotool search --onlyvisible --pid "$APP_PID" --name "^Soak notice\$"
-  notice=$(xdotool search --onlyvisible --pid "$APP_PID" --name "^Soak notice\$" | head -n 1)
+  wait_until xdotool search --all --onlyvisible --pid "$APP_PID" --name "^Soak notice\$"
+  notice=$(xdotool search --all --onlyvisible --pid "$APP_PID" --name "^Soak notice\$" | head -n 1)
   xdotool windowfocus "$notice" key Return
-  wait_until sh -c "! xdotool search --onlyvisible --pid $APP_PID --name '^Soak notice\$'"
+  wait_until sh -c "! xdotool search --all --onlyvisible --pid $APP_PID --name '^Soak notice\$'"
   i=$((i + 1))
 done
 rss2=$(rss_kb)

@@ -86,8 +86,8 @@ struct ImageDestroyer {
 using ImagePtr = std::unique_ptr<XImage, ImageDestroyer>;
 
 ImagePtr GrabRoot(Display* display, int x, int y, int width, int height) {
-  return ImagePtr(XGetImage(display, DefaultRootWindow(display), x, y, width, height, AllPlanes,
-                            ZPixmap));
+  return ImagePtr(
+      XGetImage(display, DefaultRootWindow(display), x, y, width, height, AllPlanes, ZPixmap));
 }
 
 std::uint32_t PixelRgb(XImage* image, int x, int y) {
@@ -172,7 +172,8 @@ int Close(Window window) {
   event.xclient.window = window;
   event.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[0] =
+      static_cast<long>(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display.get(), window, False, NoEventMask, &event);
   XSync(display.get(), False);

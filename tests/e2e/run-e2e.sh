@@ -119,7 +119,7 @@ wait_exit() {
 
 # find_window NAME: the visible window of the launcher captioned exactly NAME.
 find_window() {
-  xdotool search --onlyvisible --pid "$LAUNCHER_PID" --name "^$1\$" 2>/dev/null | head -n 1 |
+  xdotool search --all --onlyvisible --pid "$LAUNCHER_PID" --name "^$1\$" 2>/dev/null | head -n 1 |
     grep .
 }
 

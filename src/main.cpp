@@ -1,0 +1,5 @@
+#include "uMain.h"
+
+int main() {
+  return RunLauncher();
+}

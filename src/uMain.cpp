@@ -1,0 +1,204 @@
+#include "uMain.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/Application.h"
+#include "app/ProgramEntry.h"
+#include "base/MulDiv.h"
+#include "graphics/Canvas.h"
+#include "imaging/Icon.h"
+#include "platform/CodePage.h"
+#include "platform/Platform.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "platform/shell/Paths.h"
+#include "platform/shell/ShellOpen.h"
+#include "profile/Paths.h"
+
+namespace {
+
+// The layout was made at 96 pixels per inch with a form text height of 13 pixels.
+constexpr int DesignPixelsPerInch = 96;
+constexpr int DesignTextHeight = 13;
+constexpr TFontCharset RUSSIAN_CHARSET = 204;
+
+// A file named by the menu, as the file system has it; the name as written when nothing
+// matches, so that errors show the menu's own text.
+std::string ExistingFile(const std::string& path) {
+  const std::string resolved = ResolvePath(path);
+  std::error_code error;
+  return std::filesystem::exists(resolved, error) ? resolved : path;
+}
+
+int ClampCoordinate(std::int32_t value) {
+  return std::clamp(value, -MaxButtonCoordinate, MaxButtonCoordinate);
+}
+
+int ClampExtent(std::int32_t value) {
+  return std::clamp(value, 0, MaxButtonCoordinate);
+}
+
+IconPixels ToIconPixels(const TIconPicture& picture) {
+  IconPixels icon;
+  icon.Width = picture.Width();
+  icon.Height = picture.Height();
+  icon.Argb.reserve(static_cast<std::size_t>(icon.Width) * icon.Height);
+  for (int y = 0; y < icon.Height; ++y)
+    for (int x = 0; x < icon.Width; ++x)
+      icon.Argb.push_back(std::uint32_t{picture.AlphaAt(x, y)} << 24 |
+                          (picture.Color.Pixel(x, y) & 0xFFFFFF));
+  return icon;
+}
+
+}  // namespace
+
+TForm1::TForm1(TComponent* owner) : TForm(owner) {
+  CreateStoredLayout();
+  ScaleStoredLayout(Platform::Current().PixelsPerInch());
+  Dir_ = NormalDir(ExtractFilePath(Platform::Current().ExecutablePath()));
+  MenuInfo_ = std::make_unique<TOrvaneInfo>(Dir_ + "menu.sfa");
+  SetTextIsUtf8(MenuInfo_->Encoding() == teUtf8);
+  LoadBackground();
+  SetTitles();
+  LoadIcon();
+  CreateButtons();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateStoredLayout() {
+  SetBounds(409, 141, Width(), Height());
+  SetClientWidth(320);
+  SetClientHeight(240);
+  SetBorderStyle(bsSingle);
+  SetPosition(poScreenCenter);
+  SetColor(clBtnFace);
+  Font().SetName("MS Sans Serif");
+  Font().SetHeight(-11);
+  Font().SetColor(clWindowText);
+  Font().SetCharset(DEFAULT_CHARSET);
+  Font().SetStyle({});
+
+  ImgList = new TSkinBitmapList(this);
+  ImgList->SetDefaultCompressed(true);
+
+  RunPanel = new TSkinBackPanel(this);
+  RunPanel->SetParent(this);
+  RunPanel->SetBounds(0, 0, 320, 240);
+  RunPanel->SetAlign(alClient);
+  RunPanel->Bevel().SetMode(bmCustom);
+  RunPanel->Bevel().SetStandardStyle(lsSingleLowered);
+  RunPanel->SetImageList(ImgList);
+
+  btnTemplate = new TSkinSpeedButton(this);
+  btnTemplate->SetParent(RunPanel);
+  btnTemplate->SetBounds(7, 6, 233, 24);
+  btnTemplate->SetStyle(ubsExplorer);
+  btnTemplate->SetEnterColor(clLime);
+  btnTemplate->SetEnterColorChange(true);
+  btnTemplate->SetParentFont(false);
+  btnTemplate->Font().SetName("Times New Roman");
+  btnTemplate->Font().SetHeight(-19);
+  btnTemplate->Font().SetColor(clYellow);
+  btnTemplate->Font().SetCharset(RUSSIAN_CHARSET);
+  btnTemplate->Font().SetStyle({fsBold});
+  btnTemplate->FontFX().SetStyle(tdSunkenShadow);
+  btnTemplate->FontFX().SetColor(0, clBlack);
+  btnTemplate->FontFX().SetColor(1, clBlack);
+  btnTemplate->OnClick = [this](TComponent* sender) { btnTemplateClick(sender); };
+}
+
+// At another pixels-per-inch value the form's font follows the screen; when its text height
+// then differs from the design's, the children's places, sizes and own fonts follow it.
+void TForm1::ScaleStoredLayout(int pixelsPerInch) {
+  if (pixelsPerInch == DesignPixelsPerInch) return;
+  Font().SetHeight(MulDiv(Font().Height(), pixelsPerInch, DesignPixelsPerInch));
+  TCanvas canvas;
+  canvas.Font().Assign(Font());
+  const int textHeight = canvas.TextHeight("0");
+  if (textHeight == DesignTextHeight || textHeight <= 0) return;
+  for (TControl* control :
+       {static_cast<TControl*>(RunPanel), static_cast<TControl*>(btnTemplate)}) {
+    control->SetBounds(MulDiv(control->Left(), textHeight, DesignTextHeight),
+                       MulDiv(control->Top(), textHeight, DesignTextHeight),
+                       MulDiv(control->Width(), textHeight, DesignTextHeight),
+                       MulDiv(control->Height(), textHeight, DesignTextHeight));
+    if (!control->ParentFont())
+      control->Font().SetHeight(MulDiv(control->Font().Height(), textHeight, DesignTextHeight));
+  }
+}
+
+void TForm1::LoadBackground() {
+  auto* item = new TSkinBitmapListItem(ImgList);
+  item->GetBitmap().LoadFromFile(ExistingFile(MenuInfo_->Background()));
+  ImgList->Add(item);
+  SetWidth(item->GetBitmap().Width());
+  SetHeight(item->GetBitmap().Height());
+}
+
+void TForm1::SetTitles() {
+  TApplication::Instance()->SetAppTitle(MenuInfo_->AppTaskName());
+  SetCaption(MenuInfo_->AppName());
+}
+
+void TForm1::LoadIcon() {
+  if (MenuInfo_->Icon().empty()) return;
+  TIcon icon;
+  icon.LoadFromFile(ExistingFile(MenuInfo_->Icon()));
+  const TIconPicture* picture = icon.Picture();
+  if (!picture || picture->IsStockIcon) return;
+  TApplication::Instance()->SetAppIcon(ToIconPixels(*picture));
+  SetIcon(TApplication::Instance()->AppIcon());
+}
+
+TSkinSpeedButton* TForm1::ButtonFor(int index) {
+  if (index == 0) return btnTemplate;
+  auto* button = new TSkinSpeedButton(btnTemplate);
+  button->SetParent(btnTemplate->Parent());
+  button->SetEnterColorChange(btnTemplate->EnterColorChange());
+  button->FontFX().Assign(&btnTemplate->FontFX());
+  button->SetStyle(btnTemplate->Style());
+  button->OnClick = btnTemplate->OnClick;
+  return button;
+}
+
+void TForm1::CreateButtons() {
+  for (int i = 0; i < MenuInfo_->ProgCount(); ++i) {
+    const TProgInfo* entry = MenuInfo_->Item(i);
+    if (!entry) break;
+    TSkinSpeedButton* button = ButtonFor(i);
+    button->SetTop(ClampCoordinate(entry->Y));
+    button->SetLeft(ClampCoordinate(entry->X));
+    button->SetWidth(ClampExtent(entry->Width));
+    button->SetHeight(ClampExtent(entry->Height));
+    button->SetCaption(entry->ButtonText);
+    button->SetFont(entry->Font);
+    button->SetEnterColor(entry->HighlightColor);
+    button->FontFX().SetColor(0, entry->TopContourColor);
+    button->FontFX().SetColor(1, entry->BottomContourColor);
+    button->SetTag(i);
+  }
+}
+
+void TForm1::btnTemplateClick(TComponent* sender) {
+  const TProgInfo* entry = sender ? MenuInfo_->Item(sender->Tag()) : nullptr;
+  if (!entry) return;
+  TApplication& application = *TApplication::Instance();
+  if (!entry->PreRunMessage.empty()) application.ShowNotice(entry->PreRunMessage);
+  Launch(entry->ExePath, entry->ExeCommandLine);
+  if (!entry->AfterRunMessage.empty()) application.ShowNotice(entry->AfterRunMessage);
+  if (entry->TerminateAfterStart) application.RequestTerminate();
+}
+
+// Nothing is reported when the directory or the open fails: the launcher reads no result.
+void TForm1::Launch(const std::string& file, const std::string& parameters) {
+  const std::string dir = ExtractFilePath(file);
+  SetCurrentDir(dir);
+  ShellOpen(file, parameters, dir);
+}
+
+int RunLauncher() {
+  InstallTerminationHandler();
+  return RunProgram([] { return std::make_unique<SdlPlatform>(); },
+                    [](TApplication& application) { application.CreateForm<TForm1>(); });
+}
