@@ -7,6 +7,7 @@
 #include "app/ProgramEntry.h"
 #include "base/MulDiv.h"
 #include "graphics/Canvas.h"
+#include "graphics/Font.h"
 #include "imaging/Icon.h"
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
@@ -200,5 +201,9 @@ void TForm1::Launch(const std::string& file, const std::string& parameters) {
 int RunLauncher() {
   InstallTerminationHandler();
   return RunProgram([] { return std::make_unique<SdlPlatform>(); },
-                    [](TApplication& application) { application.CreateForm<TForm1>(); });
+                    [](TApplication& application) {
+                      // Point sizes in the menu become pixels at the screen's density.
+                      SetScreenPixelsPerInch(Platform::Current().PixelsPerInch());
+                      application.CreateForm<TForm1>();
+                    });
 }

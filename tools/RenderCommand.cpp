@@ -1,8 +1,191 @@
+// autorun-tool render DIR OUT.png [--state idle|hot:N|down:N] [--client WxH] [--dpi N]:
+// the launcher's window for the menu in DIR, drawn on the headless platform, as a PNG file.
+#include <charconv>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "Commands.h"
+
+#ifdef AUTORUN_HAVE_LAUNCHER
+#include "app/Application.h"
+#include "base/Exception.h"
+#include "graphics/Font.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/png/Png.h"
+#include "uMain.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: autorun-tool render DIR OUT.png [--state idle|hot:N|down:N] [--client WxH] [--dpi "
+    "N]\n";
+
+enum class ButtonLook { Idle, Hot, Down };
+
+struct RenderOptions {
+  std::string Dir;
+  std::string Output;
+  ButtonLook Look = ButtonLook::Idle;
+  int Button = -1;
+  std::optional<TPoint> Client;
+  int PixelsPerInch = 96;
+};
+
+std::optional<int> Number(std::string_view text, int least) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < least)
+    return std::nullopt;
+  return value;
+}
+
+bool ParseState(std::string_view text, RenderOptions& options) {
+  if (text == "idle") return true;
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos) return false;
+  const std::string_view look = text.substr(0, colon);
+  const std::optional<int> button = Number(text.substr(colon + 1), 0);
+  if (!button || (look != "hot" && look != "down")) return false;
+  options.Look = look == "hot" ? ButtonLook::Hot : ButtonLook::Down;
+  options.Button = *button;
+  return true;
+}
+
+bool ParseClient(std::string_view text, RenderOptions& options) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  const std::optional<int> width = Number(text.substr(0, x), 0);
+  const std::optional<int> height = Number(text.substr(x + 1), 0);
+  if (!width || !height) return false;
+  options.Client = TPoint{*width, *height};
+  return true;
+}
+
+bool ParseOption(const std::string& name, const std::string& value, RenderOptions& options) {
+  if (name == "--state") return ParseState(value, options);
+  if (name == "--client") return ParseClient(value, options);
+  if (name == "--dpi") {
+    const std::optional<int> dpi = Number(value, 1);
+    if (dpi) options.PixelsPerInch = *dpi;
+    return dpi.has_value();
+  }
+  return false;
+}
+
+std::optional<RenderOptions> ParseArguments(const std::vector<std::string>& args) {
+  RenderOptions options;
+  std::vector<std::string> positional;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i].starts_with("--")) {
+      if (i + 1 >= args.size() || !ParseOption(args[i], args[i + 1], options)) return std::nullopt;
+      ++i;
+    } else {
+      positional.push_back(args[i]);
+    }
+  }
+  if (positional.size() != 2 || positional[0].empty()) return std::nullopt;
+  options.Dir = positional[0];
+  options.Output = positional[1];
+  return options;
+}
+
+// The buttons are the template and the buttons it owns; Tag is the entry's index.
+TSkinSpeedButton* FindButton(TForm1& form, int tag) {
+  if (form.btnTemplate->Tag() == tag) return form.btnTemplate;
+  for (int i = 0; i < form.btnTemplate->ComponentCount(); ++i) {
+    auto* button = dynamic_cast<TSkinSpeedButton*>(form.btnTemplate->Components(i));
+    if (button && button->Tag() == tag) return button;
+  }
+  return nullptr;
+}
+
+bool ApplyLook(TForm1& form, const RenderOptions& options) {
+  if (options.Look == ButtonLook::Idle) return true;
+  TSkinSpeedButton* button = FindButton(form, options.Button);
+  if (!button) return false;
+  button->SetMouseOver(true);
+  button->StateChange(options.Look == ButtonLook::Hot ? bsMouseOver : bsDown);
+  return true;
+}
+
+int WriteClient(const HeadlessPlatform& platform, WindowId window, const std::string& path) {
+  const HeadlessPlatform::WindowState& state = platform.State(window);
+  std::vector<std::uint8_t> rgba;
+  rgba.reserve(state.Pixels.size() * 4);
+  for (std::uint32_t pixel : state.Pixels) {
+    rgba.insert(rgba.end(),
+                {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                 static_cast<std::uint8_t>(pixel), 0xFF});
+  }
+  std::string error;
+  if (state.PixelWidth <= 0 || state.PixelHeight <= 0) {
+    std::fprintf(stderr, "autorun-tool: the window has no client area to render\n");
+    return 1;
+  }
+  if (!WritePng(path, state.PixelWidth, state.PixelHeight, rgba.data(),
+                std::ptrdiff_t{state.PixelWidth} * 4, error)) {
+    std::fprintf(stderr, "autorun-tool: cannot write %s: %s\n", path.c_str(), error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int Render(HeadlessPlatform& platform, const RenderOptions& options) {
+  TApplication application;
+  auto* form = application.CreateForm<TForm1>();
+  if (options.Client) {
+    form->SetClientWidth(options.Client->X);
+    form->SetClientHeight(options.Client->Y);
+  }
+  form->Show();
+  application.ProcessMessages();
+  if (!ApplyLook(*form, options)) {
+    std::fprintf(stderr, "autorun-tool: the menu has no button %d\n", options.Button);
+    return 1;
+  }
+  application.ProcessMessages();
+  return WriteClient(platform, form->Handle(), options.Output);
+}
+
+// A screen large enough for any picture, so the window is never pushed around; no frame, so
+// the client area is the picture's size; the cursor far outside, so nothing is hot by chance.
+void SetUpScreen(HeadlessPlatform& platform, const RenderOptions& options) {
+  platform.SetMonitors({TRect{0, 0, 65536, 65536}});
+  platform.SetDefaultFrame(FrameExtents{}, FrameExtents{});
+  platform.SetPixelsPerInch(options.PixelsPerInch);
+  platform.SetCursorPos(TPoint{-100000, -100000});
+  platform.SetExecutablePath(options.Dir + (options.Dir.ends_with('/') ? "" : "/") + "autorun");
+  SetScreenPixelsPerInch(options.PixelsPerInch);
+}
+
+}  // namespace
+
+int RenderCommand(const std::vector<std::string>& args) {
+  const std::optional<RenderOptions> options = ParseArguments(args);
+  if (!options) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  HeadlessPlatform platform;
+  SetUpScreen(platform, *options);
+  Platform::SetCurrent(&platform);
+  int status = 1;
+  try {
+    status = Render(platform, *options);
+  } catch (const Exception& error) {
+    std::fprintf(stderr, "%s\n", AddFullStop(error.Message()).c_str());
+  }
+  Platform::SetCurrent(nullptr);
+  return status;
+}
+
+#else
 
 int RenderCommand(const std::vector<std::string>&) {
   std::fprintf(stderr, "autorun-tool: this command is not built yet\n");
   return 2;
 }
+
+#endif

@@ -1,0 +1,277 @@
+// The launcher's window on the headless platform: layout from the menu, titles, icon, the
+// stored layout's defaults and scaling, start-up failures, and the click that launches.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "base/Exception.h"
+#include "graphics/Font.h"
+#include "platform/CodePage.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "support/TempDir.h"
+#include "uMain.h"
+
+namespace {
+
+std::string SolidBitmap(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  const int stride = (width * 3 + 3) / 4 * 4;
+  std::string bytes = "BM";
+  auto put = [&bytes](std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>(value >> (8 * i)));
+  };
+  put(54 + stride * height, 4), put(0, 4), put(54, 4), put(40, 4), put(width, 4);
+  put(height, 4), put(1, 2), put(24, 2), put(0, 4), put(stride * height, 4);
+  put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
+  std::string row(stride, '\0');
+  for (int x = 0; x < width; ++x) row[x * 3] = b, row[x * 3 + 1] = g, row[x * 3 + 2] = r;
+  for (int y = 0; y < height; ++y) bytes += row;
+  return bytes;
+}
+
+// A 1 x 1 icon of 32 bits per pixel.
+std::string TinyIcon() {
+  std::string bytes;
+  auto put = [&bytes](std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>(value >> (8 * i)));
+  };
+  put(0, 2), put(1, 2), put(1, 2);                                    // header
+  put(1, 1), put(1, 1), put(0, 1), put(0, 1), put(1, 2), put(32, 2);  // entry
+  put(48, 4), put(22, 4);
+  put(40, 4), put(1, 4), put(2, 4), put(1, 2), put(32, 2), put(0, 4), put(8, 4);
+  put(0, 4), put(0, 4), put(0, 4), put(0, 4);
+  put(0xFF2040C0, 4);  // the pixel
+  put(0, 4);           // the mask row
+  return bytes;
+}
+
+constexpr FrameExtents kFrame{4, 23, 4, 4};
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform.SetMonitors({TRect{0, 0, 1280, 1024}});
+    platform.SetDefaultFrame(kFrame, kFrame);
+    platform.SetCursorPos(TPoint{-1000, -1000});
+    platform.SetExecutablePath((dir.Path() / "autorun").string());
+    Platform::SetCurrent(&platform);
+    SetScreenPixelsPerInch(96);
+    dir.Write("back.bmp", SolidBitmap(640, 480, 0x33, 0x66, 0x99));
+    startDir = std::filesystem::current_path();
+  }
+  void TearDown() override {
+    application.reset();
+    Platform::SetCurrent(nullptr);
+    SetTextIsUtf8(false);
+    std::filesystem::current_path(startDir);
+  }
+
+  void WriteMenu(const std::string& text) { dir.Write("menu.sfa", text); }
+
+  TForm1* Create() {
+    application = std::make_unique<TApplication>();
+    return application->CreateForm<TForm1>();
+  }
+
+  std::vector<TSkinSpeedButton*> Buttons(TForm1& form) {
+    std::vector<TSkinSpeedButton*> buttons{form.btnTemplate};
+    for (int i = 0; i < form.btnTemplate->ComponentCount(); ++i)
+      buttons.push_back(dynamic_cast<TSkinSpeedButton*>(form.btnTemplate->Components(i)));
+    return buttons;
+  }
+
+  void Click(TForm1& form, TControl& button) {
+    form.Show();
+    application->ProcessMessages();
+    const TPoint client = {button.Left() + button.Width() / 2, button.Top() + button.Height() / 2};
+    platform.Click(ClientToScreen(platform, form.Handle(), client));
+    application->ProcessMessages();
+    application->ProcessMessages();
+  }
+
+  TempDir dir;
+  HeadlessPlatform platform;
+  std::unique_ptr<TApplication> application;
+  std::filesystem::path startDir;
+};
+
+const char kThreeEntries[] =
+    "[Main]\nAppName=Window Caption\nAppTaskName=Task Title\nBackground=back.bmp\nProgCount=3\n"
+    "[Prog_1]\nX=10\nY=20\nWidth=200\nHeight=30\nButtonText=&First\n"
+    "FontInfo=DejaVu Sans,12,B,0,clRed,0\nHighlightColor=clLime\nTopContourColor=clNavy\n"
+    "BottomContourColor=clMaroon\n"
+    "[Prog_2]\nX=10\nY=60\nWidth=200\nHeight=30\nButtonText=Second\n"
+    "[Prog_3]\nX=300\nY=100\nWidth=0\nHeight=0\nButtonText=Third\n";
+
+TEST_F(MainFormTest, OuterSizeIsThePictureSizeAndTheClientIsSmaller) {
+  WriteMenu(kThreeEntries);
+  TForm1* form = Create();
+  EXPECT_EQ(form->Width(), 640);
+  EXPECT_EQ(form->Height(), 480);
+  const TRect client = form->ClientRect();
+  EXPECT_EQ(client.Right - client.Left, 640 - kFrame.Left - kFrame.Right);
+  EXPECT_EQ(client.Bottom - client.Top, 480 - kFrame.Top - kFrame.Bottom);
+  EXPECT_EQ(form->RunPanel->Width(), client.Right - client.Left);
+  EXPECT_EQ(form->RunPanel->Height(), client.Bottom - client.Top);
+}
+
+TEST_F(MainFormTest, OneButtonPerEntryInOrderWithItsTagAndPlace) {
+  WriteMenu(kThreeEntries);
+  TForm1* form = Create();
+  const std::vector<TSkinSpeedButton*> buttons = Buttons(*form);
+  ASSERT_EQ(buttons.size(), 3u);
+  const TRect expected[] = {{10, 20, 210, 50}, {10, 60, 210, 90}, {300, 100, 300, 100}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_NE(buttons[i], nullptr);
+    EXPECT_EQ(buttons[i]->Tag(), i);
+    EXPECT_EQ(buttons[i]->Parent(), form->RunPanel);
+    EXPECT_EQ(buttons[i]->Style(), ubsExplorer);
+    EXPECT_TRUE(buttons[i]->EnterColorChange());
+    EXPECT_EQ(buttons[i]->FontFX().Style(), tdSunkenShadow);
+    EXPECT_EQ(TRect(buttons[i]->Left(), buttons[i]->Top(), buttons[i]->Left() + buttons[i]->Width(),
+                    buttons[i]->Top() + buttons[i]->Height()),
+              expected[i]);
+  }
+  EXPECT_EQ(buttons[0]->Caption(), "&First");
+  EXPECT_EQ(buttons[0]->Font().Name(), "DejaVu Sans");
+  EXPECT_EQ(buttons[0]->Font().Color(), clRed);
+  EXPECT_EQ(buttons[0]->EnterColor(), clLime);
+  EXPECT_EQ(buttons[0]->FontFX().LightColor(), clNavy);
+  EXPECT_EQ(buttons[0]->FontFX().ShadowColor(), clMaroon);
+  EXPECT_EQ(buttons[2]->Caption(), "Third");
+}
+
+TEST_F(MainFormTest, TitlesComeFromTheMenu) {
+  WriteMenu(kThreeEntries);
+  TForm1* form = Create();
+  EXPECT_EQ(application->AppTitle(), "Task Title");
+  EXPECT_EQ(form->Caption(), "Window Caption");
+  EXPECT_EQ(platform.State(form->Handle()).Caption, "Window Caption");
+}
+
+TEST_F(MainFormTest, WithoutEntriesTheTemplateKeepsItsStoredLayout) {
+  WriteMenu("[Main]\nBackground=back.bmp\nProgCount=0\n");
+  TForm1* form = Create();
+  EXPECT_EQ(form->btnTemplate->Left(), 7);
+  EXPECT_EQ(form->btnTemplate->Top(), 6);
+  EXPECT_EQ(form->btnTemplate->Width(), 233);
+  EXPECT_EQ(form->btnTemplate->Height(), 24);
+  EXPECT_EQ(form->btnTemplate->Caption(), "");
+  EXPECT_EQ(form->btnTemplate->Font().Name(), "Times New Roman");
+  EXPECT_EQ(form->btnTemplate->Font().Height(), -19);
+  EXPECT_EQ(form->btnTemplate->EnterColor(), clLime);
+  EXPECT_EQ(form->btnTemplate->ComponentCount(), 0);
+  EXPECT_EQ(form->Font().Height(), -11);
+}
+
+TEST_F(MainFormTest, OnADenserScreenTheStoredLayoutGrowsWithItsText) {
+  WriteMenu("[Main]\nBackground=back.bmp\nProgCount=0\n");
+  platform.SetPixelsPerInch(192);
+  TForm1* form = Create();
+  EXPECT_EQ(form->Font().Height(), -22);
+  EXPECT_GT(form->btnTemplate->Width(), 233);
+  EXPECT_GT(form->btnTemplate->Height(), 24);
+  EXPECT_LT(form->btnTemplate->Font().Height(), -19);
+}
+
+TEST_F(MainFormTest, PositionsAndSizesAtTheLimitsAreClamped) {
+  WriteMenu(
+      "[Main]\nBackground=back.bmp\nProgCount=2\n"
+      "[Prog_1]\nX=-2147483648\nY=-2147483648\nWidth=2147483647\nHeight=2147483647\n"
+      "[Prog_2]\nX=2147483647\nY=0\nWidth=-2147483648\nHeight=10\n");
+  TForm1* form = Create();
+  const std::vector<TSkinSpeedButton*> buttons = Buttons(*form);
+  EXPECT_EQ(buttons[0]->Left(), -MaxButtonCoordinate);
+  EXPECT_EQ(buttons[0]->Width(), MaxButtonCoordinate);
+  EXPECT_EQ(buttons[1]->Left(), MaxButtonCoordinate);
+  EXPECT_EQ(buttons[1]->Width(), 0);
+  form->Show();
+  application->ProcessMessages();
+}
+
+TEST_F(MainFormTest, AMissingBackgroundFailsWithItsFullPath) {
+  WriteMenu("[Main]\nBackground=nothere.bmp\n");
+  try {
+    Create();
+    FAIL() << "no error";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(), "Cannot open file " + (dir.Path() / "nothere.bmp").string());
+  }
+  EXPECT_EQ(application->MainForm(), nullptr);
+}
+
+TEST_F(MainFormTest, AnEmptyBackgroundFileGivesAnEmptyPicture) {
+  dir.Write("empty.bmp", "");
+  WriteMenu("[Main]\nBackground=empty.bmp\nProgCount=0\n");
+  TForm1* form = Create();
+  EXPECT_EQ(form->ImgList->Count(), 1);
+  form->Show();
+  application->ProcessMessages();
+}
+
+TEST_F(MainFormTest, FilesAreFoundWithoutRegardToCase) {
+  dir.Write("MENU.SFA", "[Main]\nAppName=Upper\nBackground=BACK.BMP\nProgCount=0\n");
+  TForm1* form = Create();
+  EXPECT_EQ(form->Caption(), "Upper");
+  EXPECT_EQ(form->Width(), 640);
+}
+
+TEST_F(MainFormTest, TheMenuIconBecomesTheApplicationAndWindowIcon) {
+  dir.Write("tiny.ico", TinyIcon());
+  WriteMenu("[Main]\nBackground=back.bmp\nIcon=tiny.ico\nProgCount=0\n");
+  TForm1* form = Create();
+  ASSERT_EQ(application->AppIcon().Width, 1);
+  EXPECT_EQ(application->AppIcon().Argb.at(0), 0xFF2040C0u);
+  EXPECT_EQ(form->Icon().Argb, application->AppIcon().Argb);
+}
+
+TEST_F(MainFormTest, ABadIconFailsAfterTheTitleIsSet) {
+  dir.Write("bad.ico", "not an icon");
+  WriteMenu("[Main]\nAppTaskName=Task\nBackground=back.bmp\nIcon=bad.ico\n");
+  EXPECT_THROW(Create(), Exception);
+  EXPECT_EQ(application->AppTitle(), "Task");
+}
+
+TEST_F(MainFormTest, AUtf8MenuMakesTheProcessTextUtf8) {
+  WriteMenu("\xEF\xBB\xBF[Main]\nAppName=Caf\xC3\xA9\nBackground=back.bmp\nProgCount=0\n");
+  TForm1* form = Create();
+  EXPECT_TRUE(TextIsUtf8());
+  EXPECT_EQ(form->Caption(), "Caf\xC3\xA9");
+}
+
+// The launched file does not exist: nothing is reported, the directory is still made current
+// and the steps after the launch run.
+TEST_F(MainFormTest, AClickMakesTheFileDirectoryCurrentAndEndsTheProgram) {
+  std::filesystem::create_directory(dir.Path() / "sub");
+  WriteMenu(
+      "[Main]\nBackground=back.bmp\nProgCount=2\n"
+      "[Prog_1]\nX=10\nY=10\nWidth=100\nHeight=20\nExePath=sub\\missing.sh\n"
+      "[Prog_2]\nX=10\nY=40\nWidth=100\nHeight=20\nExePath=sub/missing.sh\n"
+      "TerminateAfterStart=0\n");
+  TForm1* form = Create();
+  const std::vector<TSkinSpeedButton*> buttons = Buttons(*form);
+  Click(*form, *buttons[1]);
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir.Path() / "sub"));
+  EXPECT_FALSE(application->Terminated());
+  std::filesystem::current_path(startDir);
+  Click(*form, *buttons[0]);
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir.Path() / "sub"));
+  EXPECT_TRUE(application->Terminated());
+  EXPECT_TRUE(platform.ErrorBoxes().empty());
+}
+
+TEST_F(MainFormTest, AClickWithoutAnEntryDoesNothing) {
+  WriteMenu(kThreeEntries);
+  TForm1* form = Create();
+  form->btnTemplate->SetTag(99);
+  form->btnTemplateClick(form->btnTemplate);
+  form->btnTemplateClick(nullptr);
+  EXPECT_FALSE(application->Terminated());
+}
+
+}  // namespace

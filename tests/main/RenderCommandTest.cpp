@@ -1,0 +1,164 @@
+// autorun-tool render: the window's client area as the launcher draws it, buttons at rest,
+// hot and pressed, and the launcher's errors.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/png/Png.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::string Bitmap(int width, int height, std::uint32_t rgb) {
+  const int stride = (width * 3 + 3) / 4 * 4;
+  std::string bytes = "BM";
+  auto put = [&bytes](std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>(value >> (8 * i)));
+  };
+  put(54 + stride * height, 4), put(0, 4), put(54, 4), put(40, 4), put(width, 4);
+  put(height, 4), put(1, 2), put(24, 2), put(0, 4), put(stride * height, 4);
+  put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
+  std::string row(stride, '\0');
+  for (int x = 0; x < width; ++x)
+    row[x * 3] = rgb & 0xFF, row[x * 3 + 1] = (rgb >> 8) & 0xFF, row[x * 3 + 2] = rgb >> 16;
+  for (int y = 0; y < height; ++y) bytes += row;
+  return bytes;
+}
+
+struct Result {
+  int Status = -1;
+  std::string Stderr;
+};
+
+class RenderCommandTest : public ::testing::Test {
+ protected:
+  Result Run(const std::string& arguments) {
+    const std::string err = (dir.Path() / "stderr.txt").string();
+    const std::string command =
+        std::string(std::getenv("AUTORUN_BIN")) + "/autorun-tool render " + arguments + " 2>" + err;
+    const int status = std::system(command.c_str());
+    std::ifstream in(err);
+    Result result;
+    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.Stderr.assign(std::istreambuf_iterator<char>(in), {});
+    return result;
+  }
+
+  RgbaImage Decode(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+    RgbaImage image;
+    std::string error;
+    EXPECT_TRUE(DecodePng(bytes.data(), bytes.size(), image, error)) << error;
+    return image;
+  }
+
+  static std::uint32_t At(const RgbaImage& image, int x, int y) {
+    const std::uint8_t* p = &image.Pixels[(static_cast<std::size_t>(y) * image.Width + x) * 4];
+    return std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+  }
+
+  static int Luminance(std::uint32_t rgb) {
+    return 3 * (rgb >> 16) + 6 * ((rgb >> 8) & 0xFF) + (rgb & 0xFF);
+  }
+
+  void WriteMenu() {
+    dir.Write("back.bmp", Bitmap(200, 100, 0x336699));
+    dir.Write("menu.sfa",
+              "[Main]\nBackground=back.bmp\nProgCount=2\n"
+              "[Prog_1]\nX=10\nY=10\nWidth=80\nHeight=30\n"
+              "[Prog_2]\nX=100\nY=10\nWidth=80\nHeight=30\n");
+  }
+
+  std::string Out() const { return (dir.Path() / "out.png").string(); }
+
+  TempDir dir;
+};
+
+constexpr std::uint32_t kBack = 0x336699;
+
+TEST_F(RenderCommandTest, IdleShowsThePictureWithFlatButtons) {
+  WriteMenu();
+  ASSERT_EQ(Run(dir.Path().string() + " " + Out()).Status, 0);
+  const RgbaImage image = Decode(Out());
+  ASSERT_EQ(image.Width, 200);
+  ASSERT_EQ(image.Height, 100);
+  for (int x : {0, 10, 13, 50, 199}) EXPECT_EQ(At(image, x, 10), kBack) << x;
+  EXPECT_EQ(At(image, 13, 39), kBack);
+}
+
+TEST_F(RenderCommandTest, AHotButtonIsRaisedAndAPressedOneSunken) {
+  WriteMenu();
+  ASSERT_EQ(Run(dir.Path().string() + " " + Out() + " --state hot:1").Status, 0);
+  RgbaImage image = Decode(Out());
+  EXPECT_GT(Luminance(At(image, 103, 10)), Luminance(At(image, 103, 39)));
+  EXPECT_EQ(At(image, 13, 10), kBack) << "the other button stays flat";
+
+  ASSERT_EQ(Run(dir.Path().string() + " " + Out() + " --state down:1").Status, 0);
+  image = Decode(Out());
+  EXPECT_LT(Luminance(At(image, 103, 10)), Luminance(At(image, 103, 39)));
+}
+
+TEST_F(RenderCommandTest, TheClientSizeCanBeSet) {
+  WriteMenu();
+  ASSERT_EQ(Run(dir.Path().string() + " " + Out() + " --client 150x60").Status, 0);
+  const RgbaImage image = Decode(Out());
+  EXPECT_EQ(image.Width, 150);
+  EXPECT_EQ(image.Height, 60);
+}
+
+TEST_F(RenderCommandTest, ErrorsAreTheLaunchersOwn) {
+  dir.Write("menu.sfa", "[Main]\nBackground=nothere.bmp\n");
+  const Result result = Run(dir.Path().string() + " " + Out());
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_EQ(result.Stderr, "Cannot open file " + (dir.Path() / "nothere.bmp").string() + ".\n");
+}
+
+TEST_F(RenderCommandTest, AnUnknownButtonOrAWrongWordIsRefused) {
+  WriteMenu();
+  EXPECT_EQ(Run(dir.Path().string() + " " + Out() + " --state hot:5").Status, 1);
+  for (const char* bad : {"--state warm:1", "--state hot:x", "--client 10", "--dpi 0"}) {
+    EXPECT_EQ(Run(dir.Path().string() + " " + Out() + " " + bad).Status, 2) << bad;
+  }
+  EXPECT_EQ(Run(dir.Path().string()).Status, 2);
+}
+
+// Menus at the limits of their values draw without a crash, a hang or a wild allocation.
+TEST_F(RenderCommandTest, ExtremeMenusRender) {
+  dir.Write("back.bmp", Bitmap(200, 100, kBack));
+  const std::string long2047(2047, 'W');
+  const std::string menus[] = {
+      "[Prog_1]\nX=-2147483648\nY=-2147483648\nWidth=2147483647\nHeight=2147483647\n"
+      "ButtonText=Far\n[Prog_2]\nX=0\nY=0\nWidth=2147483647\nHeight=2147483647\nButtonText=All\n",
+      "[Prog_1]\nX=0\nY=0\nWidth=200\nHeight=30\nButtonText=Zero\nFontInfo=DejaVu Sans,0\n"
+      "[Prog_2]\nX=0\nY=30\nWidth=200\nHeight=30\nButtonText=One\nFontInfo=DejaVu Sans,1\n",
+      "[Prog_1]\nX=0\nY=0\nWidth=200\nHeight=100\nButtonText=Huge\nFontInfo=DejaVu Sans,100000\n"
+      "[Prog_2]\nX=0\nY=0\nWidth=200\nHeight=100\nButtonText=Huge\nFontInfo=DejaVu Sans,-100000\n",
+      "[Prog_1]\nX=0\nY=0\nWidth=200\nHeight=100\nButtonText=" + long2047 +
+          "\n[Prog_2]\nX=0\nY=0\nWidth=200\nHeight=100\nButtonText=" + long2047 + "\n",
+  };
+  for (const std::string& entries : menus) {
+    dir.Write("menu.sfa",
+              "[Main]\nAppName=" + long2047 + "\nBackground=back.bmp\nProgCount=2\n" + entries);
+    EXPECT_EQ(Run(dir.Path().string() + " " + Out()).Status, 0) << entries.substr(0, 60);
+  }
+}
+
+TEST_F(RenderCommandTest, APictureTooLargeToHoldIsAClearError) {
+  // Only the headers of a 20000 x 20000 picture.
+  std::string header = Bitmap(1, 1, 0).substr(0, 54);
+  for (int field : {18, 22})
+    for (int i = 0; i < 4; ++i) header[field + i] = static_cast<char>(20000 >> (8 * i));
+  dir.Write("huge.bmp", header);
+  dir.Write("menu.sfa", "[Main]\nBackground=huge.bmp\n");
+  const Result result = Run(dir.Path().string() + " " + Out());
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_FALSE(result.Stderr.empty());
+}
+
+}  // namespace
