@@ -74,7 +74,9 @@ bool IsDefaultFace(const std::string& face) {
 
 PatternPointer RequestPattern(const FontDescription& d, int pixelSize) {
   PatternPointer pattern(FcPatternCreate());
-  const std::string family = IsDefaultFace(d.Face) ? "sans-serif" : d.Face;
+  // The default face follows the pitch asked for; a named face wins over the pitch.
+  const std::string family =
+      !IsDefaultFace(d.Face) ? d.Face : (d.Pitch == 2 ? "monospace" : "sans-serif");
   FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(d.Weight));
   FcPatternAddInteger(pattern.get(), FC_SLANT, d.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
@@ -165,15 +167,16 @@ class FreeTypeFont final : public PlatformFont {
         IntersectRect(IntersectRect(clip, {0, 0, target.Width, target.Height}),
                       Bounds(x + glyph.Left, baseline - glyph.Top, glyph.Width, glyph.Height));
     for (int y = area.Top; y < area.Bottom; ++y) {
-      const std::uint8_t* coverage =
-          glyph.Coverage.data() + (y - (baseline - glyph.Top)) * glyph.Width - (x + glyph.Left);
-      std::uint32_t* row = target.Row(y);
-      for (int px = area.Left; px < area.Right; ++px) {
-        const unsigned alpha = coverage[px];
+      const std::uint8_t* coverage = glyph.Coverage.data() +
+                                     (y - (baseline - glyph.Top)) * glyph.Width +
+                                     (area.Left - (x + glyph.Left));
+      std::uint32_t* row = target.Row(y) + area.Left;
+      for (int i = 0; i < area.Width(); ++i) {
+        const unsigned alpha = coverage[i];
         if (alpha == 255) {
-          row[px] = colour;
+          row[i] = colour;
         } else if (alpha != 0) {
-          row[px] = Blend(row[px], colour, alpha);
+          row[i] = Blend(row[i], colour, alpha);
         }
       }
     }

@@ -86,3 +86,23 @@ TEST(FontEngine, DrawCharStaysInsideTheClip) {
   // Drawing far outside the target touches nothing.
   font->DrawChar(view, {0, 0, 20, 20}, -100, 500, U'W', 0xFFFFFF);
 }
+
+TEST(FontEngine, TheDefaultFaceFollowsAFixedPitchANamedFaceDoesNot) {
+  FontDescription fixed = Describe("Default", -13);
+  fixed.Pitch = 2;
+  auto mono = CreatePlatformFont(fixed);
+  EXPECT_EQ(mono->Advance(U'i'), mono->Advance(U'W'));
+  FontDescription named = Describe("Arial", -13);
+  named.Pitch = 2;
+  auto arial = CreatePlatformFont(named);
+  EXPECT_LT(arial->Advance(U'i'), arial->Advance(U'W'));
+}
+
+TEST(FontEngine, MissingGlyphsComeFromAFaceThatHasThem) {
+  // The Liberation faces have no Arabic; the test font set's DejaVu Sans has.
+  auto serif = CreatePlatformFont(Describe("Times New Roman", -19));
+  auto dejaVu = CreatePlatformFont(Describe("DejaVu Sans", -19));
+  ASSERT_GT(dejaVu->Advance(U'\u0639'), 0);
+  EXPECT_EQ(serif->Advance(U'\u0639'), dejaVu->Advance(U'\u0639'));
+  EXPECT_NE(serif->Advance(U'\u0639'), serif->Advance(U'\uFFFF'));
+}
