@@ -15,6 +15,21 @@ bool IsBlank(char32_t c) {
   return c == U' ' || c == U'\t';
 }
 
+// Ideographic scripts have no blanks between words: a line may break before or after any of
+// their characters.
+bool BreaksAlone(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+         (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// The end of the word starting at i: the next blank, or around a character that breaks alone.
+std::size_t WordEnd(const Paragraph& p, std::size_t i) {
+  if (i < p.size() && BreaksAlone(p[i].Char)) return i + 1;
+  while (i < p.size() && !IsBlank(p[i].Char) && !BreaksAlone(p[i].Char)) ++i;
+  return i;
+}
+
 std::vector<Marked> ApplyPrefixes(std::u32string_view text, bool prefixes) {
   std::vector<Marked> result;
   result.reserve(text.size());
@@ -97,7 +112,7 @@ void WrapParagraph(const Paragraph& p, int boxWidth, const LineBuilder& builder,
     const std::size_t blankStart = i;
     while (i < p.size() && IsBlank(p[i].Char)) ++i;
     const std::size_t wordStart = i;
-    while (i < p.size() && !IsBlank(p[i].Char)) ++i;
+    i = WordEnd(p, i);
     const Marked* base = p.data();
     std::vector<TextCell> blanks = builder.Place(base + blankStart, base + wordStart, line.Width);
     std::vector<TextCell> word =

@@ -47,7 +47,8 @@ struct TextMetricsSource {
 // lines broken at CR, LF and CR LF (unless DT_SINGLELINE), tabs expanded to the next stop
 // (with DT_EXPANDTABS), and with DT_WORDBREAK lines broken between words so that none is
 // wider than boxWidth; a word wider than the box stands alone on its line and overflows.
-// Spaces at a word break belong to neither line. Empty text has no lines; any other text,
+// Spaces at a word break belong to neither line; ideographs (CJK) may break anywhere between
+// two characters, never inside one. Empty text has no lines; any other text,
 // even one that shows nothing ("&"), has at least one.
 TextLayout LayoutText(std::u32string_view text, unsigned flags, int boxWidth,
                       const TextMetricsSource& metrics);

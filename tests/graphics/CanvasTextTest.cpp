@@ -2,6 +2,7 @@
 
 #include "graphics/Canvas.h"
 #include "platform/CodePage.h"
+#include "platform/FontEngine.h"
 
 // The test run pins its fonts (tests/fonts/fonts.conf): "MS Sans Serif" is Liberation Sans,
 // "Times New Roman" Liberation Serif, so these numbers hold on every machine.
@@ -235,4 +236,19 @@ TEST(CanvasText, GlyphsAreBlendedInTheTextColour) {
   }
   EXPECT_TRUE(full);
   EXPECT_TRUE(partial);
+}
+
+TEST(CanvasText, DoubleByteTextIsMeasuredByWholeCharacters) {
+  TCanvas canvas;
+  UseDialogFont(canvas);
+  canvas.Font().SetCharset(128);
+  PlatformFont& font = canvas.Font().Handle(CreatePlatformFont);
+  // "ＭＳ" in Shift-JIS; its trail bytes alone would read "l" and "r".
+  EXPECT_EQ(canvas.TextWidth("\x82\x6C\x82\x72"),
+            font.Advance(U'\uFF2D') + font.Advance(U'\uFF33'));
+  // Four ideographs wrap two to a line in a box just wider than two.
+  const int two = 2 * font.Advance(U'\u65E5');
+  TRect rect{0, 0, two + 1, 0};
+  canvas.DrawTextEx("\x93\xFA\x96\x7B\x93\xFA\x96\x7B", rect, DT_CALCRECT | DT_WORDBREAK);
+  EXPECT_EQ(rect.Height(), 26);
 }

@@ -131,3 +131,11 @@ TEST(TextLayout, CharacterExtraWidensEveryCharacter) {
   EXPECT_EQ(layout.Lines[0].Cells[1].X, 12);
   EXPECT_EQ(layout.Width, 12 + 12 + 7 + 12);
 }
+
+TEST(TextLayout, IdeographsBreakBetweenAnyTwoCharacters) {
+  // Six ideographs of 10 in a 35-wide box, then a Latin word that stays whole.
+  const TextLayout layout =
+      LayoutText(U"\u65E5\u672C\u8A9E\u6587\u5B57\u5217abcd", DT_WORDBREAK, 35, FixedMetrics());
+  EXPECT_EQ(Lines(layout),
+            (std::vector<std::u32string>{U"\u65E5\u672C\u8A9E", U"\u6587\u5B57\u5217", U"abcd"}));
+}
