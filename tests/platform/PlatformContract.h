@@ -87,7 +87,8 @@ TYPED_TEST_P(PlatformContract, ShowHideAndInputStates) {
 
 TYPED_TEST_P(PlatformContract, PresentedPixelsReachTheScreen) {
   Platform& p = this->P();
-  const WindowId window = this->ShownWindow({40, 40, 240, 190});
+  // Along the top of the screen, where the centred windows of other tests never reach.
+  const WindowId window = this->ShownWindow({40, 0, 240, 100});
   const TPoint size = ClientSize(p, window);
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.X) * size.Y, 0x0000FF);
   for (int y = 10; y < 20; ++y) {

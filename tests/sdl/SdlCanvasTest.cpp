@@ -24,7 +24,8 @@ TEST(SdlCanvas, EdgesAndTextDrawnOnASurfaceShowOnTheScreen) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   SdlPlatform platform;
   const WindowId window = platform.NewWindow(WindowKind::wkNormal);
-  const TRect outer{30, 30, 330, 230};
+  // Along the top of the screen, where the centred windows of other tests never reach.
+  const TRect outer{300, 0, 600, 120};
   platform.SetBounds(window, outer);
   platform.Show(window, ShowCommand::scShow);
   ASSERT_TRUE(WaitShown(platform, window, outer));
@@ -39,7 +40,7 @@ TEST(SdlCanvas, EdgesAndTextDrawnOnASurfaceShowOnTheScreen) {
   canvas.DrawEdge(sunken, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
   canvas.Font().SetColor(clBlack);
   canvas.Brush().Style = bsClear;
-  TRect text{10, 40, 200, 80};
+  TRect text{10, 40, 200, 60};
   canvas.DrawTextEx("Fish&Chips", text, 0);
   const TRect all[] = {{0, 0, size.X, size.Y}};
   platform.Present(window, surface.View(), all);
