@@ -189,8 +189,7 @@ int TCanvas::TextWidth(std::string_view text) {
   return rect.Width();
 }
 
-int TCanvas::TextHeight(std::string_view text) {
-  TRect rect;
-  DrawTextEx(text, rect, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-  return rect.Height();
+// One line's height whatever the text, an empty one included.
+int TCanvas::TextHeight(std::string_view) {
+  return Font_.Handle(CreatePlatformFont).Metrics().Height();
 }

@@ -49,6 +49,8 @@ TEST(CanvasText, LineHeightIsAscentPlusDescent) {
   EXPECT_EQ(canvas.TextWidth("Install the program"), 159);
   UseDialogFont(canvas);
   EXPECT_EQ(canvas.TextHeight("x"), 13);
+  EXPECT_EQ(canvas.TextHeight(""), 13);
+  EXPECT_EQ(canvas.TextWidth(""), 0);
 }
 
 TEST(CanvasText, CellHeightGivesExactlyThatLineHeight) {
