@@ -215,12 +215,23 @@ Surface TBitmapReader::ReadUncompressed() {
   const std::size_t rowSize = BytesPerRow(width, Info_.BitCount);
   auto row = Allocate<std::vector<std::uint8_t>>(rowSize);
   std::size_t left = DataSize_;
+  const std::uint32_t* zeroRow = nullptr;
   for (int fileRow = 0; fileRow < height; ++fileRow) {
+    std::uint32_t* target = pixels.Row(Info_.TopDown() ? fileRow : height - 1 - fileRow);
     const std::size_t take = std::min(rowSize, left);
-    if (take < rowSize) std::fill(row.begin() + take, row.end(), 0);
-    Stream_.ReadBuffer(row.data(), take);
     left -= take;
-    decoder->Decode(row.data(), pixels.Row(Info_.TopDown() ? fileRow : height - 1 - fileRow));
+    if (take == 0 && zeroRow) {
+      std::copy_n(zeroRow, width, target);
+      continue;
+    }
+    const std::uint8_t* stored = take == rowSize ? Stream_.ReadInPlace(rowSize) : nullptr;
+    if (!stored) {
+      std::fill(row.begin() + take, row.end(), 0);
+      Stream_.ReadBuffer(row.data(), take);
+      stored = row.data();
+    }
+    decoder->Decode(stored, target);
+    if (take == 0) zeroRow = target;
   }
   return pixels;
 }

@@ -91,13 +91,28 @@ void TRowDecoder::Decode(const std::uint8_t* src, std::uint32_t* dst) const {
       DecodeBitFields16(src, dst);
       break;
     case 24:
-      for (int x = 0; x < Width_; ++x, src += 3) {
-        dst[x] = std::uint32_t{src[0]} | std::uint32_t{src[1]} << 8 | std::uint32_t{src[2]} << 16;
-      }
+      DecodeRgb24(src, dst);
       break;
     default:
       DecodeBitFields32(src, dst);
       break;
+  }
+}
+
+// Four pixels from three 32-bit words at a time: the hot loop of the commonest pictures.
+void TRowDecoder::DecodeRgb24(const std::uint8_t* src, std::uint32_t* dst) const {
+  int x = 0;
+  for (; x + 4 <= Width_; x += 4, src += 12) {
+    const std::uint32_t a = LoadLe32(src);
+    const std::uint32_t b = LoadLe32(src + 4);
+    const std::uint32_t c = LoadLe32(src + 8);
+    dst[x] = a & 0xFFFFFF;
+    dst[x + 1] = ((a >> 24) | (b << 8)) & 0xFFFFFF;
+    dst[x + 2] = ((b >> 16) | (c << 16)) & 0xFFFFFF;
+    dst[x + 3] = c >> 8;
+  }
+  for (; x < Width_; ++x, src += 3) {
+    dst[x] = std::uint32_t{src[0]} | std::uint32_t{src[1]} << 8 | std::uint32_t{src[2]} << 16;
   }
 }
 
@@ -137,6 +152,7 @@ class TRunLengthDecoder {
   void Encoded(int count, std::uint8_t value);
   bool Escape(std::uint8_t code);
   void Absolute(int count);
+  void StoredIndices(const std::uint8_t* indices, int count);
   void Put(int count, std::uint8_t first, std::uint8_t second);
 
   const std::uint8_t* Data_;
@@ -207,15 +223,24 @@ bool TRunLengthDecoder::Escape(std::uint8_t code) {
 void TRunLengthDecoder::Absolute(int count) {
   const std::size_t bytes = FourBit_ ? (count + 1) / 2 : count;
   const std::size_t available = std::min(bytes, Size_ - Pos_);
-  for (std::size_t i = 0; i < available; ++i) {
-    const std::uint8_t byte = Data_[Pos_ + i];
-    if (FourBit_) {
+  if (FourBit_) {
+    for (std::size_t i = 0; i < available; ++i) {
+      const std::uint8_t byte = Data_[Pos_ + i];
       Put(std::min(2, count - static_cast<int>(2 * i)), byte >> 4, byte & 15);
-    } else {
-      Put(1, byte, byte);
     }
+  } else {
+    StoredIndices(Data_ + Pos_, static_cast<int>(available));
   }
   Pos_ += std::min(bytes + (bytes & 1), Size_ - Pos_);
+}
+
+void TRunLengthDecoder::StoredIndices(const std::uint8_t* indices, int count) {
+  const int end = std::min(X_ + count, Target_.Width());
+  if (X_ < end) {
+    std::uint32_t* row = Target_.Row(Target_.Height() - 1 - Y_);
+    for (int x = X_; x < end; ++x) row[x] = Colors_[*indices++];
+  }
+  X_ = std::min(X_ + count, Target_.Width());
 }
 
 }  // namespace

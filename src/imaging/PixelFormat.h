@@ -41,6 +41,7 @@ class TRowDecoder {
  private:
   TRowDecoder(const TBitmapInfo& info, const TColorTable& colors, std::uint32_t red,
               std::uint32_t green, std::uint32_t blue);
+  void DecodeRgb24(const std::uint8_t* src, std::uint32_t* dst) const;
   void DecodeBitFields16(const std::uint8_t* src, std::uint32_t* dst) const;
   void DecodeBitFields32(const std::uint8_t* src, std::uint32_t* dst) const;
 

@@ -68,6 +68,13 @@ std::size_t TMemoryStream::Read(void* buffer, std::size_t count) {
   return got;
 }
 
+const std::uint8_t* TMemoryStream::ReadInPlace(std::size_t count) {
+  if (count > static_cast<std::size_t>(Remaining())) return nullptr;
+  const std::uint8_t* bytes = Bytes_.data() + Position_;
+  Position_ += static_cast<std::int64_t>(count);
+  return bytes;
+}
+
 void TMemoryStream::LoadFromStream(TStream& source) {
   std::vector<std::uint8_t> bytes;
   try {

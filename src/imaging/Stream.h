@@ -18,6 +18,9 @@ class TStream {
   virtual void SetPosition(std::int64_t position) = 0;
   // Reads up to count bytes and returns how many it got.
   virtual std::size_t Read(void* buffer, std::size_t count) = 0;
+  // When the stream holds its bytes in memory: the next count bytes in place, read past.
+  // Otherwise, or when fewer are left, nothing, and the position stays.
+  virtual const std::uint8_t* ReadInPlace(std::size_t) { return nullptr; }
 
   std::int64_t Remaining() const;
   // Reads exactly count bytes or raises EReadError "Stream read error".
@@ -57,6 +60,7 @@ class TMemoryStream : public TStream {
   std::int64_t Position() const override { return Position_; }
   void SetPosition(std::int64_t position) override;
   std::size_t Read(void* buffer, std::size_t count) override;
+  const std::uint8_t* ReadInPlace(std::size_t count) override;
 
   const std::vector<std::uint8_t>& Bytes() const { return Bytes_; }
   // Replaces the contents with the rest of source (from its position), read as a whole.

@@ -1,0 +1,152 @@
+// Bitmap decoding throughput of 4096 by 4096 pictures, each beside a plain memcpy of the same
+// number of bytes: the ratio of the two is the figure that counts.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "imaging/Bitmap.h"
+#include "imaging/Stream.h"
+
+namespace {
+
+constexpr int kSide = 4096;
+using Bytes = std::vector<std::uint8_t>;
+
+void Put16(Bytes& out, std::uint32_t value) {
+  out.push_back(static_cast<std::uint8_t>(value));
+  out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+void Put32(Bytes& out, std::uint32_t value) {
+  Put16(out, value & 0xFFFF);
+  Put16(out, value >> 16);
+}
+
+Bytes BitmapFile(int bitCount, std::uint32_t compression, const Bytes& table, const Bytes& data) {
+  const auto offset = static_cast<std::uint32_t>(14 + 40 + table.size());
+  Bytes file = {'B', 'M'};
+  Put32(file, static_cast<std::uint32_t>(offset + data.size()));
+  Put32(file, 0);
+  Put32(file, offset);
+  for (std::uint32_t field : {40u, std::uint32_t{kSide}, std::uint32_t{kSide}}) Put32(file, field);
+  Put16(file, 1);
+  Put16(file, static_cast<std::uint32_t>(bitCount));
+  Put32(file, compression);
+  Put32(file, static_cast<std::uint32_t>(data.size()));
+  for (int i = 0; i < 4; ++i) Put32(file, 0);
+  file.insert(file.end(), table.begin(), table.end());
+  file.insert(file.end(), data.begin(), data.end());
+  return file;
+}
+
+Bytes GreyTable() {
+  Bytes table;
+  for (int i = 0; i < 256; ++i) {
+    const auto v = static_cast<std::uint8_t>(i);
+    table.insert(table.end(), {v, v, v, 0});
+  }
+  return table;
+}
+
+Bytes Rgb24File() {
+  Bytes data(std::size_t{kSide} * kSide * 3);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7);
+  return BitmapFile(24, 0, {}, data);
+}
+
+Bytes Paletted8File() {
+  Bytes data(std::size_t{kSide} * kSide);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 13);
+  return BitmapFile(8, 0, GreyTable(), data);
+}
+
+// Each row alternates a 64-pixel run and 64 pixels stored as they are, then ends its line.
+Bytes Rle8File() {
+  Bytes data;
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; x += 128) {
+      data.insert(data.end(), {64, static_cast<std::uint8_t>(y)});
+      data.insert(data.end(), {0, 64});
+      for (int i = 0; i < 64; ++i) data.push_back(static_cast<std::uint8_t>(x + i));
+    }
+    data.insert(data.end(), {0, 0});
+  }
+  data.insert(data.end(), {0, 1});
+  return BitmapFile(8, 1, GreyTable(), data);
+}
+
+void Decode(benchmark::State& state, const Bytes& file) {
+  TMemoryStream stream(file);
+  TBitmap bitmap;
+  for (auto _ : state) {
+    stream.SetPosition(0);
+    bitmap.LoadFromStream(stream);
+    benchmark::DoNotOptimize(bitmap.Pixels().Pixels().data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+  state.counters["file_bytes"] = static_cast<double>(file.size());
+}
+
+void Copy(benchmark::State& state, std::size_t size) {
+  const Bytes source(size, 1);
+  Bytes target(size, 0);
+  for (auto _ : state) {
+    std::memcpy(target.data(), source.data(), size);
+    benchmark::DoNotOptimize(target.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
+// What every decode pays before it decodes anything: a fresh picture of 4096 by 4096 pixels,
+// its memory touched for the first time.
+void BM_FreshSurface(benchmark::State& state) {
+  for (auto _ : state) {
+    Surface surface(kSide, kSide);
+    benchmark::DoNotOptimize(surface.Pixels().data());
+  }
+}
+
+const Bytes& Rgb24() {
+  static const Bytes file = Rgb24File();
+  return file;
+}
+const Bytes& Paletted8() {
+  static const Bytes file = Paletted8File();
+  return file;
+}
+const Bytes& Rle8() {
+  static const Bytes file = Rle8File();
+  return file;
+}
+
+void BM_Decode24Bit(benchmark::State& state) {
+  Decode(state, Rgb24());
+}
+void BM_Memcpy24BitBytes(benchmark::State& state) {
+  Copy(state, Rgb24().size());
+}
+void BM_Decode8BitPaletted(benchmark::State& state) {
+  Decode(state, Paletted8());
+}
+void BM_Memcpy8BitBytes(benchmark::State& state) {
+  Copy(state, Paletted8().size());
+}
+void BM_DecodeRle8(benchmark::State& state) {
+  Decode(state, Rle8());
+}
+void BM_MemcpyRle8Bytes(benchmark::State& state) {
+  Copy(state, Rle8().size());
+}
+
+BENCHMARK(BM_FreshSurface)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decode24Bit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memcpy24BitBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decode8BitPaletted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memcpy8BitBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeRle8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyRle8Bytes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

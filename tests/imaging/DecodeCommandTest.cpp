@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "ImagingTestSupport.h"
+#include "platform/png/Png.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct ToolRun {
+  int Status = -1;
+  std::string Out;
+  std::string Err;
+};
+
+// A test-data path quoted for the shell.
+std::string QuotedData(const std::string& relative) {
+  std::string quoted(1, '\'');
+  quoted += TestDataPath(relative);
+  quoted += '\'';
+  return quoted;
+}
+
+std::string Text(const Bytes& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Runs "autorun-tool decode ARGS" in dir.
+ToolRun RunDecode(const TempDir& dir, const std::string& args) {
+  const char* bin = std::getenv("AUTORUN_BIN");
+  EXPECT_NE(bin, nullptr) << "AUTORUN_BIN is set by the test runner";
+  if (bin == nullptr) return {};
+  const std::string command = "cd '" + dir.Path().string() + "' && '" + bin +
+                              "/autorun-tool' decode " + args + " >out.txt 2>err.txt";
+  const int status = std::system(command.c_str());
+  ToolRun run;
+  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.Out = Text(ReadFileBytes((dir.Path() / "out.txt").string()));
+  run.Err = Text(ReadFileBytes((dir.Path() / "err.txt").string()));
+  return run;
+}
+
+RgbaImage ReadPng(const std::string& path) {
+  const Bytes bytes = ReadFileBytes(path);
+  RgbaImage image;
+  std::string error;
+  EXPECT_TRUE(DecodePng(bytes.data(), bytes.size(), image, error)) << path << ": " << error;
+  return image;
+}
+
+TEST(DecodeCommand, WritesABitmapOpaque) {
+  TempDir dir;
+  const ToolRun run = RunDecode(dir, QuotedData("bmpsuite/g/pal8.bmp") + " out.png");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  const RgbaImage written = ReadPng((dir.Path() / "out.png").string());
+  TBitmap bitmap;
+  bitmap.LoadFromFile(TestDataPath("bmpsuite/g/pal8.bmp"));
+  ASSERT_EQ(written.Width, 127);
+  ASSERT_EQ(written.Height, 64);
+  for (int y = 0; y < 64; y += 9) {
+    for (int x = 0; x < 127; x += 7) {
+      const std::uint8_t* p = &written.Pixels[(std::size_t{1} * y * 127 + x) * 4];
+      EXPECT_EQ(PixelFromRgb(p[0], p[1], p[2]), bitmap.Pixels().Pixel(x, y));
+      EXPECT_EQ(p[3], 255);
+    }
+  }
+}
+
+TEST(DecodeCommand, WritesTheIconImageChosenForTheRequest) {
+  TempDir dir;
+  const std::string icon = QuotedData("ico/pillow/python.ico");
+  EXPECT_EQ(RunDecode(dir, icon + " big.png --size 48").Status, 0);
+  EXPECT_EQ(ReadPng((dir.Path() / "big.png").string()).Width, 48);
+  // No image of unlimited colours suits a 256-colour screen: the first one stays.
+  EXPECT_EQ(RunDecode(dir, icon + " low.png --size 48 --screen-bpp 8").Status, 0);
+  EXPECT_EQ(ReadPng((dir.Path() / "low.png").string()).Width, 16);
+  EXPECT_EQ(RunDecode(dir, QuotedData("ico/serenity/serenity.ico") + " s.png").Status, 0);
+  const RgbaImage masked = ReadPng((dir.Path() / "s.png").string());
+  EXPECT_EQ(masked.Pixels[3], 0);  // top-left is transparent
+}
+
+TEST(DecodeCommand, ReportsLoadingFailuresAndUsage) {
+  TempDir dir;
+  dir.Write("empty.bmp", "");
+  dir.Write("short.bmp", "BM12345");
+  dir.Write("cursor.ico", std::string("\0\0\2\0\0\0", 6));
+  const struct {
+    const char* Args;
+    int Status;
+    const char* Out;
+    const char* Err;
+  } cases[] = {
+      {"empty.bmp out.png", 0, "empty\n", ""},
+      {"short.bmp out.png", 1, "", "EReadError: Stream read error\n"},
+      {"cursor.ico out.png", 1, "", "EInvalidGraphic: Icon image is not valid\n"},
+      {"missing.bmp out.png", 1, "", "EFOpenError: Cannot open file missing.bmp\n"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = RunDecode(dir, c.Args);
+    EXPECT_EQ(run.Status, c.Status) << c.Args;
+    EXPECT_EQ(run.Out, c.Out) << c.Args;
+    EXPECT_EQ(run.Err, c.Err) << c.Args;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.png"));
+  for (const char* args :
+       {"", "one.bmp", "a.bmp b.png c", "a.bmp b.png --size", "a.bmp b.png --size 0",
+        "a.bmp b.png --screen-bpp x", "a.bmp b.png --scale 2"}) {
+    EXPECT_EQ(RunDecode(dir, args).Status, 2) << args;
+  }
+}
+
+}  // namespace
