@@ -6,6 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "app/MainIcon.h"
 #include "app/MessageForm.h"
 #include "base/Exception.h"
 #include "base/Format.h"
@@ -81,6 +82,12 @@ TApplication::TApplication() : TComponent(nullptr) {
   TheApplication = this;
   SetFormHost(this);
   if (Platform* platform = CurrentPlatform()) Title_ = InitialTitle(platform->ExecutablePath());
+  std::span<const unsigned char> resource = MainIconResource();
+  TMemoryStream stream(std::vector<std::uint8_t>(resource.begin(), resource.end()));
+  AppIcon_.LoadFromStream(stream);
+  AppIcon_.OnChange = [](TGraphic&) {
+    for (TForm* form : TForm::Forms()) form->RefreshIcon();
+  };
 }
 
 TApplication::~TApplication() {
@@ -101,9 +108,8 @@ void TApplication::SetAppTitle(const std::string& title) {
   Title_ = title;
 }
 
-void TApplication::SetAppIcon(const IconPixels& icon) {
-  AppIcon_ = icon;
-  for (TForm* form : TForm::Forms()) form->RefreshIcon();
+IconPixels TApplication::DefaultIcon() const {
+  return AppIcon_.Empty() ? IconPixels{} : IconToPixels(AppIcon_);
 }
 
 void TApplication::Notification(TComponent* component, TOperation operation) {

@@ -29,8 +29,9 @@ class TApplication : public TComponent, public TFormHost {
 
   std::string AppTitle() const;
   void SetAppTitle(const std::string& title);
-  const IconPixels& AppIcon() const { return AppIcon_; }
-  void SetAppIcon(const IconPixels& icon);
+  // Initially the executable's own icon ("MAINICON"); every change shows on the task-bar
+  // entry and on the forms without an icon of their own.
+  TIcon& AppIcon() { return AppIcon_; }
 
   TForm* MainForm() const { return MainForm_; }
   // A form owned by the application; the first one becomes MainForm.
@@ -71,7 +72,7 @@ class TApplication : public TComponent, public TFormHost {
   bool IsMainForm(const TForm* form) const override { return form && form == MainForm_; }
   void MainFormClosed() override { RequestTerminate(); }
   void MinimizeRequested() override;
-  IconPixels DefaultIcon() const override { return AppIcon_; }
+  IconPixels DefaultIcon() const override;
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
@@ -84,7 +85,7 @@ class TApplication : public TComponent, public TFormHost {
   void ShowErrorBox(const std::string& caption, const std::string& text);
 
   std::string Title_;
-  IconPixels AppIcon_;
+  mutable TIcon AppIcon_;
   TForm* MainForm_ = nullptr;
   bool Terminated_ = false;
   TComponentRef MouseControl_;

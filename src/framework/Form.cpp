@@ -52,6 +52,22 @@ TPoint ScreenCenterPosition(const TRect& screen, int outerWidth, int outerHeight
   return {screen.Left + std::max(left, 0), screen.Top + std::max(top, 0)};
 }
 
+IconPixels IconToPixels(TIcon& icon) {
+  const TIconPicture* picture = icon.Picture();
+  if (!picture || picture->IsStockIcon) return {};
+  IconPixels pixels;
+  pixels.Width = picture->Width();
+  pixels.Height = picture->Height();
+  pixels.Argb.reserve(static_cast<std::size_t>(pixels.Width) * pixels.Height);
+  for (int y = 0; y < pixels.Height; ++y) {
+    for (int x = 0; x < pixels.Width; ++x) {
+      pixels.Argb.push_back((std::uint32_t{picture->AlphaAt(x, y)} << 24) |
+                            (picture->Color.Pixel(x, y) & 0xFFFFFFu));
+    }
+  }
+  return pixels;
+}
+
 TForm* GetParentForm(const TControl* control) {
   while (control && control->Parent()) control = control->Parent();
   return const_cast<TForm*>(dynamic_cast<const TForm*>(control));
@@ -61,6 +77,7 @@ TForm::TForm(TComponent* owner) : TCustomControl(owner) {
   SetVisible(false);
   SetColor(clBtnFace);
   FormList().push_back(this);
+  Icon_.OnChange = [this](TGraphic&) { RefreshIcon(); };
   CreateWindowHandle();
 }
 
@@ -103,17 +120,12 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
   CreateWindowHandle();
 }
 
-void TForm::SetIcon(const IconPixels& icon) {
-  Icon_ = icon;
-  RefreshIcon();
-}
-
 // A dialog frame shows no title-bar icon; the others show their own or the application's.
 void TForm::RefreshIcon() {
   Platform* platform = CurrentPlatform();
   if (!platform || Window_ == NoWindow || BorderStyle_ == bsDialog) return;
   if (!Icon_.Empty()) {
-    platform->SetIcon(Window_, Icon_);
+    platform->SetIcon(Window_, IconToPixels(Icon_));
   } else {
     platform->SetIcon(Window_, Host ? Host->DefaultIcon() : IconPixels{});
   }

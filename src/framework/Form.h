@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "framework/WinControl.h"
+#include "imaging/Icon.h"
 #include "platform/Platform.h"
 
 enum TFormBorderStyle : std::uint8_t { bsNone, bsSingle, bsSizeable, bsDialog };
@@ -49,8 +50,8 @@ class TForm : public TCustomControl {
   void SetBorderStyle(TFormBorderStyle style);
   TPosition Position() const { return Position_; }
   void SetPosition(TPosition position) { Position_ = position; }
-  void SetIcon(const IconPixels& icon);
-  const IconPixels& Icon() const { return Icon_; }
+  // The title-bar icon; while empty the application's icon shows.
+  TIcon& Icon() { return Icon_; }
   // The icon changed for forms without their own: show it again.
   void RefreshIcon();
 
@@ -101,12 +102,15 @@ class TForm : public TCustomControl {
   FrameExtents Frame_;
   TFormBorderStyle BorderStyle_ = bsSizeable;
   TPosition Position_ = poDesigned;
-  IconPixels Icon_;
+  TIcon Icon_;
   TModalResult ModalResult_ = mrNone;
   bool Modal_ = false;
   TWinControl* ActiveControl_ = nullptr;
   std::intptr_t MouseKeys_ = 0;
 };
+
+// An icon's picture as the platform takes it; empty for an empty icon or the stock one.
+IconPixels IconToPixels(TIcon& icon);
 
 // The form a control is on; nullptr when it is on none.
 TForm* GetParentForm(const TControl* control);

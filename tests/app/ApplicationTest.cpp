@@ -208,3 +208,18 @@ TEST_F(AppTest, ErrorInAClickHandlerIsReportedAndTheMenuStaysOpen) {
   EXPECT_EQ(text, "Nope?.");
   EXPECT_EQ(GetCaptureControl(), nullptr);
 }
+
+TEST_F(AppTest, IconIsTheEmbeddedOneUntilChangedAndFormsWithoutTheirOwnFollow) {
+  auto* main = App->CreateForm<TTestMainForm>();
+  auto* other = App->CreateForm<TTestMainForm>();
+  IconPixels initial = Headless.State(main->Handle()).Icon;
+  ASSERT_EQ(initial.Width, 32);
+  EXPECT_EQ(initial.Argb[0] >> 24, 0u);                // transparent corner
+  EXPECT_EQ(initial.Argb[16 * 32 + 16], 0xFFFFFFFFu);  // the white arrow
+  other->Icon().LoadFromFile(std::string(getenv("AUTORUN_TEST_DATA")) + "/ico/imagers/smile.ico");
+  IconPixels own = Headless.State(other->Handle()).Icon;
+  App->AppIcon().LoadFromFile(std::string(getenv("AUTORUN_TEST_DATA")) +
+                              "/ico/imagers/bmp-24bpp-mask.ico");
+  EXPECT_NE(Headless.State(main->Handle()).Icon.Argb, initial.Argb);
+  EXPECT_EQ(Headless.State(other->Handle()).Icon.Argb, own.Argb);
+}
