@@ -39,18 +39,6 @@ int ClampExtent(std::int32_t value) {
   return std::clamp(value, 0, MaxButtonCoordinate);
 }
 
-IconPixels ToIconPixels(const TIconPicture& picture) {
-  IconPixels icon;
-  icon.Width = picture.Width();
-  icon.Height = picture.Height();
-  icon.Argb.reserve(static_cast<std::size_t>(icon.Width) * icon.Height);
-  for (int y = 0; y < icon.Height; ++y)
-    for (int x = 0; x < icon.Width; ++x)
-      icon.Argb.push_back(std::uint32_t{picture.AlphaAt(x, y)} << 24 |
-                          (picture.Color.Pixel(x, y) & 0xFFFFFF));
-  return icon;
-}
-
 }  // namespace
 
 TForm1::TForm1(TComponent* owner) : TForm(owner) {
@@ -144,12 +132,9 @@ void TForm1::SetTitles() {
 
 void TForm1::LoadIcon() {
   if (MenuInfo_->Icon().empty()) return;
-  TIcon icon;
-  icon.LoadFromFile(ExistingFile(MenuInfo_->Icon()));
-  const TIconPicture* picture = icon.Picture();
-  if (!picture || picture->IsStockIcon) return;
-  TApplication::Instance()->SetAppIcon(ToIconPixels(*picture));
-  SetIcon(TApplication::Instance()->AppIcon());
+  TIcon& appIcon = TApplication::Instance()->AppIcon();
+  appIcon.LoadFromFile(ExistingFile(MenuInfo_->Icon()));
+  Icon().Assign(appIcon);
 }
 
 TSkinSpeedButton* TForm1::ButtonFor(int index) {

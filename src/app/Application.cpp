@@ -106,6 +106,12 @@ std::string TApplication::AppTitle() const {
 
 void TApplication::SetAppTitle(const std::string& title) {
   Title_ = title;
+  ApplyTaskbarTitle();
+}
+
+void TApplication::ApplyTaskbarTitle() {
+  Platform* platform = CurrentPlatform();
+  if (platform && MainForm_) platform->SetTaskbarTitle(MainForm_->Handle(), AppTitle());
 }
 
 IconPixels TApplication::DefaultIcon() const {
@@ -132,6 +138,7 @@ void TApplication::MinimizeRequested() {
 
 void TApplication::RunMessageLoop() {
   if (!MainForm_) return;
+  ApplyTaskbarTitle();
   Guarded([this] { MainForm_->Show(); });
   while (!Terminated_) HandleMessage();
 }
@@ -240,6 +247,7 @@ TModalResult TApplication::ShowModal(TForm& form) {
     other->SetEnabled(false);
     disabled.emplace_back(other);
   }
+  if (MainForm_ && MainForm_ != &form) platform.SetOwner(form.Handle(), MainForm_->Handle());
   form.SetModalResult(mrNone);
   form.SetModal(true);
   form.Show();

@@ -81,6 +81,8 @@ class TApplication : public TComponent, public TFormHost {
   void Dispatch(const Event& event);
   void TrackMouse();
   void PaintForms();
+  // The main window carries the task-bar entry with the title.
+  void ApplyTaskbarTitle();
   // Our own error box: the text, a stop icon, one OK button.
   void ShowErrorBox(const std::string& caption, const std::string& text);
 

@@ -159,6 +159,12 @@ class Platform {
   // The standard message box with an OK button and the error icon; returns once closed.
   virtual void ShowErrorBox(WindowId owner, const std::string& caption,
                             const std::string& text) = 0;
+
+  // The program's one task-bar entry is carried by window; title is its text (on X11 the
+  // window's icon name). Nothing where the platform shows the caption there.
+  virtual void SetTaskbarTitle(WindowId /*window*/, const std::string& /*title*/) {}
+  // The window belongs to owner: it stays above it and gets no task-bar entry of its own.
+  virtual void SetOwner(WindowId /*window*/, WindowId /*owner*/) {}
 };
 
 // Client coordinates of a window <-> screen coordinates.

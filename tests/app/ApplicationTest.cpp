@@ -223,3 +223,23 @@ TEST_F(AppTest, IconIsTheEmbeddedOneUntilChangedAndFormsWithoutTheirOwnFollow) {
   EXPECT_NE(Headless.State(main->Handle()).Icon.Argb, initial.Argb);
   EXPECT_EQ(Headless.State(other->Handle()).Icon.Argb, own.Argb);
 }
+
+TEST_F(AppTest, MainWindowCarriesTheTaskbarTitleAndDialogsBelongToIt) {
+  auto* form = App->CreateForm<TTestMainForm>();
+  App->SetAppTitle("Demo Disc");
+  WindowId dialogWindow = NoWindow;
+  Headless.AddScript([this](HeadlessPlatform&) { App->ShowNotice("Hello"); });
+  Headless.AddScript([&](HeadlessPlatform& p) {
+    TMessageForm* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialogWindow = dialog->Handle();
+    EXPECT_EQ(p.State(dialogWindow).Owner, form->Handle());
+    p.PressKey(Keys::VK_RETURN, '\r');
+  });
+  Headless.AddScript([form](HeadlessPlatform& p) { p.RequestClose(form->Handle()); });
+  App->RunMessageLoop();
+  EXPECT_NE(dialogWindow, NoWindow);
+  EXPECT_EQ(Headless.State(form->Handle()).TaskbarTitle, "Demo Disc");
+  App->SetAppTitle("");
+  EXPECT_EQ(Headless.State(form->Handle()).TaskbarTitle, "");
+}

@@ -225,9 +225,10 @@ TEST_F(MainFormTest, TheMenuIconBecomesTheApplicationAndWindowIcon) {
   dir.Write("tiny.ico", TinyIcon());
   WriteMenu("[Main]\nBackground=back.bmp\nIcon=tiny.ico\nProgCount=0\n");
   TForm1* form = Create();
-  ASSERT_EQ(application->AppIcon().Width, 1);
-  EXPECT_EQ(application->AppIcon().Argb.at(0), 0xFF2040C0u);
-  EXPECT_EQ(form->Icon().Argb, application->AppIcon().Argb);
+  IconPixels appIcon = IconToPixels(application->AppIcon());
+  ASSERT_EQ(appIcon.Width, 1);
+  EXPECT_EQ(appIcon.Argb.at(0), 0xFF2040C0u);
+  EXPECT_EQ(IconToPixels(form->Icon()).Argb, appIcon.Argb);
 }
 
 TEST_F(MainFormTest, ABadIconFailsAfterTheTitleIsSet) {

@@ -31,6 +31,8 @@ class HeadlessPlatform final : public Platform {
     std::vector<std::uint32_t> Pixels;
     int PresentCount = 0;
     std::vector<TRect> LastDirty;
+    std::string TaskbarTitle;
+    WindowId Owner = NoWindow;
   };
 
   struct ErrorBox {
@@ -124,6 +126,10 @@ class HeadlessPlatform final : public Platform {
   std::string ExecutablePath() const override { return ExecutablePath_; }
   std::optional<FontDescription> MessageBoxFont() const override { return MessageBoxFont_; }
   void ShowErrorBox(WindowId owner, const std::string& caption, const std::string& text) override;
+  void SetTaskbarTitle(WindowId window, const std::string& title) override {
+    Mutable(window).TaskbarTitle = title;
+  }
+  void SetOwner(WindowId window, WindowId owner) override { Mutable(window).Owner = owner; }
 
  private:
   WindowState& Mutable(WindowId window);

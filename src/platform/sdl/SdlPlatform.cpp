@@ -2,9 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "base/Exception.h"
 #include "base/Format.h"
@@ -126,8 +128,7 @@ void SetX11Decorations(SDL_Window* window, WindowKind kind) {
   constexpr long Move = 4, Minimize = 8, Close = 32;
   constexpr long Border = 2, Title = 8, Menu = 16, MinimizeBox = 32;
   const bool dialog = kind == WindowKind::wkDialog;
-  const long hints[5] = {FunctionsAndDecorations,
-                         dialog ? Move | Close : Move | Minimize | Close,
+  const long hints[5] = {FunctionsAndDecorations, dialog ? Move | Close : Move | Minimize | Close,
                          dialog ? Border | Title | Menu : Border | Title | Menu | MinimizeBox, 0,
                          0};
   const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
@@ -577,6 +578,60 @@ void SdlPlatform::ShowErrorBox(WindowId owner, const std::string& caption,
   const WindowData* data = Find(owner);
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, ToUtf8(caption).c_str(), ToUtf8(text).c_str(),
                            data ? data->Handle : nullptr);
+}
+
+namespace {
+struct X11Window {
+  Display* Connection = nullptr;
+  ::Window Handle = 0;
+};
+
+std::optional<X11Window> X11Of(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+  return X11Window{info.info.x11.display, info.info.x11.window};
+}
+}  // namespace
+
+// A task bar lists the window under its icon name, both the old text property and the
+// UTF-8 one of newer window managers.
+void SdlPlatform::SetTaskbarTitle(WindowId window, const std::string& title) {
+  const WindowData* data = Find(window);
+  if (!data) return;
+  std::optional<X11Window> x11 = X11Of(data->Handle);
+  if (!x11) return;
+  std::string utf8 = ToUtf8(title);
+  const Atom name = XInternAtom(x11->Connection, "_NET_WM_ICON_NAME", False);
+  const Atom type = XInternAtom(x11->Connection, "UTF8_STRING", False);
+  XChangeProperty(x11->Connection, x11->Handle, name, type, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(utf8.data()),
+                  static_cast<int>(utf8.size()));
+  char* list[] = {utf8.data()};
+  XTextProperty property;
+  if (Xutf8TextListToTextProperty(x11->Connection, list, 1, XStdICCTextStyle, &property) ==
+      Success) {
+    XSetWMIconName(x11->Connection, x11->Handle, &property);
+    XFree(property.value);
+  }
+  XFlush(x11->Connection);
+}
+
+// Transient for its owner: the window manager keeps it above the owner and lists only the
+// owner in the task bar.
+void SdlPlatform::SetOwner(WindowId window, WindowId owner) {
+  const WindowData* data = Find(window);
+  const WindowData* ownerData = Find(owner);
+  if (!data) return;
+  std::optional<X11Window> x11 = X11Of(data->Handle);
+  if (!x11) return;
+  std::optional<X11Window> ownerX11 = ownerData ? X11Of(ownerData->Handle) : std::nullopt;
+  if (ownerX11) {
+    XSetTransientForHint(x11->Connection, x11->Handle, ownerX11->Handle);
+  } else {
+    XDeleteProperty(x11->Connection, x11->Handle, XA_WM_TRANSIENT_FOR);
+  }
+  XFlush(x11->Connection);
 }
 
 std::vector<std::uint32_t> SdlPlatform::GrabScreen(const TRect& area) const {

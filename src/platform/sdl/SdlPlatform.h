@@ -60,6 +60,8 @@ class SdlPlatform final : public Platform {
   std::string ExecutablePath() const override;
   std::optional<FontDescription> MessageBoxFont() const override;
   void ShowErrorBox(WindowId owner, const std::string& caption, const std::string& text) override;
+  void SetTaskbarTitle(WindowId window, const std::string& title) override;
+  void SetOwner(WindowId window, WindowId owner) override;
 
  private:
   struct WindowData {
