@@ -390,3 +390,31 @@ TEST(BitmapLoad, AssignSharesTheImage) {
 }
 
 }  // namespace
+
+namespace {
+
+std::size_t OpenFileCount() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+}
+
+TEST(PictureFiles, AreClosedOnEveryPath) {
+  if (!std::filesystem::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc here";
+  const std::size_t before = OpenFileCount();
+  for (const char* file : {"bmpsuite/g/pal8.bmp", "bmpsuite/b/badplanes.bmp",
+                           "bmpsuite/b/badpalettesize.bmp", "ico/serenity/serenity.ico"}) {
+    TBitmap bitmap;
+    FailureOf([&] { bitmap.LoadFromFile(TestDataPath(file)); });
+    TIcon icon;
+    FailureOf([&] {
+      icon.LoadFromFile(TestDataPath(file));
+      icon.HandleNeeded();
+    });
+  }
+  EXPECT_EQ(OpenFileCount(), before);
+}
+
+}  // namespace

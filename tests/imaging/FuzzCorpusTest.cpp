@@ -21,12 +21,12 @@ TEST(FuzzCorpus, BitmapInputsLoadOrFailCleanly) {
   const auto files = CorpusFiles("Bitmap");
   EXPECT_FALSE(files.empty());
   for (const auto& path : files) {
+    SCOPED_TRACE(path.filename().string());
     TBitmap bitmap;
     try {
       LoadBitmapBytes(bitmap, ReadFileBytes(path.string()));
     } catch (const Exception&) {
     }
-    SCOPED_TRACE(path.filename().string());
   }
 }
 
@@ -34,6 +34,7 @@ TEST(FuzzCorpus, IconInputsLoadOrFailCleanly) {
   const auto files = CorpusFiles("Icon");
   EXPECT_FALSE(files.empty());
   for (const auto& path : files) {
+    SCOPED_TRACE(path.filename().string());
     for (int screenBits : {32, 8}) {
       TIcon icon;
       icon.SetScreenBitsPerPixel(screenBits);
