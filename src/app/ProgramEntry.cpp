@@ -57,7 +57,7 @@ void InstallTerminationHandler() {
     int signal = 0;
     while (sigwait(&set, &signal) == 0) {
       TerminateSignalled = true;
-      if (Platform::HasCurrent()) Platform::Current().PostQuit();
+      if (Platform::HasCurrent()) Platform::Current().PostQuitFromAnyThread();
     }
   }).detach();
 }

@@ -131,6 +131,9 @@ class Platform {
   // Returns once an event is waiting.
   virtual void WaitEvent() = 0;
   virtual void PostQuit() = 0;
+  // PostQuit for another thread (a termination request from the system): safe to call from
+  // any thread, and it wakes a WaitEvent. Nothing where the platform has no such threads.
+  virtual void PostQuitFromAnyThread() {}
 
   // The one periodic timer: ticks arrive as etTimer events, a tick not yet taken is not
   // repeated. Starting it again restarts the period. False when the platform refuses.

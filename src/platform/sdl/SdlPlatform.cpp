@@ -360,6 +360,12 @@ void SdlPlatform::Translate(const SDL_Event& sdl) {
     case SDL_TEXTINPUT:
       TranslateText(sdl);
       break;
+    case SDL_QUIT: {
+      Event event;
+      event.Type = EventType::etQuit;
+      Pending_.push_back(event);
+      break;
+    }
     default:
       break;
   }
@@ -481,6 +487,13 @@ void SdlPlatform::PostQuit() {
   Event event;
   event.Type = EventType::etQuit;
   Pending_.push_back(event);
+}
+
+// SDL's own queue is the one that other threads may post to.
+void SdlPlatform::PostQuitFromAnyThread() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
 }
 
 // Timer.

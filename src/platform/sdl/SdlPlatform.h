@@ -47,6 +47,7 @@ class SdlPlatform final : public Platform {
   bool PeekEvent(Event& event) override;
   void WaitEvent() override;
   void PostQuit() override;
+  void PostQuitFromAnyThread() override;
   bool StartTimer(int intervalMs) override;
   void StopTimer() override;
   std::uint64_t TickCount() const override;
