@@ -169,3 +169,14 @@ TEST_F(NoticeTest, ErrorBoxHasAStopIconBesideTheText) {
   EXPECT_EQ(icon, (TRect{12, 13, 44, 45}));
   EXPECT_EQ(label.Left, 44 + 15);
 }
+
+TEST_F(NoticeTest, OnASecondMonitorItIsCentredOnTheActiveWindowsMonitor) {
+  Headless.SetMonitors({{0, 0, 1024, 768}, {1024, 0, 2048, 768}});
+  auto* form = App->CreateForm<TTestMainForm>();
+  form->SetBounds(1500, 100, 200, 100);
+  form->Show();
+  App->ProcessMessages();
+  EXPECT_EQ(ShowAndMeasure("Hi").Window, (TRect{1486, 345, 1585, 423}));
+  form->SetBounds(100, 100, 200, 100);
+  EXPECT_EQ(ShowAndMeasure("Hi").Window, (TRect{462, 345, 561, 423}));
+}
