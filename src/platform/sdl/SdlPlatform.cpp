@@ -143,6 +143,24 @@ void SetX11Decorations(SDL_Window* window, WindowKind kind) {
   XFlush(display);
 }
 
+struct X11Window {
+  Display* Connection = nullptr;
+  ::Window Handle = 0;
+};
+
+std::optional<X11Window> X11Of(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+  return X11Window{info.info.x11.display, info.info.x11.window};
+}
+
+// A request that meets a window already gone (a wake-up sent while the program closes) must
+// not end the process, as Xlib's default handler would.
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform() {
@@ -151,6 +169,8 @@ SdlPlatform::SdlPlatform() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // Set first: SDL keeps the handler it finds and puts it back when it closes the display.
+  XSetErrorHandler(IgnoreXError);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     throw Exception(FormatMessage(Messages::SNoDisplay, {std::string(SDL_GetError())}));
   }
@@ -234,6 +254,12 @@ TRect SdlPlatform::Bounds(WindowId window) const {
   if (!data) return {};
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(data->Handle, &x, &y);
+  // The X server knows where the window is; SDL's idea lags behind a window manager's moves.
+  if (std::optional<X11Window> x11 = X11Of(data->Handle)) {
+    ::Window child = 0;
+    XTranslateCoordinates(x11->Connection, x11->Handle, DefaultRootWindow(x11->Connection), 0, 0,
+                          &x, &y, &child);
+  }
   SDL_GetWindowSize(data->Handle, &w, &h);
   const FrameExtents f = Frame(window);
   return {x - f.Left, y - f.Top, x + w + f.Right, y + h + f.Bottom};
@@ -541,8 +567,21 @@ void SdlPlatform::ReleaseCapture() {
   SDL_CaptureMouse(SDL_FALSE);
 }
 
+// Asked of the X server: SDL's global position is a cache refreshed by raw input events,
+// which pointers driven by other programs (XTEST) need not produce.
 TPoint SdlPlatform::CursorPos() const {
   int x = 0, y = 0;
+  for (const auto& entry : Windows_) {
+    std::optional<X11Window> x11 = X11Of(entry.second.Handle);
+    if (!x11) break;
+    ::Window root = 0, child = 0;
+    int windowX = 0, windowY = 0;
+    unsigned mask = 0;
+    if (XQueryPointer(x11->Connection, DefaultRootWindow(x11->Connection), &root, &child, &x, &y,
+                      &windowX, &windowY, &mask))
+      return {x, y};
+    break;
+  }
   SDL_GetGlobalMouseState(&x, &y);
   return {x, y};
 }
@@ -592,20 +631,6 @@ void SdlPlatform::ShowErrorBox(WindowId owner, const std::string& caption,
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, ToUtf8(caption).c_str(), ToUtf8(text).c_str(),
                            data ? data->Handle : nullptr);
 }
-
-namespace {
-struct X11Window {
-  Display* Connection = nullptr;
-  ::Window Handle = 0;
-};
-
-std::optional<X11Window> X11Of(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
-  return X11Window{info.info.x11.display, info.info.x11.window};
-}
-}  // namespace
 
 // A task bar lists the window under its icon name, both the old text property and the
 // UTF-8 one of newer window managers.
