@@ -159,7 +159,11 @@ TRect TForm::ClientRect() const {
           std::max(Height() - Frame_.Top - Frame_.Bottom, 0)};
 }
 
+// Asked of the platform while the window exists: a window manager frames and places a window
+// after it is shown, without telling.
 TPoint TForm::ClientOrigin() const {
+  if (Platform* platform = Window_ != NoWindow ? CurrentPlatform() : nullptr)
+    return ::ClientToScreen(*platform, Window_, TPoint{0, 0});
   return {Left() + Frame_.Left, Top() + Frame_.Top};
 }
 
