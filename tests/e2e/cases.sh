@@ -209,7 +209,8 @@ case_caption_codepage() {
   printf '[Main]\nAppName=Caf\351 menu\nAppTaskName=Men\374\nBackground=back.bmp\n' \
     >"$dir/menu.sfa"
   start_launcher "$dir"
-  win=$(wait_window "Café menu")
+  # Found by the ASCII part of the name: matching reads the legacy name property.
+  win=$(wait_window "Caf.* menu")
   name=$(xprop -id "$win" _NET_WM_NAME)
   case "$name" in *'"Café menu"'* | *'"Caf\303\251 menu"'*) ;; *) fail "caption: $name" ;; esac
   "$HELPER" close "$win"
