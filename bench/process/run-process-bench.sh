@@ -78,7 +78,7 @@ before=$(cpu_ticks)
 xdotool $(moves 100 $((X + 150)) $((Y + 78)) $((X + 150)) $((Y + 122)) 0.05)
 after=$(cpu_ticks)
 echo "hover: $(((after - before) * 1000 / hz)) ms CPU over 10 s of moving between two buttons"
-kill "$APP_PID"
+"$BUILD/bin/e2e-helper" close "$WIN"
 wait "$APP_PID" 2>/dev/null || true
 
 echo "== soak: $HOVER_CYCLES hover cycles and $NOTICES notices"
