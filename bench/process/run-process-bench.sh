@@ -57,7 +57,9 @@ start_app() {
   APP_PID=$!
   wait_until xdotool search --all --onlyvisible --pid "$APP_PID" --name "^$2\$"
   WIN=$(xdotool search --all --onlyvisible --pid "$APP_PID" --name "^$2\$" | head -n 1)
-  eval "$(xdotool getwindowgeometry --shell "$WIN")"
+  # The client area's corner on the screen (the frame excluded).
+  X=$(xwininfo -id "$WIN" | sed -n 's/.*Absolute upper-left X: *//p')
+  Y=$(xwininfo -id "$WIN" | sed -n 's/.*Absolute upper-left Y: *//p')
 }
 
 # moves N X1 Y1 X2 Y2 PAUSE: an xdotool command line of N round trips.

@@ -161,6 +161,9 @@ case_missing_background() {
   ! find_window "Never Shown" >/dev/null || fail "the main window showed despite the error"
   focus_and_key "$box" Return
   wait_exit
+  # The box's text is drawn, not readable from outside; the launcher repeats it on stderr.
+  grep -qxF "Cannot open file $dir/nothere.bmp." "$WORK/launcher.log" ||
+    fail "error text: $(cat "$WORK/launcher.log")"
   if [ -n "$TOOL" ]; then
     status=0
     "$TOOL" render "$dir" "$WORK/missing.png" 2>"$WORK/render.err" || status=$?
