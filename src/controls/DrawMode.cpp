@@ -112,6 +112,7 @@ TRect SkinDrawBitmap(const TSkinDrawTarget& target, const TRect& dest, const Sur
                      TSkinDrawMode mode, std::optional<std::uint32_t> transparent) {
   const std::vector<TRect> places = SkinDrawModeRects(mode, dest, source.Width(), source.Height());
   if (places.empty()) return {};
+  if (!(mode & dmTransparent)) transparent.reset();
   const TRect clip = VisibleClip(target);
   for (const TRect& place : places) {
     const bool sameSize = place.Width() == source.Width() && place.Height() == source.Height();

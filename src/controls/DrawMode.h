@@ -33,7 +33,8 @@ struct TSkinDrawTarget {
 };
 
 // Copies source into each placed rectangle of target, stretched (dropping rows and columns,
-// never blending) where the rectangle's size differs; pixels equal to transparent are left
-// out. Returns the area drawn: dest for tiling, the placed rectangle otherwise.
+// never blending) where the rectangle's size differs; with dmTransparent, pixels equal to
+// transparent are left out. Returns the area drawn: dest for tiling, the placed rectangle
+// otherwise.
 TRect SkinDrawBitmap(const TSkinDrawTarget& target, const TRect& dest, const Surface& source,
                      TSkinDrawMode mode, std::optional<std::uint32_t> transparent = {});

@@ -6,18 +6,9 @@
 
 #include "base/Geometry.h"
 #include "graphics/Color.h"
+#include "graphics/TextLayout.h"
 
-// Platform text-drawing flags, by their usual names and values.
-inline constexpr unsigned DT_LEFT = 0x0;
-inline constexpr unsigned DT_CENTER = 0x1;
-inline constexpr unsigned DT_RIGHT = 0x2;
-inline constexpr unsigned DT_VCENTER = 0x4;
-inline constexpr unsigned DT_BOTTOM = 0x8;
-inline constexpr unsigned DT_WORDBREAK = 0x10;
-inline constexpr unsigned DT_SINGLELINE = 0x20;
-inline constexpr unsigned DT_EXPANDTABS = 0x40;
-inline constexpr unsigned DT_CALCRECT = 0x400;
-inline constexpr unsigned DT_NOPREFIX = 0x800;
+// Reading order of the text routine, besides the flags of the text layout.
 inline constexpr unsigned DT_RTLREADING = 0x20000;
 
 // What the caption effects need of a drawing surface: the text routine with its flags, the

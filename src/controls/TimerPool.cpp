@@ -4,6 +4,7 @@
 
 #include "base/Exception.h"
 #include "base/Messages.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -111,6 +112,30 @@ void TSkinTimerPool::RunItem(TItem& item) {
 void TSkinTimerPool::SetPlatform(TSkinPlatformTimer* platform) {
   StopPlatformTimer();
   Platform_ = platform;
+}
+
+bool TSkinSystemTimer::Start(int intervalMs, std::function<void()> onTick) {
+  if (!Platform::HasCurrent() || !Platform::Current().StartTimer(intervalMs)) return false;
+  OnTick_ = std::move(onTick);
+  return true;
+}
+
+void TSkinSystemTimer::Stop() {
+  OnTick_ = nullptr;
+  if (Platform::HasCurrent()) Platform::Current().StopTimer();
+}
+
+void TSkinSystemTimer::Ticked() {
+  // A copy: the tick may stop the timer.
+  if (std::function<void()> tick = OnTick_) tick();
+}
+
+TSkinApplication::TSkinApplication() {
+  SetPlatformTimer(std::make_unique<TSkinSystemTimer>());
+}
+
+void TSkinApplication::PlatformTimerTicked() {
+  if (auto* system = dynamic_cast<TSkinSystemTimer*>(PlatformTimer_.get())) system->Ticked();
 }
 
 TSkinApplication::~TSkinApplication() {

@@ -72,10 +72,23 @@ class TSkinTimerPool {
   std::uint64_t TickCount_ = 0;
 };
 
-// The library's application-wide services: the shared timer pool.
+// The platform's one periodic timer, whose ticks arrive as timer events through the message
+// loop; the loop hands each of them to PlatformTimerTicked of the skin application.
+class TSkinSystemTimer : public TSkinPlatformTimer {
+ public:
+  bool Start(int intervalMs, std::function<void()> onTick) override;
+  void Stop() override;
+  void Ticked();
+
+ private:
+  std::function<void()> OnTick_;
+};
+
+// The library's application-wide services: the shared timer pool, on the platform's timer
+// unless another is set.
 class TSkinApplication {
  public:
-  TSkinApplication() = default;
+  TSkinApplication();
   TSkinApplication(const TSkinApplication&) = delete;
   TSkinApplication& operator=(const TSkinApplication&) = delete;
   ~TSkinApplication();
@@ -83,6 +96,8 @@ class TSkinApplication {
   // The platform timer that drives the pool, set at start-up.
   void SetPlatformTimer(std::unique_ptr<TSkinPlatformTimer> timer);
   TSkinTimerPool& TimerPool() { return TimerPool_; }
+  // One timer event of the platform's message loop.
+  void PlatformTimerTicked();
 
  private:
   std::unique_ptr<TSkinPlatformTimer> PlatformTimer_;

@@ -1,0 +1,130 @@
+#include "controls/SpeedButton.h"
+
+#include "controls/CanvasTextDevice.h"
+#include "controls/SkinCustomControl.h"
+#include "controls/TextEffects.h"
+
+namespace {
+
+bool IsExplorer(TSkinUserButtonStyle style) {
+  return style == ubsExplorer || style == ubsExplorerColored;
+}
+
+bool LooksDown(TSkinButtonState state) {
+  return state == bsOptionSet || state == bsDown || state == bsDropDownOpen ||
+         state == bsDisabledDown;
+}
+
+bool ShiftsCaption(TSkinButtonState state) {
+  return state == bsOptionSet || state == bsDown || state == bsDropDownOpen;
+}
+
+bool ShowsEnterColor(TSkinButtonState state) {
+  return state == bsMouseOver || state == bsOptionSet || state == bsDown || state == bsDragOver ||
+         state == bsDropDownOpen;
+}
+
+bool GreyUntilHot(TSkinUserButtonStyle style) {
+  return style == ubsFlatUnColored || style == ubsNavigator || style == ubsExplorer;
+}
+
+// The desktop draws new-style controls, so an undecided style is the newer one.
+TSkinUserButtonStyle Resolved(TSkinUserButtonStyle style) {
+  return style == ubsAutoDetect ? ubsWin40 : style;
+}
+
+}  // namespace
+
+int SkinGetButtonBevel(TSkinUserButtonStyle style) {
+  switch (Resolved(style)) {
+    case ubsWin31:
+      return 3;
+    case ubsFlat:
+    case ubsFlatUnColored:
+    case ubsExplorer:
+    case ubsExplorerColored:
+      return 1;
+    default:
+      return 2;
+  }
+}
+
+// The explorer face is a one-pixel edge only; the other styles here get a plain face with a
+// two-pixel edge, as the launcher never shows them.
+void SkinDrawBtnFace(TCanvas& canvas, const TRect& rect, TSkinUserButtonStyle style,
+                     TSkinButtonState state, bool, unsigned, TColor color) {
+  TRect r = rect;
+  if (IsExplorer(style)) {
+    if (LooksDown(state)) {
+      canvas.DrawEdge(r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    } else if (state == bsMouseOver) {
+      canvas.DrawEdge(r, BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
+    }
+    return;
+  }
+  canvas.Brush() = {color, bsSolid};
+  canvas.FillRect(r);
+  canvas.DrawEdge(r, LooksDown(state) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_ADJUST);
+}
+
+TSkinCustomSpeedButton::TSkinCustomSpeedButton(TComponent* owner) : TSkinBaseGraphicButton(owner) {
+  SetHoverTracking(true);
+  SetBounds(Left(), Top(), 23, 22);
+}
+
+void TSkinCustomSpeedButton::SetStyle(TSkinUserButtonStyle value) {
+  if (Style_ == value) return;
+  Glyph().GreyUntilHot = GreyUntilHot(value);
+  if (IsExplorer(value)) {
+    SetTransparentFace(true);
+    SetControlStyle(ControlStyle() & ~csOpaque);
+  } else if (IsExplorer(Style_)) {
+    SetTransparentFace(false);
+    SetControlStyle(ControlStyle() | csOpaque);
+  }
+  Style_ = value;
+  GetChange(nullptr);
+}
+
+bool TSkinCustomSpeedButton::LookFollowsMouse() const {
+  return (Style_ >= ubsClassicFlat && Style_ <= ubsExplorerColored) ||
+         TSkinBaseGraphicButton::LookFollowsMouse();
+}
+
+bool TSkinCustomSpeedButton::RepaintsOnMouseOver() const {
+  return Style_ >= ubsClassicFlat && Style_ <= ubsNavigator;
+}
+
+void TSkinCustomSpeedButton::PaintBackground(TCanvas& canvas, const TRect& rect) {
+  TSkinCustomControl* parent = SkinParent();
+  if (CheckOptimized() && parent->BackDrawArea(canvas, rect, {Left(), Top()}, 0)) return;
+  canvas.Brush() = {Color(), bsSolid};
+  canvas.FillRect(rect);
+}
+
+void TSkinCustomSpeedButton::Paint() {
+  if (IsLoading()) return;
+  TCanvas& canvas = Canvas();
+  BindCanvas(canvas, *this);
+  const int bevel = SkinGetButtonBevel(Style_);
+  const TRect client = ClientRect();
+  if (IsExplorer(Style_)) PaintBackground(canvas, client);
+  SkinDrawBtnFace(canvas, client, Style_, State(), MouseOver(),
+                  SKIN_BTNFACE_MOUSEOVER_LOOK | SKIN_BTNFACE_TRANSPARENT, Color());
+  TRect captionArea = client.Inflate(-bevel, -bevel);
+  if (ShiftsCaption(State())) captionArea = captionArea.Offset(1, 1);
+  DrawGlyphAndText(canvas, captionArea);
+}
+
+void TSkinCustomSpeedButton::DrawGlyphAndText(TCanvas& canvas, const TRect& rect) {
+  canvas.Font().Assign(Font());
+  if (ShowsEnterColor(State()) && HoverTracking() && EnterColorChange()) {
+    canvas.Font().SetColor(EnterColor());
+  }
+  TSkinDrawTextStyles styles = Enabled() ? TSkinDrawTextStyles{dtEnabled, dt3DDisabled}
+                                         : TSkinDrawTextStyles{dtDisabled, dt3DDisabled};
+  const std::string text = UseCaption() ? Caption() : std::string();
+  TSkinCanvasTextDevice device(canvas);
+  SkinDrawTextAndGlyphExt(device, text, &FontFX(), rect, {}, ButtonLayout(), MultiLine(), true,
+                          styles, 0);
+}

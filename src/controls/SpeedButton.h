@@ -1,0 +1,43 @@
+#pragma once
+
+#include "controls/GraphicButton.h"
+#include "graphics/Canvas.h"
+
+// Pixels by which the caption area of a style is inset from the button's edge.
+int SkinGetButtonBevel(TSkinUserButtonStyle style);
+
+// Option flags of the face routine.
+inline constexpr unsigned SKIN_BTNFACE_MOUSEOVER_LOOK = 1;
+inline constexpr unsigned SKIN_BTNFACE_FOCUS = 2;
+inline constexpr unsigned SKIN_BTNFACE_TRANSPARENT = 4;
+
+// Draws the frame (and, for the opaque styles, the face) of a button in a state.
+void SkinDrawBtnFace(TCanvas& canvas, const TRect& rect, TSkinUserButtonStyle style,
+                     TSkinButtonState state, bool mouseOver, unsigned options, TColor color);
+
+// A button with a face style; the launcher's buttons are flat explorer buttons.
+class TSkinCustomSpeedButton : public TSkinBaseGraphicButton {
+ public:
+  explicit TSkinCustomSpeedButton(TComponent* owner);
+
+  TSkinUserButtonStyle Style() const { return Style_; }
+  void SetStyle(TSkinUserButtonStyle value);
+
+  // Draws the caption into rect of canvas.
+  void DrawGlyphAndText(TCanvas& canvas, const TRect& rect);
+  void Paint() override;
+
+ protected:
+  bool LookFollowsMouse() const override;
+  bool RepaintsOnMouseOver() const override;
+
+ private:
+  void PaintBackground(TCanvas& canvas, const TRect& rect);
+
+  TSkinUserButtonStyle Style_ = ubsAutoDetect;
+};
+
+class TSkinSpeedButton : public TSkinCustomSpeedButton {
+ public:
+  using TSkinCustomSpeedButton::TSkinCustomSpeedButton;
+};
