@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Application.h"
 #include "base/Exception.h"
 #include "base/Messages.h"
 #include "platform/Platform.h"
@@ -104,8 +105,8 @@ void TSkinTimerPool::RunItem(TItem& item) {
   }
   try {
     callback();
-  } catch (const std::exception& error) {
-    OnError(error);
+  } catch (...) {
+    OnError();
   }
 }
 
@@ -117,6 +118,10 @@ void TSkinTimerPool::SetPlatform(TSkinPlatformTimer* platform) {
 bool TSkinSystemTimer::Start(int intervalMs, std::function<void()> onTick) {
   if (!Platform::HasCurrent() || !Platform::Current().StartTimer(intervalMs)) return false;
   OnTick_ = std::move(onTick);
+  TApplication* application = TApplication::Instance();
+  if (application && !application->OnTimer) {
+    application->OnTimer = [] { SkinApplication().PlatformTimerTicked(); };
+  }
   return true;
 }
 

@@ -17,7 +17,8 @@ class TSkinPlatformTimer {
 };
 
 using TSkinTimerEvent = std::function<void()>;
-using TSkinTimerErrorEvent = std::function<void(const std::exception& error)>;
+// Called inside the handler of a callback's error: it reports the error being handled.
+using TSkinTimerErrorEvent = std::function<void()>;
 
 // Many slow timers on one platform timer: items run on every (Interval / 50)-th base tick.
 class TSkinTimerPool {
@@ -73,7 +74,9 @@ class TSkinTimerPool {
 };
 
 // The platform's one periodic timer, whose ticks arrive as timer events through the message
-// loop; the loop hands each of them to PlatformTimerTicked of the skin application.
+// loop; the loop hands each of them to PlatformTimerTicked of the skin application (the
+// application object's OnTimer is pointed there when the timer first starts, unless it is
+// taken).
 class TSkinSystemTimer : public TSkinPlatformTimer {
  public:
   bool Start(int intervalMs, std::function<void()> onTick) override;
@@ -85,7 +88,7 @@ class TSkinSystemTimer : public TSkinPlatformTimer {
 };
 
 // The library's application-wide services: the shared timer pool, on the platform's timer
-// unless another is set.
+// unless another is set. Errors of timer callbacks go to the application's error report.
 class TSkinApplication {
  public:
   TSkinApplication();

@@ -151,7 +151,13 @@ TEST(TimerPool, CallbackErrorsGoToTheErrorHandlerAndTheOthersStillRun) {
   TManualTimer timer;
   TSkinTimerPool pool(&timer);
   std::vector<std::string> reported;
-  pool.OnError = [&](const std::exception& error) { reported.push_back(error.what()); };
+  pool.OnError = [&] {
+    try {
+      throw;
+    } catch (const std::exception& error) {
+      reported.push_back(error.what());
+    }
+  };
   int others = 0;
   AddItem(pool, 50, [] { throw EOutOfResources("boom"); });
   AddItem(pool, 50, [&] { ++others; });
