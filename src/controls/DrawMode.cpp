@@ -55,20 +55,26 @@ TRect VisibleClip(const TSkinDrawTarget& target) {
   return IntersectRect(target.Clip, {0, 0, target.View.Width, target.View.Height});
 }
 
-void CopyRow(std::uint32_t* dst, const std::uint32_t* src, int count,
-             std::optional<std::uint32_t> transparent) {
-  if (!transparent) {
+// Pixels of the transparent colour are left out when Use is set.
+struct TTransparency {
+  bool Use = false;
+  std::uint32_t Pixel = 0;
+  bool Skips(std::uint32_t pixel) const { return Use && pixel == Pixel; }
+};
+
+void CopyRow(std::uint32_t* dst, const std::uint32_t* src, int count, TTransparency transparent) {
+  if (!transparent.Use) {
     std::copy(src, src + count, dst);
     return;
   }
   for (int i = 0; i < count; ++i) {
-    if (src[i] != *transparent) dst[i] = src[i];
+    if (!transparent.Skips(src[i])) dst[i] = src[i];
   }
 }
 
 // A same-size copy of source to place, cut by clip.
 void CopyAt(const TSkinDrawTarget& target, const TRect& clip, const TRect& place,
-            const Surface& source, std::optional<std::uint32_t> transparent) {
+            const Surface& source, TTransparency transparent) {
   const TRect visible = IntersectRect(clip, place);
   if (visible.IsEmpty()) return;
   const int sx = visible.Left - place.Left;
@@ -79,7 +85,7 @@ void CopyAt(const TSkinDrawTarget& target, const TRect& clip, const TRect& place
 }
 
 void StretchAt(const TSkinDrawTarget& target, const TRect& clip, const TRect& place,
-               const Surface& source, std::optional<std::uint32_t> transparent) {
+               const Surface& source, TTransparency transparent) {
   const TRect visible = IntersectRect(clip, place);
   if (visible.IsEmpty()) return;
   const std::int64_t bw = source.Width();
@@ -89,7 +95,7 @@ void StretchAt(const TSkinDrawTarget& target, const TRect& clip, const TRect& pl
     std::uint32_t* dst = target.View.Row(y);
     for (int x = visible.Left; x < visible.Right; ++x) {
       const std::uint32_t pixel = src[(x - place.Left) * bw / place.Width()];
-      if (!transparent || pixel != *transparent) dst[x] = pixel;
+      if (!transparent.Skips(pixel)) dst[x] = pixel;
     }
   }
 }
@@ -112,14 +118,15 @@ TRect SkinDrawBitmap(const TSkinDrawTarget& target, const TRect& dest, const Sur
                      TSkinDrawMode mode, std::optional<std::uint32_t> transparent) {
   const std::vector<TRect> places = SkinDrawModeRects(mode, dest, source.Width(), source.Height());
   if (places.empty()) return {};
-  if (!(mode & dmTransparent)) transparent.reset();
+  const TTransparency skip{(mode & dmTransparent) != 0 && transparent.has_value(),
+                           transparent.value_or(0)};
   const TRect clip = VisibleClip(target);
   for (const TRect& place : places) {
     const bool sameSize = place.Width() == source.Width() && place.Height() == source.Height();
     if (sameSize) {
-      CopyAt(target, clip, place, source, transparent);
+      CopyAt(target, clip, place, source, skip);
     } else {
-      StretchAt(target, clip, place, source, transparent);
+      StretchAt(target, clip, place, source, skip);
     }
   }
   return (mode & dmTile) ? dest : places.front();
