@@ -242,3 +242,23 @@ TEST_F(BackPanel, TheBevelTakesItsExtentOffTheAlignmentArea) {
   Panel->Bevel().SetBorderWidth(3);
   EXPECT_EQ(child->BoundsRect(), (TRect{3, 3, 297, 97}));
 }
+
+TEST_F(BackPanel, ATransparentPanelShowsItsParentsPicture) {
+  Surface picture = PositionPicture(320, 200);
+  AddPicture(picture);
+  auto* inner = new TSkinBackPanel(Window.get());
+  inner->SetParent(Panel);
+  inner->SetBounds(20, 30, 100, 40);
+  inner->SetImageList(List);
+  inner->SetTransparent(true);
+  EXPECT_EQ(inner->BackBuffer(), nullptr);
+  EXPECT_TRUE(inner->BackBitmapCheck());
+  EXPECT_EQ(inner->BackMapPoint({1, 2}), (TPoint{21, 32}));
+  PaintWindow();
+  EXPECT_EQ(WindowPixel(20, 30), picture.Pixel(20, 30));
+  EXPECT_EQ(WindowPixel(119, 69), picture.Pixel(119, 69));
+  Surface piece(10, 10, 0);
+  TCanvas canvas(piece);
+  ASSERT_TRUE(inner->BackDrawArea(canvas, {0, 0, 10, 10}, {5, 6}, 0));
+  EXPECT_EQ(piece.Pixel(0, 0), picture.Pixel(25, 36));
+}

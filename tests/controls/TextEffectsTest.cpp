@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "controls/CanvasTextDevice.h"
 #include "controls/RecordingTextDevice.h"
 #include "controls/TextEffects.h"
 
@@ -361,4 +362,43 @@ TEST(TextEffects, ClipTracingAndStartOffset) {
   TRecordingTextDevice unclipped;
   SkinDrawTextExt(unclipped, "abc", &fx, {10, 10, 100, 40}, 0, {dtEnabled, dtClip});
   EXPECT_EQ(unclipped.ClipHistory, (std::vector<TRect>{{10, 10, 100, 40}, {-1, -1, -1, -1}}));
+}
+
+TEST(TextEffects, OutlineOnACanvasLeavesTheLettersUnfilled) {
+  Surface plain(80, 80, 0xFFFFFF);
+  Surface outlined(80, 80, 0xFFFFFF);
+  for (Surface* surface : {&plain, &outlined}) {
+    TCanvas canvas(*surface);
+    canvas.Font().SetName("Times New Roman");
+    canvas.Font().SetHeight(-60);
+    canvas.Font().SetStyle({fsBold});
+    canvas.Font().SetColor(clBlack);
+    TSkinCanvasTextDevice device(canvas);
+    TSkin3DCaption fx;
+    fx.SetDepth(1, 2);
+    fx.SetStyle(surface == &outlined ? tdOutline : tdNone);
+    // The plain text stands where the outline's path does: D div 2 to the right and down.
+    const TRect rect = surface == &outlined ? TRect{0, 0, 80, 80} : TRect{1, 1, 81, 81};
+    SkinDrawTextExt(device, "I", &fx, rect, 0, {dtEnabled});
+  }
+  auto deepInside = [&](int x, int y) {
+    for (int dy = -3; dy <= 3; ++dy) {
+      for (int dx = -3; dx <= 3; ++dx) {
+        if (plain.Pixel(x + dx, y + dy) != 0) return false;
+      }
+    }
+    return true;
+  };
+  int interior = 0, stroked = 0;
+  for (int y = 3; y < 77; ++y) {
+    for (int x = 3; x < 77; ++x) {
+      if (deepInside(x, y)) {
+        ++interior;
+        EXPECT_EQ(outlined.Pixel(x, y), 0xFFFFFFu) << x << "," << y;
+      }
+      if (outlined.Pixel(x, y) == 0) ++stroked;
+    }
+  }
+  EXPECT_GT(interior, 0);
+  EXPECT_GT(stroked, 0);
 }
