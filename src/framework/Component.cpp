@@ -1,10 +1,14 @@
 #include "framework/Component.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
+// Searched from the back: components mostly leave in the reverse order of their arrival, so
+// an owner of many components empties its list in linear time.
 void Erase(std::vector<TComponent*>& list, TComponent* item) {
-  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+  const auto found = std::find(list.rbegin(), list.rend(), item);
+  if (found != list.rend()) list.erase(std::next(found).base());
 }
 bool Has(const std::vector<TComponent*>& list, TComponent* item) {
   return std::find(list.begin(), list.end(), item) != list.end();
@@ -59,9 +63,12 @@ void TComponent::RemoveFreeNotification(TComponent* component) {
 }
 
 // A removed component is announced to every component the owner holds, so siblings forget
-// each other without asking.
+// each other without asking. Nothing needs the news of an arrival, and while the owner is
+// being destroyed its components all go with it: announcing either to every sibling would
+// make a menu of many buttons cost time in the square of their number.
 void TComponent::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component) Erase(FreeNotifies_, component);
+  if (operation != opRemove || (State_ & csDestroying) != 0) return;
   for (std::size_t i = 0; i < Components_.size(); ++i) {
     if (Components_[i] != component) Components_[i]->Notification(component, operation);
   }

@@ -1,6 +1,7 @@
 #include "framework/WinControl.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "framework/Form.h"
 #include "graphics/SysColors.h"
@@ -68,11 +69,12 @@ void TWinControl::InsertControl(TControl* control) {
   control->InvalidateOnParent();
 }
 
+// Searched from the back: children mostly leave in the reverse order of their arrival.
 void TWinControl::RemoveControl(TControl* control) {
-  auto it = std::find(Controls_.begin(), Controls_.end(), control);
-  if (it == Controls_.end()) return;
+  const auto found = std::find(Controls_.rbegin(), Controls_.rend(), control);
+  if (found == Controls_.rend()) return;
   control->InvalidateOnParent();
-  Controls_.erase(it);
+  Controls_.erase(std::next(found).base());
   control->Parent_ = nullptr;
   if (control->Align() != alNone && !IsDestroying()) Realign();
 }
