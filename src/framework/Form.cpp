@@ -132,6 +132,7 @@ void TForm::RefreshIcon() {
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
+  if (width != Width() || height != Height()) KeepClientSize_ = false;
   TCustomControl::SetBounds(left, top, width, height);
   Platform* platform = CurrentPlatform();
   if (!platform || Window_ == NoWindow) return;
@@ -148,10 +149,30 @@ void TForm::TakeBoundsFromPlatform() {
 
 void TForm::SetClientWidth(int value) {
   SetWidth(value + Frame_.Left + Frame_.Right);
+  KeepClientSize_ = true;
 }
 
 void TForm::SetClientHeight(int value) {
   SetHeight(value + Frame_.Top + Frame_.Bottom);
+  KeepClientSize_ = true;
+}
+
+// A window manager frames a window only once it is shown. A form sized by its client area
+// then grows by the frame, so that its contents are not cut; one sized by its outer bounds
+// keeps them and its client area shrinks.
+void TForm::FollowFrame() {
+  Platform* platform = CurrentPlatform();
+  if (!platform || Window_ == NoWindow) return;
+  const FrameExtents frame = platform->Frame(Window_);
+  if (frame == Frame_) return;
+  const TRect client = ClientRect();
+  Frame_ = frame;
+  if (KeepClientSize_) {
+    SetBounds(Left(), Top(), client.Width() + frame.Left + frame.Right,
+              client.Height() + frame.Top + frame.Bottom);
+    KeepClientSize_ = true;
+  }
+  Realign();
 }
 
 TRect TForm::ClientRect() const {
@@ -268,6 +289,7 @@ void TForm::HandleEvent(const Event& event) {
     case EventType::etPaint:
       return InvalidateRect(event.Area);
     case EventType::etResize:
+      FollowFrame();
       TakeBoundsFromPlatform();
       return Invalidate();
     case EventType::etActivate:

@@ -96,10 +96,13 @@ class TForm : public TCustomControl {
   void HandleKey(const Event& event);
   void HandleChar(const Event& event);
   void TakeBoundsFromPlatform();
+  void FollowFrame();
   TControl* FocusedControl();
 
   WindowId Window_ = NoWindow;
   FrameExtents Frame_;
+  // Sized by its client area (a dialog) rather than by its outer size (the main window).
+  bool KeepClientSize_ = false;
   TFormBorderStyle BorderStyle_ = bsSizeable;
   TPosition Position_ = poDesigned;
   TIcon Icon_;

@@ -243,3 +243,25 @@ TEST_F(AppTest, MainWindowCarriesTheTaskbarTitleAndDialogsBelongToIt) {
   App->SetAppTitle("");
   EXPECT_EQ(Headless.State(form->Handle()).TaskbarTitle, "");
 }
+
+// A window manager frames a window only once it is shown: a dialog sized by its client area
+// grows by the frame, the main window sized by its outer bounds keeps them.
+TEST_F(AppTest, FramingKeepsADialogsClientAndTheMainWindowsOuterSize) {
+  const FrameExtents frame{1, 20, 1, 1};
+  TForm dialog(nullptr);
+  dialog.SetClientWidth(300);
+  dialog.SetClientHeight(80);
+  TForm outer(nullptr);
+  outer.SetBounds(0, 0, 640, 480);
+  for (TForm* form : {&dialog, &outer}) {
+    Headless.FrameWindow(form->Handle(), frame);
+    Event event;
+    ASSERT_TRUE(Headless.PeekEvent(event));
+    form->HandleEvent(event);
+  }
+  EXPECT_EQ(dialog.ClientRect(), (TRect{0, 0, 300, 80}));
+  EXPECT_EQ(dialog.Width(), 302);
+  EXPECT_EQ(dialog.Height(), 101);
+  EXPECT_EQ(outer.Width(), 640);
+  EXPECT_EQ(outer.ClientRect(), (TRect{0, 0, 638, 459}));
+}

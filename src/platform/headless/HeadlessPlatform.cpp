@@ -101,6 +101,16 @@ FrameExtents HeadlessPlatform::Frame(WindowId window) const {
   return State(window).Frame;
 }
 
+void HeadlessPlatform::FrameWindow(WindowId window, FrameExtents frame) {
+  auto found = Windows_.find(window);
+  if (found == Windows_.end()) return;
+  found->second.Frame = frame;
+  Event event;
+  event.Type = EventType::etResize;
+  event.Window = window;
+  Post(event);
+}
+
 void HeadlessPlatform::RaiseToTop(WindowId window) {
   std::erase(ZOrder_, window);
   ZOrder_.push_back(window);

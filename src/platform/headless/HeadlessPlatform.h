@@ -89,6 +89,9 @@ class HeadlessPlatform final : public Platform {
 
   // Recorded state.
   const WindowState& State(WindowId window) const;
+  // A window manager framing a shown window: the outer bounds stay, the client area shrinks
+  // by the frame, and the window hears of it as a resize.
+  void FrameWindow(WindowId window, FrameExtents frame);
   std::uint32_t Pixel(WindowId window, int x, int y) const;
   std::vector<WindowId> Windows() const;
   const std::vector<ErrorBox>& ErrorBoxes() const { return ErrorBoxes_; }
