@@ -134,12 +134,34 @@ case_notices() {
   notice=$(wait_window "Notice Title")
   [ ! -e "$dir/rec.sh.record" ] || fail "launched before the first notice closed"
   "$HELPER" shot "$WORK/notice.png"
+  notice_is_a_dialog_of "$notice" "$win"
   focus_and_key "$notice" Return
   wait_until "the launch after the first notice" grep -q '^end$' "$dir/rec.sh.record"
   notice=$(wait_window "Notice Title")
   launcher_running || fail "the launcher ended before the second notice"
-  focus_and_key "$notice" Return
+  focus_and_key "$notice" Escape
   wait_exit
+}
+
+# notice_is_a_dialog_of NOTICE MAIN: transient for the main window, off the task bar, centred
+# on the screen (within the frame the window manager adds after placing it), and the main
+# window the one entry that the task bar may show.
+notice_is_a_dialog_of() {
+  xprop -id "$1" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$2")" ||
+    fail "notice not transient for the main window: $(xprop -id "$1" WM_TRANSIENT_FOR)"
+  xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
+    fail "notice on the task bar: $(xprop -id "$1" _NET_WM_STATE)"
+  ! xprop -id "$2" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
+    fail "main window off the task bar"
+  window_info "$1"
+  left=$((CX - FL))
+  top=$((CY - FT))
+  outer_w=$((CW + FL + FR))
+  outer_h=$((CH + FT + FB))
+  dx=$((left - (1024 - outer_w) / 2))
+  dy=$((top - (768 - outer_h) / 2))
+  [ "${dx#-}" -le $((FL + FR)) ] && [ "${dy#-}" -le $((FT + FB)) ] ||
+    fail "notice ${outer_w}x$outer_h at $left,$top, not centred"
 }
 
 case_accelerator() {
