@@ -4,12 +4,12 @@
 
 namespace {
 
-std::string ArgText(char spec, const FormatArg& arg) {
-  if (spec == 's') {
+std::string ArgText(char conversion, const FormatArg& arg) {
+  if (conversion == 's') {
     if (const auto* text = std::get_if<std::string>(&arg)) return *text;
-  } else if (spec == 'd') {
+  } else if (conversion == 'd') {
     if (const auto* number = std::get_if<std::int64_t>(&arg)) return std::to_string(*number);
-  } else if (spec == 'p') {
+  } else if (conversion == 'p') {
     if (const auto* address = std::get_if<std::uintptr_t>(&arg)) {
       char buffer[32];
       std::snprintf(buffer, sizeof buffer, "%08llX", static_cast<unsigned long long>(*address));
@@ -29,11 +29,11 @@ std::string FormatMessage(const char* pattern, const std::vector<FormatArg>& arg
       result += *p;
       continue;
     }
-    const char spec = *++p;
-    if (spec == '%') {
+    const char conversion = *++p;
+    if (conversion == '%') {
       result += '%';
     } else if (next < args.size()) {
-      result += ArgText(spec, args[next++]);
+      result += ArgText(conversion, args[next++]);
     }
   }
   return result;

@@ -11,15 +11,15 @@ const std::string kReadError = "EReadError: Stream read error";
 const std::string kInvalidBitmap = "EInvalidGraphic: Bitmap image is not valid";
 
 // A 2 by 2, 8-bit picture with the given colour table and pixel rows (bottom row first).
-BitmapSpec Paletted8(Bytes table, Bytes pixels) {
-  BitmapSpec spec;
-  spec.Width = 2;
-  spec.Height = 2;
-  spec.BitCount = 8;
-  spec.ClrUsed = static_cast<std::uint32_t>(table.size() / 4);
-  spec.ColorTable = std::move(table);
-  spec.Pixels = std::move(pixels);
-  return spec;
+BitmapFields Paletted8(Bytes table, Bytes pixels) {
+  BitmapFields fields;
+  fields.Width = 2;
+  fields.Height = 2;
+  fields.BitCount = 8;
+  fields.ClrUsed = static_cast<std::uint32_t>(table.size() / 4);
+  fields.ColorTable = std::move(table);
+  fields.Pixels = std::move(pixels);
+  return fields;
 }
 
 const Bytes kTwoColors = {0x00, 0x00, 0xFF, 0,   // red
@@ -67,7 +67,7 @@ TEST(BitmapLoad, LoadingFromTheStreamPositionNotifiesOnce) {
 TEST(BitmapLoad, HeaderFailures) {
   Bytes badType = MakeBitmapFile(Paletted8(kTwoColors, {0, 0, 0, 0, 0, 0, 0, 0}));
   badType[1] = 'A';
-  BitmapSpec planes = Paletted8(kTwoColors, {0, 0, 0, 0, 0, 0, 0, 0});
+  BitmapFields planes = Paletted8(kTwoColors, {0, 0, 0, 0, 0, 0, 0, 0});
   planes.Planes = 2;
   const struct {
     const char* Name;
@@ -108,12 +108,12 @@ TEST(BitmapLoad, AFailedLoadLeavesTheBitmapAsItWas) {
 }
 
 TEST(BitmapLoad, TopDownRowsKeepTheirOrder) {
-  BitmapSpec spec;
-  spec.Width = 1;
-  spec.Height = -100;
-  for (int y = 0; y < 100; ++y) PutBytes(spec.Pixels, {static_cast<std::uint8_t>(y), 0, 0, 0});
+  BitmapFields fields;
+  fields.Width = 1;
+  fields.Height = -100;
+  for (int y = 0; y < 100; ++y) PutBytes(fields.Pixels, {static_cast<std::uint8_t>(y), 0, 0, 0});
   TBitmap bitmap;
-  LoadBitmapBytes(bitmap, MakeBitmapFile(spec));
+  LoadBitmapBytes(bitmap, MakeBitmapFile(fields));
   EXPECT_EQ(bitmap.Height(), 100);
   EXPECT_EQ(bitmap.Pixels().Pixel(0, 0), 0u);
   EXPECT_EQ(bitmap.Pixels().Pixel(0, 99), 99u);
@@ -126,14 +126,14 @@ TEST(BitmapLoad, BitFieldMasksFollowA40ByteHeaderAndSitInsideLargerOnes) {
   Put32(masks, 0x07E0);
   Put32(masks, 0x001F);
   for (std::uint32_t headerSize : {40u, 52u, 56u, 108u, 124u}) {
-    BitmapSpec spec;
-    spec.HeaderSize = headerSize;
-    spec.BitCount = 16;
-    spec.Compression = 3;
-    spec.Masks = masks;
-    spec.Pixels = {0xE0, 0x07, 0, 0};
+    BitmapFields fields;
+    fields.HeaderSize = headerSize;
+    fields.BitCount = 16;
+    fields.Compression = 3;
+    fields.Masks = masks;
+    fields.Pixels = {0xE0, 0x07, 0, 0};
     TBitmap bitmap;
-    LoadBitmapBytes(bitmap, MakeBitmapFile(spec));
+    LoadBitmapBytes(bitmap, MakeBitmapFile(fields));
     EXPECT_EQ(bitmap.Pixels().Pixel(0, 0), 0x00FF00u) << headerSize;
     EXPECT_EQ(bitmap.Image()->Info.GreenMask, 0x07E0u) << headerSize;
   }
@@ -192,16 +192,16 @@ TEST(BitmapLoad, PixelFormats) {
        {0xFF0000, 0x00FF00, 0x0000FF}},
   };
   for (const auto& c : cases) {
-    BitmapSpec spec;
-    spec.Width = 3;
-    spec.BitCount = c.BitCount;
-    spec.Compression = c.Compression;
-    spec.Masks = c.Masks;
-    spec.ClrUsed = static_cast<std::uint32_t>(c.Table.size() / 4);
-    spec.ColorTable = c.Table;
-    spec.Pixels = c.Row;
+    BitmapFields fields;
+    fields.Width = 3;
+    fields.BitCount = c.BitCount;
+    fields.Compression = c.Compression;
+    fields.Masks = c.Masks;
+    fields.ClrUsed = static_cast<std::uint32_t>(c.Table.size() / 4);
+    fields.ColorTable = c.Table;
+    fields.Pixels = c.Row;
     TBitmap bitmap;
-    LoadBitmapBytes(bitmap, MakeBitmapFile(spec));
+    LoadBitmapBytes(bitmap, MakeBitmapFile(fields));
     for (int x = 0; x < 3; ++x) EXPECT_EQ(bitmap.Pixels().Pixel(x, 0), c.Expected[x]) << c.Name;
   }
 }
@@ -228,12 +228,12 @@ TEST(BitmapLoad, DepthsAndCompressionsTheDecoderRefuses) {
       {"mask with a hole", 16, 3, gapped},
   };
   for (const auto& c : cases) {
-    BitmapSpec spec;
-    spec.BitCount = c.BitCount;
-    spec.Compression = c.Compression;
-    spec.Masks = c.Masks;
-    spec.Pixels = Bytes(2048, 0);
-    EXPECT_EQ(LoadFailure(MakeBitmapFile(spec)), kInvalidBitmap) << c.Name;
+    BitmapFields fields;
+    fields.BitCount = c.BitCount;
+    fields.Compression = c.Compression;
+    fields.Masks = c.Masks;
+    fields.Pixels = Bytes(2048, 0);
+    EXPECT_EQ(LoadFailure(MakeBitmapFile(fields)), kInvalidBitmap) << c.Name;
   }
 }
 
@@ -244,19 +244,19 @@ TEST(BitmapLoad, SizesPastTheDecoderLimitsAreInvalid) {
   } cases[] = {{0, 1},      {-1, 1},        {1, 0},         {65536, 1},    {1, 65536},
                {1, -65536}, {65535, 65535}, {1, INT32_MIN}, {INT32_MIN, 1}};
   for (const auto& c : cases) {
-    BitmapSpec spec;
-    spec.Width = c.Width;
-    spec.Height = c.Height;
-    spec.Pixels = Bytes(16, 0);
-    EXPECT_EQ(LoadFailure(MakeBitmapFile(spec)), kInvalidBitmap) << c.Width << "x" << c.Height;
+    BitmapFields fields;
+    fields.Width = c.Width;
+    fields.Height = c.Height;
+    fields.Pixels = Bytes(16, 0);
+    EXPECT_EQ(LoadFailure(MakeBitmapFile(fields)), kInvalidBitmap) << c.Width << "x" << c.Height;
   }
 }
 
 TEST(BitmapLoad, AGapAfterTheColourTableShiftsThePicture) {
-  BitmapSpec spec = Paletted8(kTwoColors, {1, 1, 0, 0, 0, 0, 0, 0});
-  spec.Gap = {1, 0, 0, 0};  // the offset field points past these
+  BitmapFields fields = Paletted8(kTwoColors, {1, 1, 0, 0, 0, 0, 0, 0});
+  fields.Gap = {1, 0, 0, 0};  // the offset field points past these
   TBitmap bitmap;
-  LoadBitmapBytes(bitmap, MakeBitmapFile(spec));
+  LoadBitmapBytes(bitmap, MakeBitmapFile(fields));
   // The gap is read as the bottom row; the stored bottom row moves up one.
   EXPECT_EQ(bitmap.Pixels().Pixel(0, 1), 0x0000FFu);
   EXPECT_EQ(bitmap.Pixels().Pixel(1, 1), 0xFF0000u);
@@ -265,15 +265,15 @@ TEST(BitmapLoad, AGapAfterTheColourTableShiftsThePicture) {
 }
 
 TEST(BitmapLoad, CoreHeaderHas256ThreeByteColours) {
-  BitmapSpec spec;
-  spec.HeaderSize = 12;
-  spec.Width = 2;
-  spec.Height = 1;
-  spec.BitCount = 8;
-  for (int i = 0; i < 256; ++i) PutBytes(spec.ColorTable, {static_cast<std::uint8_t>(i), 0, 7});
-  spec.Pixels = {3, 255, 0, 0};
+  BitmapFields fields;
+  fields.HeaderSize = 12;
+  fields.Width = 2;
+  fields.Height = 1;
+  fields.BitCount = 8;
+  for (int i = 0; i < 256; ++i) PutBytes(fields.ColorTable, {static_cast<std::uint8_t>(i), 0, 7});
+  fields.Pixels = {3, 255, 0, 0};
   TBitmap bitmap;
-  LoadBitmapBytes(bitmap, MakeBitmapFile(spec));
+  LoadBitmapBytes(bitmap, MakeBitmapFile(fields));
   EXPECT_TRUE(bitmap.Image()->Info.IsCoreHeader);
   EXPECT_EQ(bitmap.Image()->ColorTable.size(), 256u);
   EXPECT_EQ(bitmap.Pixels().Pixel(0, 0), 0x070003u);
@@ -283,26 +283,26 @@ TEST(BitmapLoad, CoreHeaderHas256ThreeByteColours) {
 TEST(BitmapLoad, ColourTableEntriesPast256AreReadAndIgnored) {
   Bytes table;
   for (int i = 0; i < 300; ++i) PutBytes(table, {0, 0, static_cast<std::uint8_t>(i), 0});
-  BitmapSpec spec = Paletted8(table, {255, 0, 0, 0, 5, 0, 0, 0});
+  BitmapFields fields = Paletted8(table, {255, 0, 0, 0, 5, 0, 0, 0});
   TBitmap bitmap;
-  LoadBitmapBytes(bitmap, MakeBitmapFile(spec));
+  LoadBitmapBytes(bitmap, MakeBitmapFile(fields));
   EXPECT_EQ(bitmap.Image()->ColorTable.size(), 256u);
   EXPECT_EQ(bitmap.Pixels().Pixel(0, 1), 0xFF0000u);
   EXPECT_EQ(bitmap.Pixels().Pixel(0, 0), 0x050000u);
 }
 
 TEST(BitmapLoad, ShortReadsOfPartsReadAsAWhole) {
-  BitmapSpec masks;
+  BitmapFields masks;
   masks.BitCount = 16;
   masks.Compression = 3;
   masks.Masks = {0, 0xF8, 0, 0, 0xE0, 0x07};  // half of the masks
-  BitmapSpec table = Paletted8(kTwoColors, {});
+  BitmapFields table = Paletted8(kTwoColors, {});
   table.ClrUsed = 3;
-  BitmapSpec hugeTable = Paletted8(kTwoColors, Bytes(8, 0));
+  BitmapFields hugeTable = Paletted8(kTwoColors, Bytes(8, 0));
   hugeTable.ClrUsed = 305402420;
   // A header claiming more than the file holds makes the remaining size negative: the image
   // size is then the data size, and the file cannot deliver it.
-  Bytes longHeader = MakeBitmapFile(BitmapSpec{});
+  Bytes longHeader = MakeBitmapFile(BitmapFields{});
   longHeader[14] = 0x90;  // header size 400
   longHeader[15] = 0x01;
   const struct {
@@ -319,26 +319,26 @@ TEST(BitmapLoad, ShortReadsOfPartsReadAsAWhole) {
 
 TEST(BitmapLoad, ShortFinalReadLeavesTheRestAtZeroBytes) {
   // Two rows promised, one and a half stored: the missing bytes read as index 0.
-  BitmapSpec spec = Paletted8(kTwoColors, {1, 1, 0, 0, 1, 0});
+  BitmapFields fields = Paletted8(kTwoColors, {1, 1, 0, 0, 1, 0});
   TBitmap bitmap;
-  LoadBitmapBytes(bitmap, MakeBitmapFile(spec));
+  LoadBitmapBytes(bitmap, MakeBitmapFile(fields));
   EXPECT_EQ(bitmap.Pixels().Pixel(0, 1), 0x0000FFu);
   EXPECT_EQ(bitmap.Pixels().Pixel(0, 0), 0x0000FFu);
   EXPECT_EQ(bitmap.Pixels().Pixel(1, 0), 0xFF0000u);
 }
 
 TEST(BitmapLoad, ImageSizeSmallerThanThePictureLimitsTheData) {
-  BitmapSpec spec = Paletted8(kTwoColors, {1, 1, 0, 0, 1, 1, 0, 0});
-  spec.SizeImage = 4;
+  BitmapFields fields = Paletted8(kTwoColors, {1, 1, 0, 0, 1, 1, 0, 0});
+  fields.SizeImage = 4;
   TBitmap bitmap;
-  LoadBitmapBytes(bitmap, MakeBitmapFile(spec));
+  LoadBitmapBytes(bitmap, MakeBitmapFile(fields));
   EXPECT_EQ(bitmap.Pixels().Pixel(0, 1), 0x0000FFu);
   EXPECT_EQ(bitmap.Pixels().Pixel(0, 0), 0xFF0000u);
 }
 
 TEST(BitmapLoad, HeaderSizesBelow40ReadOnlyTheirOwnBytes) {
-  BitmapSpec spec = Paletted8(kTwoColors, {});
-  const Bytes full = MakeBitmapFile(spec);
+  BitmapFields fields = Paletted8(kTwoColors, {});
+  const Bytes full = MakeBitmapFile(fields);
   // A 16-byte header: width, height, planes, depth; the rest of the fields are zero, so the
   // table has the default 256 entries.
   Bytes file(full.begin(), full.begin() + 14);

@@ -11,20 +11,20 @@ namespace {
 const std::string kInvalidIcon = "EInvalidGraphic: Icon image is not valid";
 const std::string kOutOfResources = "EOutOfResources: Out of system resources";
 
-struct IconEntrySpec {
+struct IconEntryFields {
   int Width;
   int Height;
   std::uint16_t Colors;
   Bytes Image;
 };
 
-Bytes MakeIconFile(const std::vector<IconEntrySpec>& entries, std::uint16_t type = 1) {
+Bytes MakeIconFile(const std::vector<IconEntryFields>& entries, std::uint16_t type = 1) {
   Bytes file;
   Put16(file, 0);
   Put16(file, type);
   Put16(file, static_cast<std::uint32_t>(entries.size()));
   auto offset = static_cast<std::uint32_t>(6 + 16 * entries.size());
-  for (const IconEntrySpec& entry : entries) {
+  for (const IconEntryFields& entry : entries) {
     file.push_back(static_cast<std::uint8_t>(entry.Width));
     file.push_back(static_cast<std::uint8_t>(entry.Height));
     Put16(file, entry.Colors);
@@ -34,7 +34,7 @@ Bytes MakeIconFile(const std::vector<IconEntrySpec>& entries, std::uint16_t type
     Put32(file, offset);
     offset += static_cast<std::uint32_t>(entry.Image.size());
   }
-  for (const IconEntrySpec& entry : entries) PutBytes(file, entry.Image);
+  for (const IconEntryFields& entry : entries) PutBytes(file, entry.Image);
   return file;
 }
 

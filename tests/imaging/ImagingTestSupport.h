@@ -28,7 +28,7 @@ inline void PutBytes(Bytes& out, const Bytes& more) {
 }
 
 // The fields of a bitmap fixture; the file is built in the order the reader expects.
-struct BitmapSpec {
+struct BitmapFields {
   std::uint32_t HeaderSize = 40;
   std::int32_t Width = 1;
   std::int32_t Height = 1;
@@ -43,39 +43,39 @@ struct BitmapSpec {
   Bytes Pixels;      // as stored
 };
 
-inline Bytes MakeBitmapFile(const BitmapSpec& spec) {
+inline Bytes MakeBitmapFile(const BitmapFields& fields) {
   Bytes header;
-  Put32(header, spec.HeaderSize);
-  if (spec.HeaderSize == 12) {
-    Put16(header, static_cast<std::uint32_t>(spec.Width));
-    Put16(header, static_cast<std::uint32_t>(spec.Height));
-    Put16(header, spec.Planes);
-    Put16(header, spec.BitCount);
+  Put32(header, fields.HeaderSize);
+  if (fields.HeaderSize == 12) {
+    Put16(header, static_cast<std::uint32_t>(fields.Width));
+    Put16(header, static_cast<std::uint32_t>(fields.Height));
+    Put16(header, fields.Planes);
+    Put16(header, fields.BitCount);
   } else {
-    Put32(header, static_cast<std::uint32_t>(spec.Width));
-    Put32(header, static_cast<std::uint32_t>(spec.Height));
-    Put16(header, spec.Planes);
-    Put16(header, spec.BitCount);
-    Put32(header, spec.Compression);
-    Put32(header, spec.SizeImage);
+    Put32(header, static_cast<std::uint32_t>(fields.Width));
+    Put32(header, static_cast<std::uint32_t>(fields.Height));
+    Put16(header, fields.Planes);
+    Put16(header, fields.BitCount);
+    Put32(header, fields.Compression);
+    Put32(header, fields.SizeImage);
     Put32(header, 2835);
     Put32(header, 2835);
-    Put32(header, spec.ClrUsed);
+    Put32(header, fields.ClrUsed);
     Put32(header, 0);
-    if (spec.HeaderSize > 40) PutBytes(header, spec.Masks);
-    header.resize(spec.HeaderSize, 0);
-    if (spec.HeaderSize == 40) PutBytes(header, spec.Masks);
+    if (fields.HeaderSize > 40) PutBytes(header, fields.Masks);
+    header.resize(fields.HeaderSize, 0);
+    if (fields.HeaderSize == 40) PutBytes(header, fields.Masks);
   }
   const auto offset =
-      static_cast<std::uint32_t>(14 + header.size() + spec.ColorTable.size() + spec.Gap.size());
+      static_cast<std::uint32_t>(14 + header.size() + fields.ColorTable.size() + fields.Gap.size());
   Bytes file = {'B', 'M'};
-  Put32(file, static_cast<std::uint32_t>(offset + spec.Pixels.size()));
+  Put32(file, static_cast<std::uint32_t>(offset + fields.Pixels.size()));
   Put32(file, 0);
   Put32(file, offset);
   PutBytes(file, header);
-  PutBytes(file, spec.ColorTable);
-  PutBytes(file, spec.Gap);
-  PutBytes(file, spec.Pixels);
+  PutBytes(file, fields.ColorTable);
+  PutBytes(file, fields.Gap);
+  PutBytes(file, fields.Pixels);
   return file;
 }
 

@@ -8,21 +8,21 @@ constexpr std::uint32_t kBlack = 0;
 // Index 0 is not black, so that pixels the data never sets can be told apart.
 const std::uint32_t kColors[4] = {0x111111, 0x0000FF, 0x00FF00, 0xFF0000};
 
-BitmapSpec RunLengthSpec(int bitCount, int width, int height, Bytes data) {
-  BitmapSpec spec;
-  spec.Width = width;
-  spec.Height = height;
-  spec.BitCount = static_cast<std::uint16_t>(bitCount);
-  spec.Compression = bitCount == 8 ? 1 : 2;
-  spec.ClrUsed = 4;
+BitmapFields RunLengthFields(int bitCount, int width, int height, Bytes data) {
+  BitmapFields fields;
+  fields.Width = width;
+  fields.Height = height;
+  fields.BitCount = static_cast<std::uint16_t>(bitCount);
+  fields.Compression = bitCount == 8 ? 1 : 2;
+  fields.ClrUsed = 4;
   for (std::uint32_t color : kColors) {
-    PutBytes(spec.ColorTable,
+    PutBytes(fields.ColorTable,
              {static_cast<std::uint8_t>(color), static_cast<std::uint8_t>(color >> 8),
               static_cast<std::uint8_t>(color >> 16), 0});
   }
-  spec.SizeImage = static_cast<std::uint32_t>(data.size());
-  spec.Pixels = std::move(data);
-  return spec;
+  fields.SizeImage = static_cast<std::uint32_t>(data.size());
+  fields.Pixels = std::move(data);
+  return fields;
 }
 
 // The picture's rows top first, as colour indices (-1 for black, never set).
@@ -45,9 +45,9 @@ std::vector<std::vector<int>> Indices(const Surface& pixels) {
 
 using Rows = std::vector<std::vector<int>>;
 
-Rows Decode(const BitmapSpec& spec) {
+Rows Decode(const BitmapFields& fields) {
   TBitmap bitmap;
-  LoadBitmapBytes(bitmap, MakeBitmapFile(spec));
+  LoadBitmapBytes(bitmap, MakeBitmapFile(fields));
   return Indices(bitmap.Pixels());
 }
 
@@ -60,7 +60,7 @@ TEST(RunLength, Rle8RunsEscapesAndCuts) {
       0, 1,                    // end of bitmap
       4, 1,                    // after the end: ignored
   };
-  EXPECT_EQ(Decode(RunLengthSpec(8, 4, 3, data)),
+  EXPECT_EQ(Decode(RunLengthFields(8, 4, 3, data)),
             (Rows{{3, 3, 3, 3}, {-1, 2, -1, -1}, {1, 1, 2, 3}}));
 }
 
@@ -72,7 +72,7 @@ TEST(RunLength, Rle4RunsAlternateNibbles) {
       0, 5,    0x12, 0x30, 0x10, 0,  // absolute five nibbles, cut after two; three bytes padded
       0, 1,
   };
-  EXPECT_EQ(Decode(RunLengthSpec(4, 5, 2, data)), (Rows{{3, 1, 2, 1, 2}, {1, 2, 1, 2, 1}}));
+  EXPECT_EQ(Decode(RunLengthFields(4, 5, 2, data)), (Rows{{3, 1, 2, 1, 2}, {1, 2, 1, 2, 1}}));
 }
 
 TEST(RunLength, DataThatRunsOutOrLeavesThePictureStopsCleanly) {
@@ -91,22 +91,22 @@ TEST(RunLength, DataThatRunsOutOrLeavesThePictureStopsCleanly) {
       {"no data", 4, {}, {{-1, -1}, {-1, -1}}},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Decode(RunLengthSpec(c.BitCount, 2, 2, c.Data)), c.Expected) << c.Name;
+    EXPECT_EQ(Decode(RunLengthFields(c.BitCount, 2, 2, c.Data)), c.Expected) << c.Name;
 }
 
 TEST(RunLength, TopDownRunLengthIsInvalid) {
   TBitmap bitmap;
   const std::string failure = FailureOf([&] {
-    LoadBitmapBytes(bitmap, MakeBitmapFile(RunLengthSpec(8, 2, -2, {2, 1, 0, 1})));
+    LoadBitmapBytes(bitmap, MakeBitmapFile(RunLengthFields(8, 2, -2, {2, 1, 0, 1})));
   });
   EXPECT_EQ(failure, "EInvalidGraphic: Bitmap image is not valid");
 }
 
 TEST(RunLength, DataSizeIsTheSmallerOfImageSizeAndTheFile) {
-  BitmapSpec shorter = RunLengthSpec(8, 2, 1, {2, 1, 0, 1});
+  BitmapFields shorter = RunLengthFields(8, 2, 1, {2, 1, 0, 1});
   shorter.SizeImage = 2;  // only the run, nothing after it
   EXPECT_EQ(Decode(shorter), (Rows{{1, 1}}));
-  BitmapSpec longer = RunLengthSpec(8, 2, 1, {1, 2});
+  BitmapFields longer = RunLengthFields(8, 2, 1, {1, 2});
   longer.SizeImage = 1000;
   EXPECT_EQ(Decode(longer), (Rows{{2, -1}}));
 }
