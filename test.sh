@@ -15,4 +15,10 @@ scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release
 scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=Debug -DAUTORUN_SANITIZE=ON -DAUTORUN_BENCH=OFF
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   under_display ctest --output-on-failure --timeout 600 -j"$(nproc)")
+
+# Windows: cross-built with mingw-w64; its tests run under Wine (cmake/wine-run.sh).
+scripts/build.sh build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Release
+(cd build/windows && under_display ctest --output-on-failure --timeout 300 -j"$(nproc)")
+
 echo "all tests passed"

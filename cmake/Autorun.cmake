@@ -15,7 +15,7 @@ function(autorun_test name)
                         GTest::gmock)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "AUTORUN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;AUTORUN_BIN=${CMAKE_BINARY_DIR}/bin;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/tests/fonts/fonts.conf;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+    ENVIRONMENT "AUTORUN_TEST_DATA=${AUTORUN_HOST_PATH_PREFIX}${CMAKE_SOURCE_DIR}/tests/data;AUTORUN_BIN=${AUTORUN_HOST_PATH_PREFIX}${CMAKE_BINARY_DIR}/bin;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/tests/fonts/fonts.conf;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
 endfunction()
 
 # autorun_bench(NAME SOURCES... [DEPS libs...]): built, never run by the tests.
