@@ -1,5 +1,6 @@
 // Loading menus of growing size: the time per entry should stay flat, since an unchanged
-// file is parsed once however many keys are read from it.
+// file is parsed once however many keys are read from it. And a menu file far past the size
+// limit (a sparse 1 GiB file, a few real lines): only its first part is read.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -8,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "profile/IniFile.h"
 #include "uMenuInfo.h"
 
 namespace {
@@ -52,6 +54,29 @@ const std::string& MenuFile(int entries) {
   return it->second;
 }
 
+// A 1 GiB file that holds only its first lines; the rest is a hole.
+const std::string& OversizeFile() {
+  static const std::string path = [] {
+    const std::string& small = MenuFile(1);
+    const std::string big = small.substr(0, small.size() - 4) + "-oversize.sfa";
+    std::filesystem::copy_file(small, big, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file(big, std::uintmax_t{1} << 30);
+    return big;
+  }();
+  return path;
+}
+
+void ReadOversizeFile(benchmark::State& state) {
+  const std::string& file = OversizeFile();
+  for (auto _ : state) {
+    const TIniFile ini(file);
+    if (ini.ReadString("Main", "AppName", "") != "Bench" || ini.Cut() != pcFileSize) {
+      state.SkipWithError("the first part of the file was not read");
+      break;
+    }
+  }
+}
+
 void LoadMenu(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0));
   const std::string& file = MenuFile(entries);
@@ -70,5 +95,7 @@ void LoadMenu(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(LoadMenu)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(ReadOversizeFile)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,20 +1,16 @@
 #include "profile/IniFile.h"
 
+#include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "platform/shell/Paths.h"
 #include "profile/IntegerText.h"
 
 namespace {
 
-std::optional<std::string> ReadWholeFile(const std::string& fileName) {
-  std::ifstream stream(fileName, std::ios::binary);
-  if (!stream) return std::nullopt;
-  std::string bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-  if (stream.bad()) return std::nullopt;
-  return bytes;
-}
+// A file that keeps changing is taken as the last of these reads found it, and read again
+// next time.
+constexpr int kReadAttempts = 3;
 
 }  // namespace
 
@@ -44,6 +40,22 @@ TTextEncoding TIniFile::Encoding() const {
   return Parsed_ ? Parsed_->Encoding : teAnsi;
 }
 
+TProfileCut TIniFile::Cut() const {
+  return Parsed_ ? Parsed_->Cut : pcNone;
+}
+
+std::optional<std::string> TIniFile::ReadFileBytes(const std::string& path,
+                                                   std::uint64_t size) const {
+  std::ifstream stream(path, std::ios::binary);
+  if (!stream) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(size, MaxProfileFileBytes)),
+                    '\0');
+  stream.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (stream.bad()) return std::nullopt;
+  bytes.resize(static_cast<std::size_t>(stream.gcount()));
+  return bytes;
+}
+
 // The file as written, else as the file system has it (a menu made on Windows may say
 // "menu.sfa" for MENU.SFA, or use "\").
 std::optional<TIniFile::TLocatedFile> TIniFile::LocateFile() const {
@@ -57,23 +69,30 @@ std::optional<TIniFile::TLocatedFile> TIniFile::LocateFile() const {
   return TLocatedFile{std::move(resolved), *status};
 }
 
-// Only regular files are read: a pipe or a device could block or never end.
+// Only regular files are read: a pipe or a device could block or never end. The file is
+// located again after each read: a change while it was read makes it read again.
 const TIniFile::TParsedFile* TIniFile::CurrentFile() const {
-  const std::optional<TLocatedFile> located = LocateFile();
-  if (!located || !located->Status.IsRegularFile) {
-    Parsed_.reset();
-    return nullptr;
+  std::optional<TLocatedFile> located = LocateFile();
+  if (Parsed_ && Parsed_->Source && Parsed_->Source == located) return &*Parsed_;
+  Parsed_.reset();  // before the new read, so that the two are never held at once
+  for (int attempt = 1; located && located->Status.IsRegularFile; ++attempt) {
+    std::optional<std::string> bytes = ReadFileBytes(located->Path, located->Status.Size);
+    if (!bytes) return nullptr;
+    std::optional<TLocatedFile> after = LocateFile();
+    if (after == located || attempt == kReadAttempts) {
+      const bool overSize = located->Status.Size > MaxProfileFileBytes;
+      ParseBytes(std::move(*bytes), overSize, after == located ? std::move(after) : std::nullopt);
+      return &*Parsed_;
+    }
+    located = std::move(after);
   }
-  if (Parsed_ && Parsed_->Path == located->Path && Parsed_->Status == located->Status) {
-    return &*Parsed_;
-  }
-  std::optional<std::string> bytes = ReadWholeFile(located->Path);
-  if (!bytes) {
-    Parsed_.reset();
-    return nullptr;
-  }
-  TDecodedText text = DecodeProfileBytes(std::move(*bytes));
-  Parsed_ = TParsedFile{located->Path, located->Status, TProfileSections::Parse(text.Text),
-                        text.Encoding};
-  return &*Parsed_;
+  return nullptr;
+}
+
+void TIniFile::ParseBytes(std::string bytes, bool overSize,
+                          std::optional<TLocatedFile> source) const {
+  TDecodedText text = DecodeProfileBytes(std::move(bytes));
+  TProfileSections sections = TProfileSections::Parse(text.Text);
+  const TProfileCut cut = overSize ? pcFileSize : text.Cut || sections.Cut() ? pcParseSize : pcNone;
+  Parsed_ = TParsedFile{std::move(source), std::move(sections), text.Encoding, cut};
 }

@@ -34,6 +34,8 @@ class TCustomIniFile {
 // Each read sees the file as it is on disk at that moment; a name that does not exist as
 // written is looked for without regard to case, "\" separating directories. The parsed file is
 // kept and used again only while the file's size, modification time and inode stay the same.
+// Only the first MaxProfileFileBytes of a file are read, and a file that changes while it is
+// read is read again.
 class TIniFile : public TCustomIniFile {
  public:
   using TCustomIniFile::TCustomIniFile;
@@ -43,21 +45,32 @@ class TIniFile : public TCustomIniFile {
 
   // How the file's text was taken, as of the last read; teAnsi while there is no file.
   TTextEncoding Encoding() const;
+  // What the last read left out of the file to stay within MaxProfileFileBytes; pcNone while
+  // there is no file.
+  TProfileCut Cut() const;
+
+ protected:
+  // The first bytes of the file at path, as many as its size says but at most
+  // MaxProfileFileBytes; nothing when it cannot be read. A test may change the file here.
+  virtual std::optional<std::string> ReadFileBytes(const std::string& path,
+                                                   std::uint64_t size) const;
 
  private:
   struct TLocatedFile {
     std::string Path;
     FileStatus Status;
+    friend bool operator==(const TLocatedFile&, const TLocatedFile&) = default;
   };
   struct TParsedFile {
-    std::string Path;
-    FileStatus Status;
+    std::optional<TLocatedFile> Source;  // none when the file changed while it was read
     TProfileSections Sections;
     TTextEncoding Encoding = teAnsi;
+    TProfileCut Cut = pcNone;
   };
   std::optional<TLocatedFile> LocateFile() const;
   // The file as on disk now, or null when there is none that can be read.
   const TParsedFile* CurrentFile() const;
+  void ParseBytes(std::string bytes, bool overSize, std::optional<TLocatedFile> source) const;
 
   mutable std::optional<TParsedFile> Parsed_;
 };
