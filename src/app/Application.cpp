@@ -85,7 +85,10 @@ TApplication::TApplication() : TComponent(nullptr) {
   std::span<const unsigned char> resource = MainIconResource();
   TMemoryStream stream(std::vector<std::uint8_t>(resource.begin(), resource.end()));
   AppIcon_.LoadFromStream(stream);
-  AppIcon_.OnChange = [](TGraphic&) {
+  // The application's icon is made at once, so that an image that cannot be made fails its
+  // load; the forms then show it or, failing that, the default icon.
+  AppIcon_.OnChange = [this](TGraphic&) {
+    AppIcon_.HandleNeeded();
     for (TForm* form : TForm::Forms()) form->RefreshIcon();
   };
 }
@@ -285,7 +288,12 @@ void TApplication::ShowErrorReport(const Exception& error) {
 void TApplication::ShowErrorBox(const std::string& caption, const std::string& text) {
   std::fprintf(stderr, "%s\n", text.c_str());
   if (!CurrentPlatform()) return;
-  auto form = std::make_unique<TMessageForm>(this);
-  form->Build(text, caption, true);
-  ShowModal(*form);
+  // The report runs inside the handlers that catch errors: a failure of its own would end the
+  // process unreported, so it ends here, with the text on standard error already.
+  try {
+    auto form = std::make_unique<TMessageForm>(this);
+    form->Build(text, caption, true);
+    ShowModal(*form);
+  } catch (...) {
+  }
 }

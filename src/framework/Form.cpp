@@ -1,5 +1,7 @@
 #include "framework/Form.h"
 
+#include "base/Exception.h"
+
 #include <algorithm>
 
 namespace {
@@ -52,8 +54,15 @@ TPoint ScreenCenterPosition(const TRect& screen, int outerWidth, int outerHeight
   return {screen.Left + std::max(left, 0), screen.Top + std::max(top, 0)};
 }
 
+// An icon whose picture cannot be made shows as the default icon: showing it is never the
+// place where its failure is reported.
 IconPixels IconToPixels(TIcon& icon) {
-  const TIconPicture* picture = icon.Picture();
+  const TIconPicture* picture = nullptr;
+  try {
+    picture = icon.Picture();
+  } catch (const Exception&) {
+    return {};
+  }
   if (!picture || picture->IsStockIcon) return {};
   IconPixels pixels;
   pixels.Width = picture->Width();

@@ -195,6 +195,23 @@ case_missing_background() {
   fi
 }
 
+# An icon whose header passes but which holds no image: one error box captioned with the
+# menu's title, no main window, exit status 0.
+case_broken_icon() {
+  dir=$(new_menu broken-icon)
+  "$HELPER" bmp "$dir/back.bmp" 400 300 "$BACK"
+  printf '\000\000\001\000\000\000' >"$dir/bad.ico"
+  write_main "$dir" "Never Shown" "Icon Task" back.bmp 0
+  printf 'Icon=bad.ico\n' >>"$dir/menu.sfa"
+  start_launcher "$dir"
+  box=$(wait_window "Icon Task")
+  ! find_window "Never Shown" >/dev/null || fail "the main window showed despite the error"
+  focus_and_key "$box" Return
+  wait_exit
+  [ "$(grep -cxF "Out of system resources." "$WORK/launcher.log")" -eq 1 ] ||
+    fail "error report: $(cat "$WORK/launcher.log")"
+}
+
 case_case_insensitive() {
   dir=$(new_menu anycase)
   "$HELPER" bmp "$dir/back.bmp" 400 300 "$BACK"

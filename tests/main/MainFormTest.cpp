@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "app/MessageForm.h"
+#include "app/ProgramEntry.h"
 #include "base/Exception.h"
 #include "graphics/Font.h"
 #include "platform/CodePage.h"
@@ -236,6 +238,55 @@ TEST_F(MainFormTest, ABadIconFailsAfterTheTitleIsSet) {
   WriteMenu("[Main]\nAppTaskName=Task\nBackground=back.bmp\nIcon=bad.ico\n");
   EXPECT_THROW(Create(), Exception);
   EXPECT_EQ(application->AppTitle(), "Task");
+}
+
+// Icons whose header passes but whose image cannot be made: the failure surfaces while the
+// window is built, the error box shows once with the menu's title, and the program ends well.
+TEST(MainFormEntry, AnIconThatCannotBeMadeIsReportedOnceAndExitsWithZero) {
+  const std::string twoZeros(2, '\0');
+  const std::string pngHeader =
+      "\x89PNG\r\n\x1a\n" + std::string("\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06", 18) +
+      "\0\0\0\0\0\0\0";
+  const std::string entry16 = std::string("\x10\x10\0\0\x01\0\x20\0", 8);
+  const struct {
+    const char* Name;
+    std::string Bytes;
+  } cases[] = {
+      {"no images", std::string("\0\0\x01\0\0\0", 6)},
+      {"image past the end",
+       std::string("\0\0\x01\0\x01\0", 6) + entry16 + std::string("\x28\0\0\0\x40\x42\x0f\0", 8)},
+      {"PNG too large to make", std::string("\0\0\x01\0\x01\0", 6) + entry16 +
+                                    std::string("\x28\0\0\0\x16\0\0\0", 8) + pngHeader},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("back.bmp", SolidBitmap(64, 48, 1, 2, 3));
+    dir.Write("bad.ico", c.Bytes);
+    dir.Write("menu.sfa", "[Main]\nAppTaskName=Task\nBackground=back.bmp\nIcon=bad.ico\n");
+    std::vector<std::string> captions;
+    std::vector<std::string> texts;
+    auto open = [&] {
+      auto platform = std::make_unique<HeadlessPlatform>();
+      platform->SetMonitors({TRect{0, 0, 1280, 1024}});
+      platform->SetExecutablePath((dir.Path() / "autorun").string());
+      platform->AddScript([&](HeadlessPlatform& p) {
+        for (TForm* form : TForm::Forms()) {
+          auto* box = dynamic_cast<TMessageForm*>(form);
+          if (!box || !box->Visible()) continue;
+          captions.push_back(box->Caption());
+          texts.push_back(box->Message()->Caption());
+        }
+        p.PressKey(Keys::VK_RETURN, '\r');
+      });
+      return platform;
+    };
+    testing::internal::CaptureStderr();
+    const int status = RunProgram(open, [](TApplication& app) { app.CreateForm<TForm1>(); });
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0) << c.Name;
+    EXPECT_EQ(captions, std::vector<std::string>{"Task"}) << c.Name;
+    EXPECT_EQ(texts, std::vector<std::string>{"Out of system resources."}) << c.Name;
+  }
 }
 
 TEST_F(MainFormTest, AUtf8MenuMakesTheProcessTextUtf8) {
