@@ -34,12 +34,15 @@ void TIcon::Assign(const TIcon& source) {
   Changed();
 }
 
+// A side that the directory records as 0 has no size: the standard one stands in.
 int TIcon::Width() const {
-  return HandleAllocated() ? Image_->Picture->Width() : StandardWidth_;
+  const int recorded = HandleAllocated() ? Image_->Picture->RecordedWidth : 0;
+  return recorded != 0 ? recorded : StandardWidth_;
 }
 
 int TIcon::Height() const {
-  return HandleAllocated() ? Image_->Picture->Height() : StandardHeight_;
+  const int recorded = HandleAllocated() ? Image_->Picture->RecordedHeight : 0;
+  return recorded != 0 ? recorded : StandardHeight_;
 }
 
 bool TIcon::Empty() const {

@@ -22,7 +22,8 @@ class TIcon : public TGraphic {
   // Shares source's image and tells of the change.
   void Assign(const TIcon& source);
 
-  // The chosen image's size once the picture is made; the standard icon size before.
+  // The chosen image's recorded size once the picture is made; the standard icon size before,
+  // and for a side recorded as 0.
   int Width() const override;
   int Height() const override;
   bool Empty() const override;

@@ -244,7 +244,8 @@ TIconPicture BlankPicture(int width, int height) {
   }
 }
 
-// A stored size of 0 is the format's way of writing 256: an icon of no pixels shows nothing.
+// A stored size of 0 is the format's way of writing 256: the pixels are made at that size, so
+// that the icon shows, while the recorded size stays 0.
 int IconSide(int stored) {
   return stored == 0 ? 256 : stored;
 }
@@ -260,6 +261,8 @@ TIconPicture MakeIconPicture(const std::vector<std::uint8_t>& bytes, const TIcon
   const TIconDirEntry& entry =
       entries[ChooseIconEntry(entries, request.Width, request.Height, request.ScreenBitsPerPixel)];
   TIconPicture picture = BlankPicture(IconSide(entry.Width), IconSide(entry.Height));
+  picture.RecordedWidth = entry.Width;
+  picture.RecordedHeight = entry.Height;
   const TByteWindow data(bytes, entry.ImageOffset, entry.ImageSize);
   // Today's icon files keep their large images as PNG.
   if (IsPng(data.Data(), data.Available())) {
@@ -276,6 +279,8 @@ TIconPicture DefaultApplicationIcon(int width, int height) {
   height = std::clamp(height, 1, 256);
   TIconPicture picture = BlankPicture(width, height);
   picture.IsStockIcon = true;
+  picture.RecordedWidth = width;
+  picture.RecordedHeight = height;
   const int titleBottom = std::max(2, height / 4);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {

@@ -13,6 +13,10 @@ struct TIconPicture {
   std::vector<std::uint8_t> Alpha;
   // The platform's default application icon (an icon file of type 0).
   bool IsStockIcon = false;
+  // The chosen entry's size as its directory stores it: 0 stays 0 (no size recorded), while
+  // the pixels of such a side are made at the format's 256.
+  int RecordedWidth = 0;
+  int RecordedHeight = 0;
 
   int Width() const { return Color.Width(); }
   int Height() const { return Color.Height(); }

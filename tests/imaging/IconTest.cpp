@@ -117,6 +117,31 @@ TEST(IconChoice, ChosenImageSizesTheIcon) {
   EXPECT_EQ(small.RequestedWidth(), 16);
 }
 
+// A stored 0 is no recorded size: the icon reports the standard size for that side, and its
+// pixels are made at the format's 256.
+TEST(IconChoice, AStoredZeroSideIsRecordedAsZero) {
+  const struct {
+    int StoredWidth, StoredHeight;
+    int Width, Height;
+    int PixelWidth, PixelHeight;
+  } cases[] = {
+      {0, 0, 32, 32, 256, 256},
+      {0, 16, 32, 16, 256, 16},
+      {24, 0, 24, 32, 24, 256},
+      {16, 16, 16, 16, 16, 16},
+  };
+  for (const auto& c : cases) {
+    TIcon icon;
+    LoadIconBytes(icon, MakeIconFile({{c.StoredWidth, c.StoredHeight, 0, SolidDib(4, 7)}}));
+    ASSERT_NE(icon.Picture(), nullptr);
+    EXPECT_EQ(icon.Width(), c.Width) << c.StoredWidth << "x" << c.StoredHeight;
+    EXPECT_EQ(icon.Height(), c.Height) << c.StoredWidth << "x" << c.StoredHeight;
+    EXPECT_EQ(icon.Picture()->Width(), c.PixelWidth);
+    EXPECT_EQ(icon.Picture()->Height(), c.PixelHeight);
+    EXPECT_EQ(icon.Picture()->Color.Pixel(0, 0), 7u);
+  }
+}
+
 TEST(IconChoice, ScreenDepthIsInjected) {
   const Bytes file = MakeIconFile({{32, 32, 16, SolidDib(32, 1)}, {32, 32, 0, SolidDib(32, 2)}});
   for (const auto& [bits, blue] : {std::pair{32, 2u}, std::pair{8, 1u}, std::pair{16, 2u}}) {
@@ -364,7 +389,7 @@ TEST(IconCorpus, EveryFileLoadsOrFailsCleanly) {
     });
     EXPECT_EQ(failure, c.Outcome) << c.File;
     if (failure.empty()) {
-      EXPECT_EQ(icon.Width(), c.Size) << c.File;
+      EXPECT_EQ(icon.Picture()->Width(), c.Size) << c.File;
     }
   }
 }
