@@ -347,6 +347,10 @@ class FreeTypeFont final : public PlatformFont {
 
 }  // namespace
 
+void WarmUpFontEngine() {
+  Engine::Instance();
+}
+
 std::unique_ptr<PlatformFont> CreatePlatformFont(const FontDescription& description) {
   return std::make_unique<FreeTypeFont>(description);
 }

@@ -9,5 +9,9 @@
 // matching picks another one.
 std::unique_ptr<PlatformFont> CreatePlatformFont(const FontDescription& description);
 
+// Reads the font configuration and its caches, which the first font would otherwise wait
+// for; safe to run on another thread while the program starts.
+void WarmUpFontEngine();
+
 // The character height that a description with Height 0 gets.
 inline constexpr int DefaultCharacterHeight = 12;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+
+#include <span>
+
+#include "base/Geometry.h"
+#include "platform/PixelView.h"
+
+// The server's side of a window's client picture: a shared-memory image where the server
+// offers MIT-SHM on this machine, pixels sent over the connection otherwise. One per window,
+// sized to its client area on first use.
+class X11Image {
+ public:
+  X11Image(Display* display, Visual* visual, int depth);
+  ~X11Image();
+  X11Image(const X11Image&) = delete;
+  X11Image& operator=(const X11Image&) = delete;
+
+  // Puts the parts of pixels named by dirty on window at the same places.
+  void Present(Window window, GC gc, PixelView pixels, std::span<const TRect> dirty);
+  // Bytes of pixel memory held (0 without a shared image).
+  std::size_t Bytes() const;
+
+ private:
+  bool EnsureShared(int width, int height);
+  void ReleaseShared();
+  void WaitForServer();
+  // Copies area of pixels into target with its corner at at.
+  void CopyArea(PixelView pixels, const TRect& area, XImage* target, TPoint at);
+  void PutDirect(Window window, GC gc, PixelView pixels, const TRect& area);
+
+  Display* Display_;
+  Visual* Visual_;
+  int Depth_;
+  bool SameLayout_ = false;  // 32-bit 0x00RRGGBB pixels in the host's byte order
+  bool ShmUsable_ = false;
+  XImage* Shared_ = nullptr;
+  XShmSegmentInfo Segment_{};
+  bool InFlight_ = false;  // a put from the shared image the server may still be reading
+};

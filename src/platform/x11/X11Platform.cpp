@@ -1,0 +1,724 @@
+#include "platform/x11/X11Platform.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+#include "base/Exception.h"
+#include "base/Format.h"
+#include "base/Messages.h"
+#include "base/MulDiv.h"
+#include "platform/CodePage.h"
+#include "platform/FontEngine.h"
+#include "platform/x11/X11Errors.h"
+#include "platform/x11/X11Hints.h"
+#include "platform/x11/X11Image.h"
+#include "platform/x11/X11InputMethod.h"
+#include "platform/x11/X11Keys.h"
+#include "platform/x11/X11Screen.h"
+
+namespace {
+
+constexpr long WindowEvents = ExposureMask | StructureNotifyMask | PropertyChangeMask |
+                              FocusChangeMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                              ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                              LeaveWindowMask;
+
+std::uint64_t MonotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000 +
+         static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
+}
+
+std::string ToUtf8(const std::string& text) {
+  const int codePage = TextCodePage();
+  if (codePage == CP_UTF8) return text;
+  return EncodeText(DecodeText(text, codePage), CP_UTF8);
+}
+
+std::string FileNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+MouseButton ButtonOf(unsigned button) {
+  if (button == Button3) return MouseButton::mbRight;
+  if (button == Button2) return MouseButton::mbMiddle;
+  return MouseButton::mbLeft;
+}
+
+TRect UnionOf(const TRect& a, const TRect& b) {
+  if (a.IsEmpty()) return b;
+  if (b.IsEmpty()) return a;
+  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+          std::max(a.Bottom, b.Bottom)};
+}
+
+// The start-up notification id a launching desktop handed over; taken from the environment
+// so that the programs the menu starts do not end our notification instead of theirs.
+std::string TakeStartupId() {
+  const char* value = std::getenv("DESKTOP_STARTUP_ID");
+  std::string id = value ? value : "";
+  unsetenv("DESKTOP_STARTUP_ID");
+  return id;
+}
+
+}  // namespace
+
+X11Platform::X11Platform() {
+  // Typed text follows the user's locale; the rest of the program keeps its own encodings.
+  std::setlocale(LC_CTYPE, "");
+  if (!XSupportsLocale()) std::setlocale(LC_CTYPE, "C");
+  XSetLocaleModifiers("");
+  X11ErrorTrap::Install();
+  // Font matching reads its configuration and caches while the window is being made.
+  FontWarmUp_ = std::thread(WarmUpFontEngine);
+  Display_ = XOpenDisplay(nullptr);
+  if (!Display_) {
+    FontWarmUp_.join();
+    const char* name = std::getenv("DISPLAY");
+    throw Exception(FormatMessage(
+        Messages::SNoDisplay,
+        {std::string(name && *name ? "cannot reach the X server at " + std::string(name)
+                                   : "DISPLAY is not set")}));
+  }
+  Atoms_.Intern(Display_);
+  PixelsPerInch_ = LogicalPixelsPerInch(Display_);
+  WakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  StartupId_ = TakeStartupId();
+}
+
+X11Platform::~X11Platform() {
+  if (FontWarmUp_.joinable()) FontWarmUp_.join();
+  InputMethod_.reset();
+  for (auto& [id, data] : Windows_) {
+    data.Image.reset();
+    XDestroyWindow(Display_, data.Handle);
+  }
+  Windows_.clear();
+  XCloseDisplay(Display_);
+  if (WakeFd_ >= 0) close(WakeFd_);
+}
+
+X11Platform::WindowData* X11Platform::Find(WindowId window) {
+  auto found = Windows_.find(window);
+  return found == Windows_.end() ? nullptr : &found->second;
+}
+
+const X11Platform::WindowData* X11Platform::Find(WindowId window) const {
+  auto found = Windows_.find(window);
+  return found == Windows_.end() ? nullptr : &found->second;
+}
+
+X11Platform::WindowData* X11Platform::FindHandle(::Window handle) {
+  return Find(static_cast<WindowId>(handle));
+}
+
+// Windows.
+
+WindowId X11Platform::NewWindow(WindowKind kind) {
+  XSetWindowAttributes attributes{};
+  attributes.background_pixmap = None;
+  attributes.border_pixel = 0;
+  attributes.bit_gravity = NorthWestGravity;
+  attributes.event_mask = WindowEvents;
+  const ::Window handle = XCreateWindow(
+      Display_, DefaultRootWindow(Display_), 0, 0, 1, 1, 0, CopyFromParent, InputOutput,
+      CopyFromParent, CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask, &attributes);
+  if (!handle) throw EOutOfResources(Messages::SOutOfResources);
+  SetIdentity(Display_, Atoms_, handle, FileNameOf(ExecutablePath()));
+  SetDecorations(Display_, Atoms_, handle, kind);
+  SetFixedSize(Display_, handle, {0, 0}, {1, 1});
+  if (!StartupId_.empty() && kind == WindowKind::wkNormal) {
+    SetTextProperty(Display_, handle, None, Atoms_._NET_STARTUP_ID, Atoms_.UTF8_STRING, StartupId_);
+  }
+  const WindowId id = static_cast<WindowId>(handle);
+  WindowData& data = Windows_[id];
+  data.Handle = handle;
+  data.Kind = kind;
+  data.Image =
+      std::make_unique<X11Image>(Display_, DefaultVisual(Display_, DefaultScreen(Display_)),
+                                 DefaultDepth(Display_, DefaultScreen(Display_)));
+  if (InputMethod_) InputMethod_->AddWindow(handle, WindowEvents);
+  return id;
+}
+
+void X11Platform::DestroyWindow(WindowId window) {
+  WindowData* data = Find(window);
+  if (!data) return;
+  if (Capture_ == window) ReleaseCapture();
+  if (Active_ == window) Active_ = NoWindow;
+  if (PointerWindow_ == window) PointerWindow_ = NoWindow;
+  if (InputMethod_) InputMethod_->RemoveWindow(data->Handle);
+  data->Image.reset();
+  XDestroyWindow(Display_, data->Handle);
+  XFlush(Display_);
+  Windows_.erase(window);
+  std::erase_if(Pending_, [window](const Event& e) { return e.Window == window; });
+}
+
+void X11Platform::SetCaption(WindowId window, const std::string& caption) {
+  if (WindowData* data = Find(window)) {
+    SetTextProperty(Display_, data->Handle, XA_WM_NAME, Atoms_._NET_WM_NAME, Atoms_.UTF8_STRING,
+                    ToUtf8(caption));
+    XFlush(Display_);
+  }
+}
+
+void X11Platform::SetIcon(WindowId window, const IconPixels& icon) {
+  if (WindowData* data = Find(window)) SetIconProperty(Display_, Atoms_, data->Handle, icon);
+}
+
+// The position asked for is the frame's outer corner (north-west gravity); the client gets
+// what the frame leaves of the outer size.
+void X11Platform::ApplyBounds(WindowData& data) {
+  const FrameExtents& f = data.Frame;
+  data.ClientSize = {std::max(1, data.Outer.Width() - f.Left - f.Right),
+                     std::max(1, data.Outer.Height() - f.Top - f.Bottom)};
+  SetFixedSize(Display_, data.Handle, data.Outer.TopLeft(), data.ClientSize);
+  data.ConfigureSerial = NextRequest(Display_);
+  XMoveResizeWindow(Display_, data.Handle, data.Outer.Left, data.Outer.Top,
+                    static_cast<unsigned>(data.ClientSize.X),
+                    static_cast<unsigned>(data.ClientSize.Y));
+  XFlush(Display_);
+}
+
+void X11Platform::SetBounds(WindowId window, const TRect& outer) {
+  WindowData* data = Find(window);
+  if (!data) return;
+  data->Outer = outer;
+  ApplyBounds(*data);
+  // An X window has at least one pixel each way.
+  data->Outer.Right = data->Outer.Left + data->ClientSize.X + data->Frame.Left + data->Frame.Right;
+  data->Outer.Bottom = data->Outer.Top + data->ClientSize.Y + data->Frame.Top + data->Frame.Bottom;
+}
+
+TRect X11Platform::Bounds(WindowId window) const {
+  const WindowData* data = Find(window);
+  return data ? data->Outer : TRect{};
+}
+
+FrameExtents X11Platform::Frame(WindowId window) const {
+  const WindowData* data = Find(window);
+  return data ? data->Frame : FrameExtents{};
+}
+
+// A frame that becomes known keeps the outer bounds; the client area gives way.
+void X11Platform::ReadFrame(WindowData& data) {
+  const std::optional<FrameExtents> frame = ReadFrameExtents(Display_, Atoms_, data.Handle);
+  if (!frame || *frame == data.Frame) return;
+  data.Frame = *frame;
+  if (!data.Outer.IsEmpty()) ApplyBounds(data);
+  ReportSize(data);
+}
+
+void X11Platform::ReportSize(WindowData& data) {
+  if (data.ClientSize == data.ReportedSize) return;
+  data.ReportedSize = data.ClientSize;
+  Event event;
+  event.Type = EventType::etResize;
+  event.Window = static_cast<WindowId>(data.Handle);
+  event.Size = data.ClientSize;
+  Push(event);
+}
+
+void X11Platform::ReadWmState(WindowData& data) {
+  const bool iconic = ReadIconic(Display_, Atoms_, data.Handle);
+  if (iconic == data.Minimized) return;
+  data.Minimized = iconic;
+  Event event;
+  event.Type = iconic ? EventType::etMinimize : EventType::etRestore;
+  event.Window = static_cast<WindowId>(data.Handle);
+  Push(event);
+}
+
+void X11Platform::Show(WindowId window, ShowCommand command) {
+  WindowData* data = Find(window);
+  if (!data) return;
+  switch (command) {
+    case ShowCommand::scHide:
+      data->Shown = false;
+      XWithdrawWindow(Display_, data->Handle, DefaultScreen(Display_));
+      break;
+    case ShowCommand::scShow:
+    case ShowCommand::scRestore:
+      data->Shown = true;
+      if (data->Kind == WindowKind::wkDialog) SetSkipTaskbar(Display_, Atoms_, data->Handle);
+      XMapRaised(Display_, data->Handle);
+      break;
+    case ShowCommand::scMinimize:
+      XIconifyWindow(Display_, data->Handle, DefaultScreen(Display_));
+      break;
+  }
+  XFlush(Display_);
+}
+
+bool X11Platform::IsVisible(WindowId window) const {
+  const WindowData* data = Find(window);
+  return data && data->Shown;
+}
+
+bool X11Platform::IsMinimized(WindowId window) const {
+  const WindowData* data = Find(window);
+  return data && data->Minimized;
+}
+
+// A window manager activates on request; without one (no frame was put around the window)
+// the keyboard focus is set directly, once the window can take it.
+void X11Platform::Activate(WindowId window) {
+  WindowData* data = Find(window);
+  if (!data) return;
+  if (!data->Mapped) {
+    data->ActivateWhenMapped = true;
+    return;
+  }
+  FocusNow(*data);
+}
+
+void X11Platform::FocusNow(WindowData& data) {
+  data.ActivateWhenMapped = false;
+  if (data.Reparented) {
+    SendToRoot(Display_, data.Handle, Atoms_._NET_ACTIVE_WINDOW, 1, CurrentTime);
+  } else {
+    XRaiseWindow(Display_, data.Handle);
+    XSetInputFocus(Display_, data.Handle, RevertToParent, CurrentTime);
+  }
+  XFlush(Display_);
+}
+
+void X11Platform::EnableInput(WindowId window, bool enabled) {
+  if (WindowData* data = Find(window)) data->Enabled = enabled;
+}
+
+bool X11Platform::IsInputEnabled(WindowId window) const {
+  const WindowData* data = Find(window);
+  return data && data->Enabled;
+}
+
+// Nothing reaches an unmapped window: its first exposure asks for the picture again.
+void X11Platform::Present(WindowId window, PixelView pixels, std::span<const TRect> dirty) {
+  WindowData* data = Find(window);
+  if (!data || !data->Mapped) return;
+  PixelView clipped = pixels;
+  clipped.Width = std::min(pixels.Width, data->ClientSize.X);
+  clipped.Height = std::min(pixels.Height, data->ClientSize.Y);
+  data->Image->Present(data->Handle, DefaultGC(Display_, DefaultScreen(Display_)), clipped, dirty);
+  if (!Presented_) {
+    Presented_ = true;
+    if (!StartupId_.empty()) CompleteStartup(Display_, Atoms_, StartupId_);
+  }
+}
+
+std::size_t X11Platform::PresentBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& entry : Windows_) bytes += entry.second.Image->Bytes();
+  return bytes;
+}
+
+// Events.
+
+void X11Platform::Translate(XEvent& x) {
+  if (XFilterEvent(&x, None)) return;
+  WindowData* data = FindHandle(x.xany.window);
+  if (!data) return;
+  const WindowId id = static_cast<WindowId>(data->Handle);
+  Event event;
+  event.Window = id;
+  switch (x.type) {
+    case Expose:
+      data->Exposed = UnionOf(
+          data->Exposed, ::Bounds(x.xexpose.x, x.xexpose.y, x.xexpose.width, x.xexpose.height));
+      if (x.xexpose.count > 0) return;
+      event.Type = EventType::etPaint;
+      event.Area = data->Exposed;
+      data->Exposed = {};
+      return Push(event);
+    case ConfigureNotify:
+      return TranslateConfigure(*data, x.xconfigure);
+    case ReparentNotify:
+      data->Reparented = x.xreparent.parent != DefaultRootWindow(Display_);
+      return;
+    case MapNotify:
+      data->Mapped = true;
+      if (data->ActivateWhenMapped) FocusNow(*data);
+      return;
+    case UnmapNotify:
+      data->Mapped = false;
+      return;
+    case PropertyNotify:
+      return TranslateProperty(*data, x.xproperty);
+    case FocusIn:
+    case FocusOut:
+      return TranslateFocus(*data, x.xfocus);
+    case ClientMessage:
+      return TranslateClientMessage(*data, x.xclient);
+    case EnterNotify:
+      PointerWindow_ = id;
+      return;
+    case LeaveNotify:
+      if (x.xcrossing.mode == NotifyNormal && PointerWindow_ == id) PointerWindow_ = NoWindow;
+      return;
+    case ButtonPress:
+    case ButtonRelease:
+      return TranslateButton(*data, x.xbutton);
+    case MotionNotify:
+      return TranslateMotion(*data, x.xmotion);
+    case KeyPress:
+    case KeyRelease:
+      return TranslateKey(*data, x.xkey);
+    default:
+      return;
+  }
+}
+
+// Real events of a window the window manager has not framed, and the window manager's own
+// (synthetic) events, say where the window is; real ones of a framed window only its size.
+void X11Platform::TranslateConfigure(WindowData& data, const XConfigureEvent& x) {
+  if (x.serial < data.ConfigureSerial) return;
+  const FrameExtents& f = data.Frame;
+  TPoint corner = data.Outer.TopLeft();
+  if (x.send_event) {
+    corner = {x.x - f.Left, x.y - f.Top};
+  } else if (!data.Reparented) {
+    corner = {x.x, x.y};
+  }
+  data.ClientSize = {x.width, x.height};
+  data.Outer =
+      ::Bounds(corner.X, corner.Y, x.width + f.Left + f.Right, x.height + f.Top + f.Bottom);
+  ReportSize(data);
+}
+
+void X11Platform::TranslateProperty(WindowData& data, const XPropertyEvent& x) {
+  if (x.atom == Atoms_._NET_FRAME_EXTENTS) return ReadFrame(data);
+  if (x.atom == Atoms_.WM_STATE) return ReadWmState(data);
+}
+
+// Focus moving inside the window, to the pointer, or for a window manager's keyboard grab
+// does not change the active window.
+void X11Platform::TranslateFocus(WindowData& data, const XFocusChangeEvent& x) {
+  if (x.mode == NotifyGrab || x.mode == NotifyUngrab) return;
+  if (x.detail == NotifyInferior || x.detail == NotifyPointer) return;
+  const WindowId id = static_cast<WindowId>(data.Handle);
+  const bool in = x.type == FocusIn;
+  if (in == (Active_ == id)) return;
+  if (InputMethod_) InputMethod_->SetFocus(data.Handle, in);
+  Active_ = in ? id : NoWindow;
+  Event event;
+  event.Type = in ? EventType::etActivate : EventType::etDeactivate;
+  event.Window = id;
+  Push(event);
+}
+
+void X11Platform::TranslateClientMessage(WindowData& data, const XClientMessageEvent& x) {
+  if (x.message_type != Atoms_.WM_PROTOCOLS || x.format != 32) return;
+  const Atom protocol = static_cast<Atom>(x.data.l[0]);
+  if (protocol == Atoms_._NET_WM_PING) {
+    XEvent reply{};
+    reply.xclient = x;
+    reply.xclient.window = DefaultRootWindow(Display_);
+    XSendEvent(Display_, reply.xclient.window, False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &reply);
+    XFlush(Display_);
+    return;
+  }
+  if (protocol != Atoms_.WM_DELETE_WINDOW) return;
+  Event event;
+  event.Type = EventType::etClose;
+  event.Window = static_cast<WindowId>(data.Handle);
+  Push(event);
+}
+
+// While a window holds the capture, every mouse event is its own, in its client
+// coordinates. A disabled window hears nothing.
+bool X11Platform::RouteMouse(WindowData*& data, TPoint& position, TPoint root) {
+  if (Capture_ != NoWindow && Capture_ != static_cast<WindowId>(data->Handle)) {
+    WindowData* capture = Find(Capture_);
+    if (!capture) return false;
+    data = capture;
+    position = ScreenToClient(*this, Capture_, root);
+  }
+  return data->Enabled;
+}
+
+void X11Platform::TranslateButton(WindowData& data, const XButtonEvent& x) {
+  if (x.button != Button1 && x.button != Button2 && x.button != Button3) return;
+  WindowData* target = &data;
+  TPoint position{x.x, x.y};
+  if (!RouteMouse(target, position, {x.x_root, x.y_root})) return;
+  Event event;
+  event.Type = x.type == ButtonPress ? EventType::etMouseDown : EventType::etMouseUp;
+  event.Window = static_cast<WindowId>(target->Handle);
+  event.Position = position;
+  event.Button = ButtonOf(x.button);
+  event.Shift = ShiftStateOf(x.state);
+  Push(event);
+}
+
+void X11Platform::TranslateMotion(WindowData& data, const XMotionEvent& x) {
+  WindowData* target = &data;
+  TPoint position{x.x, x.y};
+  if (!RouteMouse(target, position, {x.x_root, x.y_root})) return;
+  Event event;
+  event.Type = EventType::etMouseMove;
+  event.Window = static_cast<WindowId>(target->Handle);
+  event.Position = position;
+  event.Shift = ShiftStateOf(x.state);
+  Push(event);
+}
+
+// The virtual key comes from the keyboard's first group, the typed text from the input
+// method with the active layout.
+void X11Platform::TranslateKey(WindowData& data, XKeyEvent& x) {
+  if (!data.Enabled) return;
+  Event event;
+  event.Type = x.type == KeyPress ? EventType::etKeyDown : EventType::etKeyUp;
+  event.Window = static_cast<WindowId>(data.Handle);
+  event.Key = VirtualKeyOf(XLookupKeysym(&x, 0));
+  event.Shift = ShiftStateOf(x.state);
+  if (event.Key != 0) Push(event);
+  if (x.type != KeyPress) return;
+  const std::u32string typed = InputMethod_ ? InputMethod_->Lookup(x) : TypedWithoutMethod(x);
+  for (char32_t c : typed) {
+    Event text;
+    text.Type = EventType::etChar;
+    text.Window = event.Window;
+    text.Char = c;
+    text.Text = EncodeText(std::u32string(1, c), TextCodePage());
+    text.Shift = event.Shift;
+    Push(text);
+  }
+}
+
+// The loop.
+
+void X11Platform::Pump() {
+  TakeWakeRequests();
+  while (XPending(Display_) > 0) {
+    XEvent x;
+    XNextEvent(Display_, &x);
+    Translate(x);
+  }
+  QueueTimerTick();
+}
+
+void X11Platform::TakeWakeRequests() {
+  std::uint64_t count = 0;
+  if (WakeFd_ >= 0 && read(WakeFd_, &count, sizeof count) == sizeof count && count > 0) {
+    PostQuit();
+  }
+}
+
+void X11Platform::QueueTimerTick() {
+  if (TimerInterval_ <= 0) return;
+  const std::uint64_t now = MonotonicMs();
+  if (now < NextTick_) return;
+  const std::uint64_t periods = (now - NextTick_) / static_cast<std::uint64_t>(TimerInterval_) + 1;
+  NextTick_ += periods * static_cast<std::uint64_t>(TimerInterval_);
+  if (TickQueued_) return;
+  TickQueued_ = true;
+  Event event;
+  event.Type = EventType::etTimer;
+  Push(event);
+}
+
+int X11Platform::MsToNextTick() const {
+  if (TimerInterval_ <= 0) return -1;
+  const std::uint64_t now = MonotonicMs();
+  return now >= NextTick_ ? 0 : static_cast<int>(NextTick_ - now);
+}
+
+// Sleeps in poll until the connection, the wake descriptor or the timer has something, or
+// timeoutMs passes (-1: no limit).
+bool X11Platform::WaitFor(int timeoutMs) {
+  const std::uint64_t until = timeoutMs < 0 ? 0 : MonotonicMs() + static_cast<unsigned>(timeoutMs);
+  Pump();
+  while (Pending_.empty()) {
+    if (!InputMethod_ && Presented_) {
+      // Off the start-up path: the input method loads its tables only once the first frame
+      // is on the screen.
+      InputMethod_ = std::make_unique<X11InputMethod>(Display_);
+      for (auto& [id, data] : Windows_) InputMethod_->AddWindow(data.Handle, WindowEvents);
+      if (Active_ != NoWindow) InputMethod_->SetFocus(static_cast<::Window>(Active_), true);
+    }
+    int timeout = MsToNextTick();
+    if (timeoutMs >= 0) {
+      const std::uint64_t now = MonotonicMs();
+      if (now >= until) return false;
+      const int left = static_cast<int>(until - now);
+      timeout = timeout < 0 ? left : std::min(timeout, left);
+    }
+    XFlush(Display_);
+    pollfd fds[2] = {{ConnectionNumber(Display_), POLLIN, 0}, {WakeFd_, POLLIN, 0}};
+    poll(fds, WakeFd_ >= 0 ? 2 : 1, timeout);
+    Pump();
+  }
+  return true;
+}
+
+bool X11Platform::PeekEvent(Event& event) {
+  if (Pending_.empty()) Pump();
+  if (Pending_.empty()) return false;
+  event = std::move(Pending_.front());
+  Pending_.pop_front();
+  if (event.Type == EventType::etTimer) TickQueued_ = false;
+  return true;
+}
+
+void X11Platform::WaitEvent() {
+  WaitFor(-1);
+}
+
+bool X11Platform::WaitEventFor(int ms) {
+  return WaitFor(std::max(0, ms));
+}
+
+void X11Platform::PostQuit() {
+  Event event;
+  event.Type = EventType::etQuit;
+  Push(event);
+}
+
+// Only an eventfd write: safe from any thread, and it wakes the poll.
+void X11Platform::PostQuitFromAnyThread() {
+  const std::uint64_t one = 1;
+  if (WakeFd_ >= 0) [[maybe_unused]]
+    auto written = write(WakeFd_, &one, sizeof one);
+}
+
+// Timer.
+
+bool X11Platform::StartTimer(int intervalMs) {
+  StopTimer();
+  if (intervalMs <= 0) return false;
+  TimerInterval_ = intervalMs;
+  NextTick_ = MonotonicMs() + static_cast<unsigned>(intervalMs);
+  return true;
+}
+
+void X11Platform::StopTimer() {
+  TimerInterval_ = 0;
+  TickQueued_ = false;
+  std::erase_if(Pending_, [](const Event& e) { return e.Type == EventType::etTimer; });
+}
+
+std::uint64_t X11Platform::TickCount() const {
+  return MonotonicMs();
+}
+
+// Mouse and screen.
+
+void X11Platform::SetCapture(WindowId window) {
+  WindowData* data = Find(window);
+  if (!data) return;
+  Capture_ = window;
+  XGrabPointer(
+      Display_, data->Handle, True,
+      ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask,
+      GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+  XFlush(Display_);
+}
+
+void X11Platform::ReleaseCapture() {
+  if (Capture_ == NoWindow) return;
+  Capture_ = NoWindow;
+  XUngrabPointer(Display_, CurrentTime);
+  XFlush(Display_);
+}
+
+TPoint X11Platform::CursorPos() const {
+  ::Window root = 0, child = 0;
+  int x = 0, y = 0, windowX = 0, windowY = 0;
+  unsigned mask = 0;
+  XQueryPointer(Display_, DefaultRootWindow(Display_), &root, &child, &x, &y, &windowX, &windowY,
+                &mask);
+  return {x, y};
+}
+
+void X11Platform::WarpCursor(TPoint screen) {
+  XWarpPointer(Display_, None, DefaultRootWindow(Display_), 0, 0, 0, 0, screen.X, screen.Y);
+  XSync(Display_, False);
+}
+
+WindowId X11Platform::WindowAt(TPoint screen) const {
+  if (const WindowData* data = Find(PointerWindow_);
+      data && data->Shown && data->Outer.Contains(screen))
+    return PointerWindow_;
+  for (const auto& [id, data] : Windows_) {
+    if (data.Shown && data.Mapped && !data.Minimized && data.Outer.Contains(screen)) return id;
+  }
+  return NoWindow;
+}
+
+std::vector<TRect> X11Platform::Monitors() const {
+  return QueryMonitors(Display_);
+}
+
+std::string X11Platform::ExecutablePath() const {
+  std::string path(4096, '\0');
+  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+  if (length <= 0) return {};
+  path.resize(static_cast<std::size_t>(length));
+  return path;
+}
+
+// The desktop publishes no message font here; its sans-serif face at 9 points stands in.
+std::optional<FontDescription> X11Platform::MessageBoxFont() const {
+  FontDescription font;
+  font.Height = -MulDiv(9, PixelsPerInch_, 72);
+  font.Face = "sans-serif";
+  return font;
+}
+
+// The program draws its own error box; this one is for a caller without a window of its own,
+// and says it on standard error.
+void X11Platform::ShowErrorBox(WindowId, const std::string& caption, const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", ToUtf8(caption).c_str(), ToUtf8(text).c_str());
+}
+
+// A task bar lists the window under its icon name.
+void X11Platform::SetTaskbarTitle(WindowId window, const std::string& title) {
+  if (WindowData* data = Find(window)) {
+    SetTextProperty(Display_, data->Handle, XA_WM_ICON_NAME, Atoms_._NET_WM_ICON_NAME,
+                    Atoms_.UTF8_STRING, ToUtf8(title));
+    XFlush(Display_);
+  }
+}
+
+// Transient for its owner: the window manager keeps it above the owner and lists only the
+// owner in the task bar.
+void X11Platform::SetOwner(WindowId window, WindowId owner) {
+  WindowData* data = Find(window);
+  if (!data) return;
+  if (const WindowData* ownerData = Find(owner)) {
+    XSetTransientForHint(Display_, data->Handle, ownerData->Handle);
+  } else {
+    XDeleteProperty(Display_, data->Handle, XA_WM_TRANSIENT_FOR);
+  }
+  XFlush(Display_);
+}
+
+std::vector<std::uint32_t> X11Platform::GrabScreen(const TRect& area) const {
+  if (area.IsEmpty()) return {};
+  XImage* image = XGetImage(Display_, DefaultRootWindow(Display_), area.Left, area.Top,
+                            static_cast<unsigned>(area.Width()),
+                            static_cast<unsigned>(area.Height()), AllPlanes, ZPixmap);
+  if (!image) return {};
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(area.Width()) * area.Height());
+  for (int y = 0; y < area.Height(); ++y) {
+    for (int x = 0; x < area.Width(); ++x) {
+      pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+    }
+  }
+  XDestroyImage(image);
+  return pixels;
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/x11/X11Atoms.h"
+
+class X11Image;
+class X11InputMethod;
+
+// The real platform on Linux: Xlib windows with ICCCM and EWMH hints, pictures presented
+// through XShm by dirty rectangles, monitors from XRandR, typed text through an input
+// method, and a loop that sleeps in poll on the connection, the timer's deadline and a wake
+// descriptor. One per process; creating it opens the display.
+class X11Platform final : public Platform {
+ public:
+  // Throws Exception when no X server can be reached.
+  X11Platform();
+  ~X11Platform() override;
+  X11Platform(const X11Platform&) = delete;
+  X11Platform& operator=(const X11Platform&) = delete;
+
+  // The screen's pixels as they are now (0x00RRGGBB, row after row); empty where the area
+  // cannot be read.
+  std::vector<std::uint32_t> GrabScreen(const TRect& area) const;
+  // WaitEvent with a limit; false when nothing arrived in time.
+  bool WaitEventFor(int ms);
+  // Moves the cursor, as the user would.
+  void WarpCursor(TPoint screen);
+  // Bytes of pixel memory the server-side pictures of the windows hold.
+  std::size_t PresentBytes() const;
+
+  WindowId NewWindow(WindowKind kind) override;
+  void DestroyWindow(WindowId window) override;
+  void SetCaption(WindowId window, const std::string& caption) override;
+  void SetIcon(WindowId window, const IconPixels& icon) override;
+  void SetBounds(WindowId window, const TRect& outer) override;
+  TRect Bounds(WindowId window) const override;
+  FrameExtents Frame(WindowId window) const override;
+  void Show(WindowId window, ShowCommand command) override;
+  bool IsVisible(WindowId window) const override;
+  bool IsMinimized(WindowId window) const override;
+  void Activate(WindowId window) override;
+  WindowId ActiveWindow() const override { return Active_; }
+  void EnableInput(WindowId window, bool enabled) override;
+  bool IsInputEnabled(WindowId window) const override;
+  void Present(WindowId window, PixelView pixels, std::span<const TRect> dirty) override;
+  bool PeekEvent(Event& event) override;
+  void WaitEvent() override;
+  void PostQuit() override;
+  void PostQuitFromAnyThread() override;
+  bool StartTimer(int intervalMs) override;
+  void StopTimer() override;
+  std::uint64_t TickCount() const override;
+  void SetCapture(WindowId window) override;
+  void ReleaseCapture() override;
+  WindowId CaptureWindow() const override { return Capture_; }
+  TPoint CursorPos() const override;
+  WindowId WindowAt(TPoint screen) const override;
+  std::vector<TRect> Monitors() const override;
+  int PixelsPerInch() const override { return PixelsPerInch_; }
+  std::string ExecutablePath() const override;
+  std::optional<FontDescription> MessageBoxFont() const override;
+  void ShowErrorBox(WindowId owner, const std::string& caption, const std::string& text) override;
+  void SetTaskbarTitle(WindowId window, const std::string& title) override;
+  void SetOwner(WindowId window, WindowId owner) override;
+
+ private:
+  struct WindowData {
+    ::Window Handle = 0;
+    WindowKind Kind = WindowKind::wkNormal;
+    TRect Outer;  // as asked for, then as the server reports it
+    FrameExtents Frame;
+    TPoint ClientSize{1, 1};
+    TPoint ReportedSize{0, 0};  // the client size the core last heard of
+    bool Enabled = true;
+    bool Shown = false;
+    bool Mapped = false;
+    bool Minimized = false;
+    bool Reparented = false;
+    bool ActivateWhenMapped = false;
+    unsigned long ConfigureSerial = 0;  // of the latest move or resize we asked for
+    TRect Exposed;
+    std::unique_ptr<X11Image> Image;
+  };
+
+  WindowData* Find(WindowId window);
+  const WindowData* Find(WindowId window) const;
+  WindowData* FindHandle(::Window handle);
+  void ApplyBounds(WindowData& data);
+  void ReadFrame(WindowData& data);
+  void ReadWmState(WindowData& data);
+  void ReportSize(WindowData& data);
+  void FocusNow(WindowData& data);
+
+  // The loop.
+  void Pump();
+  bool WaitFor(int timeoutMs);
+  int MsToNextTick() const;
+  void QueueTimerTick();
+  void TakeWakeRequests();
+  void Push(Event event) { Pending_.push_back(std::move(event)); }
+
+  // Translation of X events.
+  void Translate(XEvent& x);
+  void TranslateConfigure(WindowData& data, const XConfigureEvent& x);
+  void TranslateProperty(WindowData& data, const XPropertyEvent& x);
+  void TranslateFocus(WindowData& data, const XFocusChangeEvent& x);
+  void TranslateClientMessage(WindowData& data, const XClientMessageEvent& x);
+  void TranslateButton(WindowData& data, const XButtonEvent& x);
+  void TranslateMotion(WindowData& data, const XMotionEvent& x);
+  void TranslateKey(WindowData& data, XKeyEvent& x);
+  bool RouteMouse(WindowData*& data, TPoint& position, TPoint root);
+
+  Display* Display_ = nullptr;
+  X11Atoms Atoms_;
+  int WakeFd_ = -1;
+  std::map<WindowId, WindowData> Windows_;
+  std::deque<Event> Pending_;
+  WindowId Capture_ = NoWindow;
+  WindowId Active_ = NoWindow;
+  WindowId PointerWindow_ = NoWindow;
+  int PixelsPerInch_ = 96;
+  std::string StartupId_;
+  std::unique_ptr<X11InputMethod> InputMethod_;
+  bool Presented_ = false;
+  // The one timer: the next deadline, and whether a tick is waiting to be taken.
+  int TimerInterval_ = 0;
+  std::uint64_t NextTick_ = 0;
+  bool TickQueued_ = false;
+  std::thread FontWarmUp_;
+};
