@@ -1,13 +1,15 @@
 // Whole-process start-up: from exec to the end of the first presented frame, and the peak
-// memory at that moment, of the launcher on the demo menu and of the SDL floor (a minimal
-// program that opens a window of the same size and presents one frame), in the same run.
-// The frame is caught by a preloaded probe (process/PresentProbe.c), which ends the process.
-// Needs a display; process/run-process-bench.sh provides one and the paths:
+// memory at that moment, of the launcher on the demo menu and of the Xlib floor (a bare
+// program that opens a window of the same size and presents one frame through XShm), run in
+// turn, and their medians and ratios; with the launcher's steps on the way (window mapped,
+// fontconfig ready, first face loaded). The frame is caught by a preloaded probe
+// (process/PresentProbe.c), which ends the process. Needs a display;
+// process/run-process-bench.sh provides one and the paths:
 //   AUTORUN_BENCH_LAUNCHER  the launcher beside the demo menu
 //   AUTORUN_BENCH_FLOOR     the floor program
 //   AUTORUN_BENCH_PROBE     the probe library
 //   AUTORUN_BENCH_SIZE      the demo picture's size, "W H"
-#include <benchmark/benchmark.h>
+//   AUTORUN_BENCH_RUNS      runs of each (10)
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -17,7 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,9 +28,13 @@ extern char** environ;
 
 namespace {
 
+// Milliseconds from exec, and kB.
 struct Sample {
-  double Seconds = 0;
-  long PeakKb = 0;
+  double FrameMs = 0;
+  double PeakKb = 0;
+  double WindowMs = 0;
+  double FontconfigMs = 0;
+  double FaceMs = 0;
 };
 
 std::string Env(const char* name) {
@@ -50,6 +56,10 @@ std::vector<std::string> ProbeEnvironment(const std::string& out) {
   return env;
 }
 
+double SinceMs(long long start, long long at) {
+  return at > 0 ? static_cast<double>(at - start) / 1e6 : 0;
+}
+
 // Runs argv once under the probe; false when the program ended without presenting.
 bool RunOnce(const std::vector<std::string>& argv, Sample& sample) {
   const std::string out = "/tmp/autorun-probe-" + std::to_string(getpid());
@@ -67,74 +77,62 @@ bool RunOnce(const std::vector<std::string>& argv, Sample& sample) {
   int status = 0;
   waitpid(pid, &status, 0);
   std::ifstream in(out);
-  long long presented = 0;
-  if (!(in >> presented >> sample.PeakKb)) return false;
+  long long frame = 0, window = 0, fontconfig = 0, face = 0;
+  long peak = 0;
+  if (!(in >> frame >> peak >> window >> fontconfig >> face)) return false;
   std::remove(out.c_str());
-  sample.Seconds = static_cast<double>(presented - start) / 1e9;
+  sample = {SinceMs(start, frame), static_cast<double>(peak), SinceMs(start, window),
+            SinceMs(start, fontconfig), SinceMs(start, face)};
   return true;
 }
 
-std::map<std::string, std::vector<Sample>>& Samples() {
-  static std::map<std::string, std::vector<Sample>> samples;
-  return samples;
+double Median(const std::vector<Sample>& samples, double Sample::*field) {
+  std::vector<double> values;
+  for (const Sample& s : samples) values.push_back(s.*field);
+  std::sort(values.begin(), values.end());
+  if (values.empty()) return 0;
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void RunProgram(benchmark::State& state, const std::string& name,
-                const std::vector<std::string>& argv) {
-  if (argv.empty() || argv[0].empty()) return state.SkipWithError("paths not set");
-  long peak = 0;
-  for (auto _ : state) {
-    Sample sample;
-    if (!RunOnce(argv, sample)) return state.SkipWithError("no frame was presented");
-    state.SetIterationTime(sample.Seconds);
-    peak = std::max(peak, sample.PeakKb);
-    Samples()[name].push_back(sample);
-  }
-  state.counters["peak_rss_kB"] = static_cast<double>(peak);
-}
-
-void BM_StartupSdlFloor(benchmark::State& state) {
-  std::istringstream size(Env("AUTORUN_BENCH_SIZE"));
-  std::string width = "320", height = "240";
-  size >> width >> height;
-  RunProgram(state, "floor", {Env("AUTORUN_BENCH_FLOOR"), width, height});
-}
-
-void BM_StartupLauncher(benchmark::State& state) {
-  RunProgram(state, "launcher", {Env("AUTORUN_BENCH_LAUNCHER")});
-}
-
-BENCHMARK(BM_StartupSdlFloor)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartupLauncher)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-
-template <typename Field>
-double Median(std::vector<Sample> samples, Field field) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end(),
-            [&](const Sample& a, const Sample& b) { return field(a) < field(b); });
-  return field(samples[samples.size() / 2]);
-}
-
-void PrintRatios() {
-  auto seconds = [](const Sample& s) { return s.Seconds; };
-  auto peak = [](const Sample& s) { return static_cast<double>(s.PeakKb); };
-  const auto& floor = Samples()["floor"];
-  const auto& launcher = Samples()["launcher"];
-  if (floor.empty() || launcher.empty()) return;
-  std::printf("median start-up: launcher %.1f ms, floor %.1f ms, ratio %.2f\n",
-              Median(launcher, seconds) * 1e3, Median(floor, seconds) * 1e3,
-              Median(launcher, seconds) / Median(floor, seconds));
-  std::printf("median peak RSS: launcher %.0f kB, floor %.0f kB, ratio %.2f\n",
-              Median(launcher, peak), Median(floor, peak),
-              Median(launcher, peak) / Median(floor, peak));
+void PrintRow(const char* name, const std::vector<Sample>& samples) {
+  std::printf(
+      "%-9s frame %6.1f ms  peak %6.0f kB  window %6.1f ms  fontconfig %6.1f ms"
+      "  first face %6.1f ms\n",
+      name, Median(samples, &Sample::FrameMs), Median(samples, &Sample::PeakKb),
+      Median(samples, &Sample::WindowMs), Median(samples, &Sample::FontconfigMs),
+      Median(samples, &Sample::FaceMs));
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  PrintRatios();
+int main() {
+  const std::string floor = Env("AUTORUN_BENCH_FLOOR");
+  const std::string launcher = Env("AUTORUN_BENCH_LAUNCHER");
+  if (floor.empty() || launcher.empty() || Env("AUTORUN_BENCH_PROBE").empty()) {
+    std::fprintf(stderr, "StartupBench: AUTORUN_BENCH_* paths not set\n");
+    return 2;
+  }
+  std::istringstream size(Env("AUTORUN_BENCH_SIZE"));
+  std::string width = "320", height = "240";
+  size >> width >> height;
+  const int runs = std::max(1, std::atoi(Env("AUTORUN_BENCH_RUNS").c_str()) ?: 10);
+  std::vector<Sample> floorSamples, launcherSamples;
+  for (int i = 0; i < runs; ++i) {
+    Sample sample;
+    if (!RunOnce({floor, width, height}, sample)) return std::fprintf(stderr, "floor failed\n"), 1;
+    floorSamples.push_back(sample);
+    if (!RunOnce({launcher}, sample)) return std::fprintf(stderr, "launcher failed\n"), 1;
+    launcherSamples.push_back(sample);
+  }
+  std::printf("median of %d interleaved runs, %sx%s window, from exec:\n", runs, width.c_str(),
+              height.c_str());
+  PrintRow("floor", floorSamples);
+  PrintRow("launcher", launcherSamples);
+  std::printf("ratio: start-up %.2f (aim <= 1.5), peak memory %.2f (aim <= 2)\n",
+              Median(launcherSamples, &Sample::FrameMs) / Median(floorSamples, &Sample::FrameMs),
+              Median(launcherSamples, &Sample::PeakKb) / Median(floorSamples, &Sample::PeakKb));
+  const long pixels = std::atol(width.c_str()) * std::atol(height.c_str());
+  std::printf("one 32-bit pixel buffer of the window: %ld bytes\n", pixels * 4);
   return 0;
 }

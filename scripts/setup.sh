@@ -3,9 +3,10 @@
 set -eu
 
 PACKAGES="g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev
+  libfreetype-dev libfontconfig-dev libpng-dev
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei fonts-tlwg-garuda-ttf
   xvfb xauth xdotool openbox x11-utils libx11-dev
+  libxext-dev libxrandr-dev
   g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine64"
 
 missing=""

@@ -11,7 +11,7 @@
 #include "imaging/Icon.h"
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
-#include "platform/sdl/SdlPlatform.h"
+#include "platform/x11/X11Platform.h"
 #include "platform/shell/Paths.h"
 #include "platform/shell/ShellOpen.h"
 #include "profile/Paths.h"
@@ -185,7 +185,7 @@ void TForm1::Launch(const std::string& file, const std::string& parameters) {
 
 int RunLauncher() {
   InstallTerminationHandler();
-  return RunProgram([] { return std::make_unique<SdlPlatform>(); },
+  return RunProgram([] { return std::make_unique<X11Platform>(); },
                     [](TApplication& application) {
                       // Point sizes in the menu become pixels at the screen's density.
                       SetScreenPixelsPerInch(Platform::Current().PixelsPerInch());

@@ -1,6 +1,6 @@
 #!/bin/sh
 # run-process-bench.sh [BUILD_DIR]: the whole-process figures of the launcher on a private
-# Xvfb display under openbox: start-up beside the SDL floor, idle CPU over 10 s, CPU over
+# Xvfb display under openbox: start-up beside the bare Xlib floor, idle CPU over 10 s, CPU over
 # 10 s of hovering between two buttons, and a soak (hover cycles and notices) that reports
 # memory and descriptors before and after. Figures, not pass or fail.
 # Counts: HOVER_CYCLES (10000) and NOTICES (1000).
@@ -36,14 +36,14 @@ export DISPLAY
 wait_until xdpyinfo
 openbox --sm-disable >/dev/null 2>&1 &
 WM_PID=$!
-wait_until sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+"$BUILD/bin/e2e-helper" wm-ready
 
 # The demo menu, in a copy of the run folder; the soak menu shows a notice per click.
 cp -r "$BUILD/run" "$WORK/demo"
 size=$(od -An -tu4 -j18 -N8 "$WORK/demo/background.bmp" | awk '{ print $1, $2 }')
 
 echo "== start-up (exec to first presented frame) and peak memory"
-AUTORUN_BENCH_LAUNCHER="$WORK/demo/autorun" AUTORUN_BENCH_FLOOR="$BUILD/bin/sdl-floor" \
+AUTORUN_BENCH_LAUNCHER="$WORK/demo/autorun" AUTORUN_BENCH_FLOOR="$BUILD/bin/xlib-floor" \
   AUTORUN_BENCH_PROBE="$BUILD/bench/process/libpresent-probe.so" AUTORUN_BENCH_SIZE="$size" \
   "$BUILD/bin/StartupBench"
 

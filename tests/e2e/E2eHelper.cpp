@@ -7,12 +7,16 @@
 //   e2e-helper shot OUT.png [X Y W H]   the screen (or a part of it) as a PNG file
 //   e2e-helper colours X Y W H          how many different colours a part of the screen holds
 //   e2e-helper close WINDOW             asks a window to close (WM_DELETE_WINDOW)
+//   e2e-helper wm-ready                 waits until a starting window manager frames windows
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -74,8 +78,13 @@ struct DisplayCloser {
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
+// A busy server may refuse a connection for a moment (EAGAIN); a few tries get through.
 DisplayPtr OpenDisplay() {
   DisplayPtr display(XOpenDisplay(nullptr));
+  for (int attempt = 0; !display && errno == EAGAIN && attempt < 20; ++attempt) {
+    usleep(5000);
+    display.reset(XOpenDisplay(nullptr));
+  }
   if (!display) std::fprintf(stderr, "e2e-helper: cannot open the display\n");
   return display;
 }
@@ -180,10 +189,60 @@ int Close(Window window) {
   return 0;
 }
 
+bool WmAnnounced(Display* display) {
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(display, DefaultRootWindow(display),
+                     XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                     XA_WINDOW, &type, &format, &items, &after, &data);
+  if (data) XFree(data);
+  return items == 1;
+}
+
+// Whether a window mapped now is framed within timeoutMs.
+bool ProbeFramed(Display* display, int timeoutMs) {
+  XSetWindowAttributes attributes{};
+  attributes.event_mask = StructureNotifyMask;
+  Window probe = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, CopyFromParent,
+                               InputOutput, CopyFromParent, CWEventMask, &attributes);
+  XMapWindow(display, probe);
+  XFlush(display);
+  bool framed = false;
+  for (int waited = 0; !framed && waited < timeoutMs; waited += 10) {
+    while (!framed && XPending(display)) {
+      XEvent event;
+      XNextEvent(display, &event);
+      framed = event.type == ReparentNotify;
+    }
+    if (!framed) {
+      pollfd fd{ConnectionNumber(display), POLLIN, 0};
+      poll(&fd, 1, 10);
+    }
+  }
+  XDestroyWindow(display, probe);
+  XSync(display, False);
+  return framed;
+}
+
+// A window manager that has just announced itself may still lose the windows mapped in its
+// first moments; ready once a probe window gets its frame.
+int WaitForWindowManager() {
+  DisplayPtr display = OpenDisplay();
+  if (!display) return 1;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (WmAnnounced(display.get()) && ProbeFramed(display.get(), 300)) return 0;
+    usleep(100000);
+  }
+  std::fprintf(stderr, "e2e-helper: no window manager frames windows\n");
+  return 1;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: e2e-helper bmp OUT W H RRGGBB | bmp-header OUT W H | pixel X Y |"
-               " shot OUT.png [X Y W H] | colours X Y W H | close WINDOW\n");
+               " shot OUT.png [X Y W H] | colours X Y W H | close WINDOW | wm-ready\n");
   return 2;
 }
 
@@ -206,5 +265,6 @@ int main(int argc, char** argv) {
     return CountColours(number(1), number(2), number(3), number(4));
   if (args.size() == 2 && args[0] == "close")
     return Close(static_cast<Window>(std::stoul(args[1], nullptr, 0)));
+  if (args.size() == 1 && args[0] == "wm-ready") return WaitForWindowManager();
   return Usage();
 }

@@ -79,7 +79,7 @@ start_display() {
   if [ "$WM" = openbox ]; then
     openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
     WM_PID=$!
-    wait_until "the window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+    "$HELPER" wm-ready || fail "the window manager did not start"
   fi
   xdotool mousemove 0 0
 }

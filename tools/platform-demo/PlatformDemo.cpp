@@ -8,7 +8,7 @@
 
 #include "graphics/Canvas.h"
 #include "platform/CodePage.h"
-#include "platform/sdl/SdlPlatform.h"
+#include "platform/x11/X11Platform.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ void DrawButtons(TCanvas& canvas) {
 }
 
 // A dialog-kind window: close box only.
-void PaintDialog(SdlPlatform& platform, WindowId dialog, Surface& surface) {
+void PaintDialog(X11Platform& platform, WindowId dialog, Surface& surface) {
   const TPoint size = ClientSize(platform, dialog);
   surface.Resize(size.X, size.Y);
   TCanvas canvas(surface);
@@ -124,7 +124,7 @@ bool WritePpm(const std::string& path, const std::vector<std::uint32_t>& pixels,
 int main(int argc, char** argv) {
   const std::string screenshot = argc == 3 && std::string(argv[1]) == "--screenshot" ? argv[2] : "";
   try {
-    SdlPlatform platform;
+    X11Platform platform;
     const WindowId window = platform.NewWindow(WindowKind::wkNormal);
     platform.SetCaption(window, "Platform demo");
     platform.SetBounds(window, {40, 40, 40 + 620, 40 + 420});

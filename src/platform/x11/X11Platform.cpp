@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,10 @@ constexpr long WindowEvents = ExposureMask | StructureNotifyMask | PropertyChang
                               FocusChangeMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                               ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
                               LeaveWindowMask;
+
+// How long a window manager may take to carry out a move or resize before its reports count
+// again.
+constexpr std::uint64_t AskPatienceMs = 1000;
 
 std::uint64_t MonotonicMs() {
   timespec now{};
@@ -72,6 +77,17 @@ std::string TakeStartupId() {
   return id;
 }
 
+// A busy local server's queue of connections refuses a new one for a moment (EAGAIN), which
+// Xlib does not retry; a few tries a few milliseconds apart get through.
+Display* OpenDisplay() {
+  for (int attempt = 0;; ++attempt) {
+    errno = 0;
+    if (Display* display = XOpenDisplay(nullptr)) return display;
+    if (errno != EAGAIN || attempt == 20) return nullptr;
+    usleep(5000);
+  }
+}
+
 }  // namespace
 
 X11Platform::X11Platform() {
@@ -82,7 +98,7 @@ X11Platform::X11Platform() {
   X11ErrorTrap::Install();
   // Font matching reads its configuration and caches while the window is being made.
   FontWarmUp_ = std::thread(WarmUpFontEngine);
-  Display_ = XOpenDisplay(nullptr);
+  Display_ = OpenDisplay();
   if (!Display_) {
     FontWarmUp_.join();
     const char* name = std::getenv("DISPLAY");
@@ -185,7 +201,8 @@ void X11Platform::ApplyBounds(WindowData& data) {
   data.ClientSize = {std::max(1, data.Outer.Width() - f.Left - f.Right),
                      std::max(1, data.Outer.Height() - f.Top - f.Bottom)};
   SetFixedSize(Display_, data.Handle, data.Outer.TopLeft(), data.ClientSize);
-  data.ConfigureSerial = NextRequest(Display_);
+  data.AskedAt = MonotonicMs();
+  data.PositionAsked = data.SizeAsked = true;
   XMoveResizeWindow(Display_, data.Handle, data.Outer.Left, data.Outer.Top,
                     static_cast<unsigned>(data.ClientSize.X),
                     static_cast<unsigned>(data.ClientSize.Y));
@@ -380,20 +397,30 @@ void X11Platform::Translate(XEvent& x) {
   }
 }
 
-// Real events of a window the window manager has not framed, and the window manager's own
-// (synthetic) events, say where the window is; real ones of a framed window only its size.
+// Where the client area's corner is, by the event: the window manager's own (synthetic)
+// events and the real ones of a window it has not framed say so; real events of a framed
+// window give the place in the frame only.
+std::optional<TPoint> X11Platform::ReportedCorner(const WindowData& data,
+                                                  const XConfigureEvent& x) const {
+  if (x.send_event) return TPoint{x.x - data.Frame.Left, x.y - data.Frame.Top};
+  if (!data.Reparented) return TPoint{x.x, x.y};
+  return std::nullopt;
+}
+
+// A window manager carries out requests late, and reports each: while a place or size we
+// asked for is not yet reported, other reports are old ones, unless it never comes.
 void X11Platform::TranslateConfigure(WindowData& data, const XConfigureEvent& x) {
-  if (x.serial < data.ConfigureSerial) return;
-  const FrameExtents& f = data.Frame;
-  TPoint corner = data.Outer.TopLeft();
-  if (x.send_event) {
-    corner = {x.x - f.Left, x.y - f.Top};
-  } else if (!data.Reparented) {
-    corner = {x.x, x.y};
+  const bool patienceOver = MonotonicMs() - data.AskedAt > AskPatienceMs;
+  const TPoint size{x.width, x.height};
+  if (size == data.ClientSize || patienceOver) data.SizeAsked = false;
+  if (!data.SizeAsked) data.ClientSize = size;
+  if (const std::optional<TPoint> corner = ReportedCorner(data, x)) {
+    if (*corner == data.Outer.TopLeft() || patienceOver) data.PositionAsked = false;
+    if (!data.PositionAsked) data.Outer = ::Bounds(corner->X, corner->Y, 0, 0);
   }
-  data.ClientSize = {x.width, x.height};
-  data.Outer =
-      ::Bounds(corner.X, corner.Y, x.width + f.Left + f.Right, x.height + f.Top + f.Bottom);
+  const FrameExtents& f = data.Frame;
+  data.Outer.Right = data.Outer.Left + data.ClientSize.X + f.Left + f.Right;
+  data.Outer.Bottom = data.Outer.Top + data.ClientSize.Y + f.Top + f.Bottom;
   ReportSize(data);
 }
 

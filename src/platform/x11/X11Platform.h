@@ -87,7 +87,10 @@ class X11Platform final : public Platform {
     bool Minimized = false;
     bool Reparented = false;
     bool ActivateWhenMapped = false;
-    unsigned long ConfigureSerial = 0;  // of the latest move or resize we asked for
+    // The latest move and resize we asked for, until the server reports it.
+    std::uint64_t AskedAt = 0;
+    bool PositionAsked = false;
+    bool SizeAsked = false;
     TRect Exposed;
     std::unique_ptr<X11Image> Image;
   };
@@ -112,6 +115,7 @@ class X11Platform final : public Platform {
   // Translation of X events.
   void Translate(XEvent& x);
   void TranslateConfigure(WindowData& data, const XConfigureEvent& x);
+  std::optional<TPoint> ReportedCorner(const WindowData& data, const XConfigureEvent& x) const;
   void TranslateProperty(WindowData& data, const XPropertyEvent& x);
   void TranslateFocus(WindowData& data, const XFocusChangeEvent& x);
   void TranslateClientMessage(WindowData& data, const XClientMessageEvent& x);
