@@ -2,6 +2,7 @@
 // and font texts. Nothing may crash, hang or leak; every read ends in a value.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "base/Exception.h"
+#include "base/Utf8.h"
 #include "profile/ColorText.h"
 #include "profile/ExIniFile.h"
 #include "profile/FontText.h"
@@ -54,7 +56,10 @@ void LookUpInMemory(const std::string& bytes) {
   for (const char* section : kSections) {
     for (const char* key : kKeys) {
       const std::string value = ProfileLookup(&sections, text.Encoding, section, key, "d  ");
-      if (value.size() > MaxProfileValueLength) std::abort();
+      const std::size_t fits = text.Encoding == teUtf8
+                                   ? Utf8PrefixWithinUnits(value, MaxProfileValueLength)
+                                   : std::min(value.size(), MaxProfileValueLength);
+      if (fits != value.size()) std::abort();
       DecodeValue(value);
     }
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "base/Utf8.h"
 #include "graphics/Font.h"
 #include "platform/shell/Paths.h"
 #include "profile/ColorText.h"
@@ -66,30 +67,6 @@ std::string MenuFileName(const std::string& path) {
 }
 
 // ---- JSON ----
-
-// The length of the well-formed UTF-8 sequence at text[i], or 0.
-std::size_t Utf8SequenceLength(const std::string& text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  std::size_t length = 0;
-  unsigned minimum = 0;
-  if (lead >= 0xC2 && lead <= 0xDF)
-    length = 2, minimum = 0x80;
-  else if (lead >= 0xE0 && lead <= 0xEF)
-    length = 3, minimum = 0x800;
-  else if (lead >= 0xF0 && lead <= 0xF4)
-    length = 4, minimum = 0x10000;
-  else
-    return 0;
-  if (i + length > text.size()) return 0;
-  unsigned code = lead & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (byte(i + k) & 0x3F);
-  }
-  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  return length;
-}
 
 void AppendEscape(std::string& out, unsigned code) {
   char escape[8];

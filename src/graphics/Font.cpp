@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "base/MulDiv.h"
+#include "base/Utf8.h"
 
 namespace {
 
@@ -183,10 +184,11 @@ void TFont::Assign(const TFont& source) {
   if (PixelsPerInch_ != source.PixelsPerInch()) SetSize(source.Size());
 }
 
-void TFont::SetName(const std::string& name) {
+void TFont::SetName(const std::string& name, bool utf8) {
   if (name.empty()) return;
   TFontData data = Resource_->Data();
-  data.Name = name.substr(0, MaxFontNameLength);
+  data.Name =
+      name.substr(0, utf8 ? Utf8PrefixWithinUnits(name, MaxFontNameLength) : MaxFontNameLength);
   ChangeData(data);
 }
 

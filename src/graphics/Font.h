@@ -7,6 +7,7 @@
 #include <string>
 
 #include "graphics/Color.h"
+#include "platform/CodePage.h"
 #include "platform/PlatformFont.h"
 
 // A drawing attribute whose changes its users follow through OnChange.
@@ -75,7 +76,7 @@ struct TFontData {
   TFontPitch Pitch = fpDefault;
   TFontStyles Style;
   TFontCharset Charset = DEFAULT_CHARSET;
-  std::string Name;  // at most MaxFontNameLength bytes
+  std::string Name;  // at most MaxFontNameLength characters
 
   friend bool operator==(const TFontData&, const TFontData&) = default;
 };
@@ -122,7 +123,9 @@ class TFont : public TGraphicsObject {
   void Assign(const TFont& source);
 
   const std::string& Name() const { return Resource_->Data().Name; }
-  void SetName(const std::string& name);
+  // An empty name changes nothing; a longer one is cut to MaxFontNameLength characters: bytes
+  // of 8-bit text, UTF-16 code units of UTF-8 text (never inside a character).
+  void SetName(const std::string& name, bool utf8 = TextIsUtf8());
   int Size() const;
   void SetSize(int size);
   int Height() const { return Resource_->Data().Height; }

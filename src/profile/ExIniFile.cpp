@@ -16,7 +16,8 @@ TColor TExIniFile::ReadColor(const std::string& section, const std::string& key,
 
 TFont& TExIniFile::ReadFont(const std::string& section, const std::string& key, TFont& font) const {
   try {
-    StringToFont(ReadString(section, key, FontToString(font)), font);
+    const std::string text = ReadString(section, key, FontToString(font));
+    StringToFont(text, font, Encoding());
   } catch (const std::exception&) {
     // The font keeps what was applied before the bad field.
   }

@@ -53,10 +53,10 @@ std::string_view ExtractSubstr(std::string_view text, std::size_t& position) {
   return field;
 }
 
-void ApplyFontField(int number, std::string_view field, TFont& font) {
+void ApplyFontField(int number, std::string_view field, TFont& font, TTextEncoding encoding) {
   switch (number) {
     case 1:
-      if (!field.empty()) font.SetName(std::string(field));
+      if (!field.empty()) font.SetName(std::string(field), encoding == teUtf8);
       break;
     case 2:
       font.SetSize(ParseIntegerDef(field, font.Size()));
@@ -78,10 +78,10 @@ void ApplyFontField(int number, std::string_view field, TFont& font) {
   }
 }
 
-void ApplyFontFields(std::string_view text, TFont& font) {
+void ApplyFontFields(std::string_view text, TFont& font, TTextEncoding encoding) {
   std::size_t position = 0;
   for (int number = 1; position < text.size(); ++number) {
-    ApplyFontField(number, TrimControlAndSpace(ExtractSubstr(text, position)), font);
+    ApplyFontField(number, TrimControlAndSpace(ExtractSubstr(text, position)), font, encoding);
   }
 }
 
@@ -113,7 +113,7 @@ std::string FontToString(const TFont& font) {
        std::int64_t{font.Pitch() & 0x7F}, ColorToStr(font.Color()), std::int64_t{font.Charset()}});
 }
 
-void StringToFont(const std::string& text, TFont& font) {
+void StringToFont(const std::string& text, TFont& font, TTextEncoding encoding) {
   TGraphicsObject::TChangeEvent saved = std::move(font.OnChange);
   font.OnChange = nullptr;
   const auto restoreAndNotify = [&] {
@@ -121,7 +121,7 @@ void StringToFont(const std::string& text, TFont& font) {
     if (font.OnChange) font.OnChange(&font);
   };
   try {
-    ApplyFontFields(text, font);
+    ApplyFontFields(text, font, encoding);
   } catch (...) {
     restoreAndNotify();
     throw;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "graphics/Font.h"
+#include "profile/ProfileText.h"
 
 // "B", "I", "U", "S" for the styles present, in that order.
 std::string FontStylesToString(TFontStyles styles);
@@ -13,10 +14,10 @@ TFontStyles StringToFontStyles(const std::string& text);
 
 // face,size,styles,pitch,colour,charset, e.g. "Times New Roman,14,B,0,clYellow,204".
 std::string FontToString(const TFont& font);
-// Applies the fields ("," or ";" between them) to font in order. A bad colour ends the parse
-// with EConvertError, the fields before it applied. Either way the font notifies once, at
-// the end.
-void StringToFont(const std::string& text, TFont& font);
+// Applies the fields ("," or ";" between them) to font in order; the face name counts its
+// characters as text of encoding does. A bad colour ends the parse with EConvertError, the
+// fields before it applied. Either way the font notifies once, at the end.
+void StringToFont(const std::string& text, TFont& font, TTextEncoding encoding = teAnsi);
 
 // The character-set identifiers ("ANSI_CHARSET", "RUSSIAN_CHARSET", ...) used where a font is
 // stored with names; the font text above takes only numbers. Names compare without regard to

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/Utf8.h"
+
 namespace {
 
 bool IsBlank(char c) {
@@ -117,14 +119,11 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-// The length of text cut to at most limit bytes, backed off to the start of a UTF-8 sequence.
+// The length of text cut to at most limit characters: bytes of 8-bit text, UTF-16 code units
+// of UTF-8 text, as the desktop's wide calls count them.
 std::size_t CutLength(std::string_view text, std::size_t limit, TTextEncoding encoding) {
-  if (text.size() <= limit) return text.size();
-  std::size_t length = limit;
-  if (encoding == teUtf8) {
-    while (length > 0 && (static_cast<std::uint8_t>(text[length]) & 0xC0) == 0x80) --length;
-  }
-  return length;
+  if (encoding == teUtf8) return Utf8PrefixWithinUnits(text, limit);
+  return std::min(text.size(), limit);
 }
 
 // ---- Lines ----

@@ -35,7 +35,8 @@ struct TDecodedText {
 // other bytes pass unchanged. The text is cut to limit bytes, UTF-16 text between characters.
 TDecodedText DecodeProfileBytes(std::string bytes, std::size_t limit = MaxProfileFileBytes);
 
-// The longest value a read returns, in bytes: the lookup's result buffer less its terminator.
+// The longest value a read returns, in characters (bytes of 8-bit text, UTF-16 code units of
+// UTF-8 text): the lookup's result buffer less its terminator.
 inline constexpr std::size_t MaxProfileValueLength = 2047;
 
 // The sections and keys of a profile text, as the desktop's profile lookup finds them: names
@@ -85,7 +86,7 @@ class TProfileSections {
 
 // One read with the lookup's rules for its arguments and result: section and key lose their
 // outer spaces, the default its trailing spaces, every argument ends at a zero byte, and the
-// result is cut to MaxProfileValueLength bytes (in UTF-8 text, never inside a character).
+// result is cut to MaxProfileValueLength characters (in UTF-8 text, never inside one).
 // sections is null for a file that is not there.
 std::string ProfileLookup(const TProfileSections* sections, TTextEncoding encoding,
                           std::string_view section, std::string_view key,

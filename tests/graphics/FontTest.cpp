@@ -136,6 +136,22 @@ TEST(Font, NameIsCutAtThirtyOneCharactersAndAnEmptyNameIsIgnored) {
   EXPECT_EQ(font.Name(), std::string(31, 'n'));
 }
 
+TEST(Font, NamesOfUtf8TextAreCutAtThirtyOneUtf16Units) {
+  std::string cyrillic;
+  for (int i = 0; i < 40; ++i) cyrillic += "\xD0\x96";
+  TFont font;
+  font.SetName(cyrillic, true);
+  EXPECT_EQ(font.Name(), cyrillic.substr(0, 62));
+  font.SetName(std::string(30, 'a') + "\xF0\x9F\x98\x80", true);  // the last takes two units
+  EXPECT_EQ(font.Name(), std::string(30, 'a'));
+  font.SetName(cyrillic, false);
+  EXPECT_EQ(font.Name(), cyrillic.substr(0, 31));
+  SetTextIsUtf8(true);  // what the launcher sets for a Unicode menu
+  font.SetName(cyrillic);
+  SetTextIsUtf8(false);
+  EXPECT_EQ(font.Name(), cyrillic.substr(0, 62));
+}
+
 TEST(Font, PitchAndCharsetTakeTheLowestEightBits) {
   TFont font;
   font.SetPitch(0x102);

@@ -2,6 +2,7 @@
 
 #include "profile/ExIniFile.h"
 #include "profile/FontText.h"
+#include "profile/UnicodeMenus.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -62,4 +63,25 @@ TEST(ExIniFile, ReadFontChangesTheFontInPlace) {
   TFont other;
   ini.ReadFont("S", "Good", other);
   EXPECT_EQ(other.Style(), (TFontStyles{fsBold, fsItalic}));
+}
+
+// As the desktop's wide calls count: UTF-16 code units, a character never split; 8-bit menus
+// count bytes.
+TEST(ExIniFile, FaceNamesAreCutAt31Characters) {
+  for (const UnicodeCutRow& row : UnicodeCutRows(MaxFontNameLength)) {
+    const std::u16string text = u"[S]\nFont=" + row.text + u",9\n";
+    for (const std::string& file : {Utf8File(text), Utf16LeFile(text)}) {
+      TempDir dir;
+      const TExIniFile ini(dir.Write("menu.sfa", file));
+      TFont font;
+      ini.ReadFont("S", "Font", font);
+      EXPECT_EQ(font.Name(), Utf8Of(row.text.substr(0, row.keptUnits))) << row.name;
+      EXPECT_EQ(font.Size(), 9) << row.name;
+    }
+  }
+  TempDir dir;
+  const TExIniFile ansi(dir.Write("menu.sfa", "[S]\nFont=" + std::string(40, '\xC6') + ",9\n"));
+  TFont font;
+  ansi.ReadFont("S", "Font", font);
+  EXPECT_EQ(font.Name(), std::string(31, '\xC6'));
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "profile/IniFile.h"
+#include "profile/UnicodeMenus.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -154,10 +155,18 @@ TEST(IniFile, ByteOrderMarks) {
   }
 }
 
-TEST(IniFile, UtfEightValuesAreNeverCutInsideACharacter) {
-  std::string value(2046, 'v');
-  value += "\xC3\xA9";  // bytes 2047 and 2048
-  EXPECT_EQ(ReadFrom("\xEF\xBB\xBF[S]\nK=" + value + "\n", "S", "K", ""), value.substr(0, 2046));
+// As the desktop's wide calls count: UTF-16 code units, a character never split.
+TEST(IniFile, ValuesInUnicodeMenusAreCutAt2047Characters) {
+  for (const UnicodeCutRow& row : UnicodeCutRows(MaxProfileValueLength)) {
+    const std::u16string file = u"[S]\nK=" + row.text + u"\n";
+    const std::string expected = Utf8Of(row.text.substr(0, row.keptUnits));
+    EXPECT_EQ(ReadFrom(Utf8File(file), "S", "K", ""), expected) << "UTF-8: " << row.name;
+    EXPECT_EQ(ReadFrom(Utf16LeFile(file), "S", "K", ""), expected) << "UTF-16: " << row.name;
+    EXPECT_EQ(ReadFrom(Utf8File(u"[S]\n"), "S", "K", Utf8Of(row.text)), expected)
+        << "default: " << row.name;
+  }
+  const std::string stray = std::string(2046, 'a') + "\xFF" + "b";  // a byte of no character
+  EXPECT_EQ(ReadFrom("\xEF\xBB\xBF[S]\nK=" + stray + "\n", "S", "K", ""), stray.substr(0, 2047));
 }
 
 TEST(IniFile, IntegersAndBooleans) {
