@@ -1,8 +1,14 @@
-// Bitmap decoding throughput of 4096 by 4096 pictures, each beside a plain memcpy of the same
-// number of bytes: the ratio of the two is the figure that counts.
+// Bitmap decoding throughput of 4096 by 4096 pictures, each against the fair baseline: the
+// file's bytes copied into a fresh buffer, whose pages the copy touches for the first time as
+// the decode touches the picture's. x_fresh_copy, decode time over copy time, is the figure
+// that counts; both are timed in the same iterations, so a busy machine slows both alike.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <chrono>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "imaging/Bitmap.h"
@@ -75,27 +81,47 @@ Bytes Rle8File() {
   return BitmapFile(8, 1, GreyTable(), data);
 }
 
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The baseline: a buffer as fresh as a new picture, filled by one memcpy, then released.
+void CopyIntoFreshBuffer(const Bytes& file) {
+  auto target = std::make_unique_for_overwrite<std::uint8_t[]>(file.size());
+  std::memcpy(target.get(), file.data(), file.size());
+  benchmark::DoNotOptimize(target.get());
+  benchmark::ClobberMemory();
+}
+
 void Decode(benchmark::State& state, const Bytes& file) {
   TMemoryStream stream(file);
   TBitmap bitmap;
+  double decodeSeconds = 0;
+  double copySeconds = 0;
   for (auto _ : state) {
+    Clock::time_point start = Clock::now();
     stream.SetPosition(0);
     bitmap.LoadFromStream(stream);
     benchmark::DoNotOptimize(bitmap.Pixels().Pixels().data());
+    decodeSeconds += SecondsSince(start);
+    state.PauseTiming();
+    start = Clock::now();
+    CopyIntoFreshBuffer(file);
+    copySeconds += SecondsSince(start);
+    state.ResumeTiming();
   }
+  const auto iterations = static_cast<double>(state.iterations());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
   state.counters["file_bytes"] = static_cast<double>(file.size());
+  state.counters["fresh_copy_ms"] = 1000 * copySeconds / iterations;
+  state.counters["x_fresh_copy"] = decodeSeconds / copySeconds;
 }
 
-void Copy(benchmark::State& state, std::size_t size) {
-  const Bytes source(size, 1);
-  Bytes target(size, 0);
-  for (auto _ : state) {
-    std::memcpy(target.data(), source.data(), size);
-    benchmark::DoNotOptimize(target.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+void FreshCopy(benchmark::State& state, const Bytes& file) {
+  for (auto _ : state) CopyIntoFreshBuffer(file);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 
 // What every decode pays before it decodes anything: a fresh picture of 4096 by 4096 pixels,
@@ -123,30 +149,40 @@ const Bytes& Rle8() {
 void BM_Decode24Bit(benchmark::State& state) {
   Decode(state, Rgb24());
 }
-void BM_Memcpy24BitBytes(benchmark::State& state) {
-  Copy(state, Rgb24().size());
+void BM_FreshCopy24BitBytes(benchmark::State& state) {
+  FreshCopy(state, Rgb24());
 }
 void BM_Decode8BitPaletted(benchmark::State& state) {
   Decode(state, Paletted8());
 }
-void BM_Memcpy8BitBytes(benchmark::State& state) {
-  Copy(state, Paletted8().size());
+void BM_FreshCopy8BitBytes(benchmark::State& state) {
+  FreshCopy(state, Paletted8());
 }
 void BM_DecodeRle8(benchmark::State& state) {
   Decode(state, Rle8());
 }
-void BM_MemcpyRle8Bytes(benchmark::State& state) {
-  Copy(state, Rle8().size());
+void BM_FreshCopyRle8Bytes(benchmark::State& state) {
+  FreshCopy(state, Rle8());
 }
 
 BENCHMARK(BM_FreshSurface)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode24Bit)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Memcpy24BitBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreshCopy24BitBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode8BitPaletted)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Memcpy8BitBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreshCopy8BitBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeRle8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemcpyRle8Bytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreshCopyRle8Bytes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// A fixed threshold gives every large buffer fresh pages from the system, as in a launcher that
+// decodes its one picture; the allocator would otherwise raise it after the first release and
+// hand the next buffer out already touched.
+int main(int argc, char** argv) {
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -6,6 +6,7 @@ inline constexpr const char* SFOpenError = "Cannot open file %s";
 inline constexpr const char* SReadError = "Stream read error";
 inline constexpr const char* SInvalidBitmap = "Bitmap image is not valid";
 inline constexpr const char* SInvalidIcon = "Icon image is not valid";
+inline constexpr const char* SIconTooLarge = "Icon file is too large (%d bytes; the limit is %d)";
 inline constexpr const char* SWin32Error = "Win32 Error.  Code: %d.\n%s";
 inline constexpr const char* SOutOfResources = "Out of system resources";
 inline constexpr const char* SOutOfMemory = "Out of memory";

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/PixelView.h"
@@ -19,11 +22,30 @@ constexpr std::uint8_t PixelBlue(std::uint32_t p) {
   return static_cast<std::uint8_t>(p);
 }
 
+// Memory whose elements a new vector leaves as the system gives it, so that a buffer that is
+// about to be written whole is neither filled nor touched first.
+template <typename T>
+struct TOverwriteAllocator : std::allocator<T> {
+  using std::allocator<T>::allocator;
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
 // An off-screen 32-bit picture: what images decode into and what the canvas draws on.
 class Surface {
  public:
+  using PixelBuffer = std::vector<std::uint32_t, TOverwriteAllocator<std::uint32_t>>;
+
   Surface() = default;
   Surface(int width, int height, std::uint32_t fill = 0);
+  // A surface whose pixels hold whatever the memory held: for a caller that writes every one.
+  static Surface ForOverwrite(int width, int height);
 
   int Width() const { return Width_; }
   int Height() const { return Height_; }
@@ -38,13 +60,13 @@ class Surface {
   }
   std::uint32_t Pixel(int x, int y) const { return Row(y)[x]; }
   void SetPixel(int x, int y, std::uint32_t value) { Row(y)[x] = value; }
-  std::vector<std::uint32_t>& Pixels() { return Pixels_; }
-  const std::vector<std::uint32_t>& Pixels() const { return Pixels_; }
+  PixelBuffer& Pixels() { return Pixels_; }
+  const PixelBuffer& Pixels() const { return Pixels_; }
 
   PixelView View() { return {Pixels_.data(), Width_, Height_, Width_}; }
 
  private:
   int Width_ = 0;
   int Height_ = 0;
-  std::vector<std::uint32_t> Pixels_;
+  PixelBuffer Pixels_;
 };

@@ -19,9 +19,10 @@ constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::int64_t kFileHeaderSize = 14;
 // The header fields the reader uses end with the three masks of the larger headers.
 constexpr std::size_t kHeaderBlockSize = 52;
-// Decoder limits: no file may make the reader reserve more than this.
+// Decoder limits: no file may make the reader reserve more than this. 256 MiB of pixels still
+// holds 8192 x 8192 at 32 bits, far beyond any screen a menu is made for.
 constexpr std::int64_t kMaxDimension = 65535;
-constexpr std::uint64_t kMaxPixelBytes = std::uint64_t{1} << 30;
+constexpr std::uint64_t kMaxPixelBytes = std::uint64_t{256} << 20;
 
 [[noreturn]] void RaiseInvalidBitmap() {
   throw EInvalidGraphic(Messages::SInvalidBitmap);
@@ -39,13 +40,18 @@ std::uint32_t ColorFromBgr(const std::uint8_t* p) {
   return PixelFromRgb(p[2], p[1], p[0]);
 }
 
-template <typename Value, typename... Args>
-Value Allocate(Args&&... args) {
+template <typename Make>
+auto Allocate(Make make) {
   try {
-    return Value(std::forward<Args>(args)...);
+    return make();
   } catch (const std::bad_alloc&) {
     throw EOutOfMemory(Messages::SOutOfMemory);
   }
+}
+
+// Pixel memory that the decoder writes whole: nothing is filled before the data is.
+Surface AllocatePicture(int width, int height) {
+  return Allocate([&] { return Surface::ForOverwrite(width, height); });
 }
 
 class TBitmapReader {
@@ -64,6 +70,8 @@ class TBitmapReader {
   void ReadColorTable();
   void ComputeDataSize();
   void CheckPictureSize() const;
+  void CheckDataInStream(std::uint64_t size) const;
+  std::uint64_t RunLengthDataLimit() const;
   Surface ReadUncompressed();
   Surface ReadRunLength();
   std::shared_ptr<const TBitmapImage> MakeImage(Surface pixels) const;
@@ -200,20 +208,24 @@ void TBitmapReader::CheckPictureSize() const {
   if (stored > kMaxPixelBytes || decoded > kMaxPixelBytes) RaiseInvalidBitmap();
 }
 
+void TBitmapReader::CheckDataInStream(std::uint64_t size) const {
+  if (size > static_cast<std::uint64_t>(Stream_.Remaining())) {
+    throw EReadError(Messages::SReadError);
+  }
+}
+
 // The data is read into pixel memory of the picture's own size: bytes past it are ignored,
 // and rows the data does not reach are decoded from zero bytes.
 Surface TBitmapReader::ReadUncompressed() {
   CheckPictureSize();
   const std::optional<TRowDecoder> decoder = TRowDecoder::Create(Info_, Colors_);
   if (!decoder) RaiseInvalidBitmap();
+  CheckDataInStream(DataSize_);
   const int width = Info_.Width;
   const int height = static_cast<int>(Info_.AbsHeight());
-  auto pixels = Allocate<Surface>(width, height);
-  if (DataSize_ > static_cast<std::uint64_t>(Stream_.Remaining())) {
-    throw EReadError(Messages::SReadError);
-  }
+  Surface pixels = AllocatePicture(width, height);
   const std::size_t rowSize = BytesPerRow(width, Info_.BitCount);
-  auto row = Allocate<std::vector<std::uint8_t>>(rowSize);
+  auto row = Allocate([&] { return std::vector<std::uint8_t>(rowSize); });
   std::size_t left = DataSize_;
   const std::uint32_t* zeroRow = nullptr;
   for (int fileRow = 0; fileRow < height; ++fileRow) {
@@ -236,19 +248,31 @@ Surface TBitmapReader::ReadUncompressed() {
   return pixels;
 }
 
-// Run-length data is bottom-up only. Pixels the data never sets stay black.
+// The most data a picture's codes can use: every pixel skipped by a move of its own (the
+// dearest code per pixel), every row ended by a move, and the end code. Bytes past it could
+// only repeat codes that change nothing, so they are not read.
+std::uint64_t TBitmapReader::RunLengthDataLimit() const {
+  return 4 * (static_cast<std::uint64_t>(Info_.Width) + 1) * Info_.AbsHeight() + 2;
+}
+
+// Run-length data is bottom-up only. Pixels the data never sets are black.
 Surface TBitmapReader::ReadRunLength() {
   const bool knownPair = (Info_.Compression == bcRle8 && Info_.BitCount == 8) ||
                          (Info_.Compression == bcRle4 && Info_.BitCount == 4);
   if (!knownPair || Info_.TopDown()) RaiseInvalidBitmap();
   CheckPictureSize();
-  auto pixels = Allocate<Surface>(Info_.Width, static_cast<int>(Info_.AbsHeight()));
-  if (DataSize_ > static_cast<std::uint64_t>(Stream_.Remaining())) {
-    throw EReadError(Messages::SReadError);
+  const auto size =
+      static_cast<std::size_t>(std::min<std::uint64_t>(DataSize_, RunLengthDataLimit()));
+  CheckDataInStream(size);
+  Surface pixels = AllocatePicture(Info_.Width, static_cast<int>(Info_.AbsHeight()));
+  std::vector<std::uint8_t, TOverwriteAllocator<std::uint8_t>> copy;
+  const std::uint8_t* data = Stream_.ReadInPlace(size);
+  if (!data) {
+    copy = Allocate([&] { return decltype(copy)(size); });
+    Stream_.ReadBuffer(copy.data(), size);
+    data = copy.data();
   }
-  auto data = Allocate<std::vector<std::uint8_t>>(DataSize_);
-  Stream_.ReadBuffer(data.data(), data.size());
-  DecodeRunLength(data.data(), data.size(), Info_.BitCount, Colors_, pixels);
+  DecodeRunLength(data, size, Info_.BitCount, Colors_, pixels);
   return pixels;
 }
 

@@ -3,11 +3,20 @@
 #include <array>
 
 #include "base/Exception.h"
+#include "base/Format.h"
 #include "base/Messages.h"
 
 namespace {
 
 constexpr std::size_t kIconHeaderSize = 6;
+// Icon files hold a few small images; a larger file is refused before it is copied.
+constexpr std::int64_t kMaxIconFileSize = std::int64_t{64} << 20;
+
+void CheckIconFileSize(std::int64_t size) {
+  if (size > kMaxIconFileSize) {
+    throw EInvalidGraphic(FormatMessage(Messages::SIconTooLarge, {size, kMaxIconFileSize}));
+  }
+}
 
 void CheckIconHeader(TMemoryStream& bytes) {
   std::array<std::uint8_t, kIconHeaderSize> header;
@@ -21,6 +30,7 @@ void CheckIconHeader(TMemoryStream& bytes) {
 }  // namespace
 
 void TIcon::LoadFromStream(TStream& stream) {
+  CheckIconFileSize(stream.Remaining());
   auto image = std::make_shared<TIconImage>();
   image->Bytes.LoadFromStream(stream);
   CheckIconHeader(image->Bytes);

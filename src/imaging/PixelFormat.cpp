@@ -137,7 +137,9 @@ void TRowDecoder::DecodeBitFields32(const std::uint8_t* src, std::uint32_t* dst)
 namespace {
 
 // Walks run-length data. Rows count from the bottom; x may run past the width, where nothing
-// is written, but never past it by more than one step.
+// is written, but never past it by more than one step. The codes reach the pixels in order,
+// row by row, so what they skip is made black just before the next write and at the end:
+// nothing is filled twice.
 class TRunLengthDecoder {
  public:
   TRunLengthDecoder(const std::uint8_t* data, std::size_t size, int bitsPerPixel,
@@ -147,6 +149,9 @@ class TRunLengthDecoder {
   void Run();
 
  private:
+  void Decode();
+  std::uint32_t* RowToWrite(int end);
+  void FillTo(std::int64_t position);
   bool HasBytes(std::size_t count) const { return Size_ - Pos_ >= count; }
   bool RowInside() const { return Y_ < Target_.Height(); }
   void Encoded(int count, std::uint8_t value);
@@ -163,9 +168,16 @@ class TRunLengthDecoder {
   Surface& Target_;
   int X_ = 0;
   int Y_ = 0;
+  // Pixels before this place, counted row by row from the bottom row, are set.
+  std::int64_t Filled_ = 0;
 };
 
 void TRunLengthDecoder::Run() {
+  Decode();
+  FillTo(std::int64_t{Target_.Height()} * Target_.Width());
+}
+
+void TRunLengthDecoder::Decode() {
   while (RowInside() && HasBytes(2)) {
     const std::uint8_t count = Data_[Pos_];
     const std::uint8_t value = Data_[Pos_ + 1];
@@ -178,12 +190,31 @@ void TRunLengthDecoder::Run() {
   }
 }
 
+// The current row, once the pixels skipped before X_ are black; X_ to end is written next.
+std::uint32_t* TRunLengthDecoder::RowToWrite(int end) {
+  const std::int64_t rowStart = std::int64_t{Y_} * Target_.Width();
+  FillTo(rowStart + X_);
+  Filled_ = rowStart + end;
+  return Target_.Row(Target_.Height() - 1 - Y_);
+}
+
+void TRunLengthDecoder::FillTo(std::int64_t position) {
+  const int width = Target_.Width();
+  while (Filled_ < position) {
+    const auto y = static_cast<int>(Filled_ / width);
+    const auto x = static_cast<int>(Filled_ % width);
+    const auto count = static_cast<int>(std::min<std::int64_t>(width - x, position - Filled_));
+    std::fill_n(Target_.Row(Target_.Height() - 1 - y) + x, count, 0u);
+    Filled_ += count;
+  }
+}
+
 // Pixels alternate between first and second (an 8-bit run passes the same index twice).
 void TRunLengthDecoder::Put(int count, std::uint8_t first, std::uint8_t second) {
   const int width = Target_.Width();
   const int end = std::min(X_ + count, width);
   if (X_ < end) {
-    std::uint32_t* row = Target_.Row(Target_.Height() - 1 - Y_);
+    std::uint32_t* row = RowToWrite(end);
     const std::uint32_t colors[2] = {Colors_[first], Colors_[second]};
     for (int x = X_, n = 0; x < end; ++x, ++n) row[x] = colors[n & 1];
   }
@@ -237,7 +268,7 @@ void TRunLengthDecoder::Absolute(int count) {
 void TRunLengthDecoder::StoredIndices(const std::uint8_t* indices, int count) {
   const int end = std::min(X_ + count, Target_.Width());
   if (X_ < end) {
-    std::uint32_t* row = Target_.Row(Target_.Height() - 1 - Y_);
+    std::uint32_t* row = RowToWrite(end);
     for (int x = X_; x < end; ++x) row[x] = Colors_[*indices++];
   }
   X_ = std::min(X_ + count, Target_.Width());

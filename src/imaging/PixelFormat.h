@@ -55,7 +55,7 @@ class TRowDecoder {
 };
 
 // Decodes run-length data (8-bit or 4-bit) of a bottom-up bitmap into target, whose size is
-// the bitmap's. Runs that overrun a row or the picture are cut; pixels the data never sets
-// keep their value.
+// the bitmap's and whose pixels need not be set. Runs that overrun a row or the picture are
+// cut; pixels the data never sets become black.
 void DecodeRunLength(const std::uint8_t* data, std::size_t size, int bitsPerPixel,
                      const TColorTable& colors, class Surface& target);

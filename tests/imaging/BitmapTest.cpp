@@ -237,19 +237,40 @@ TEST(BitmapLoad, DepthsAndCompressionsTheDecoderRefuses) {
   }
 }
 
+// A picture may decode to at most 256 MiB of pixels, whatever its depth: a 54-byte file must
+// not make the launcher reserve gigabytes.
 TEST(BitmapLoad, SizesPastTheDecoderLimitsAreInvalid) {
   const struct {
     std::int32_t Width;
     std::int32_t Height;
-  } cases[] = {{0, 1},      {-1, 1},        {1, 0},         {65536, 1},    {1, 65536},
-               {1, -65536}, {65535, 65535}, {1, INT32_MIN}, {INT32_MIN, 1}};
+    std::uint16_t BitCount;
+  } cases[] = {{0, 1, 24},         {-1, 1, 24},        {1, 0, 24},         {65536, 1, 24},
+               {1, 65536, 24},     {1, -65536, 24},    {65535, 65535, 24}, {1, INT32_MIN, 24},
+               {INT32_MIN, 1, 24}, {16384, 16384, 24}, {8193, 8192, 32},   {8192, -8193, 1},
+               {65535, 1025, 24}};
   for (const auto& c : cases) {
     BitmapFields fields;
     fields.Width = c.Width;
     fields.Height = c.Height;
+    fields.BitCount = c.BitCount;
     fields.Pixels = Bytes(16, 0);
     EXPECT_EQ(LoadFailure(MakeBitmapFile(fields)), kInvalidBitmap) << c.Width << "x" << c.Height;
   }
+}
+
+// At the limit a picture still loads: the rows its data does not reach read as zero bytes.
+TEST(BitmapLoad, APictureOf256MiBStillLoads) {
+  BitmapFields fields;
+  fields.Width = 8192;
+  fields.Height = 8192;
+  fields.BitCount = 32;
+  fields.Pixels = {0x01, 0x02, 0x03, 0x00};
+  TBitmap bitmap;
+  LoadBitmapBytes(bitmap, MakeBitmapFile(fields));
+  EXPECT_EQ(bitmap.Width(), 8192);
+  EXPECT_EQ(bitmap.Pixels().Pixel(0, 8191), 0x030201u);
+  EXPECT_EQ(bitmap.Pixels().Pixel(1, 8191), 0u);
+  EXPECT_EQ(bitmap.Pixels().Pixel(8191, 0), 0u);
 }
 
 TEST(BitmapLoad, AGapAfterTheColourTableShiftsThePicture) {

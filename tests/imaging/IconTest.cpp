@@ -279,6 +279,23 @@ TEST(IconLoad, ImageSizeLargerThanTheFileReadsZerosPastIt) {
   EXPECT_EQ(icon.Picture()->Color.Pixel(0, 1), 0xFF0000u);
 }
 
+// An icon file is copied whole; past 64 MiB it is refused, with its size, before any copy.
+TEST(IconLoad, AFileOverTheSizeLimitIsRefusedUnread) {
+  const Bytes header = MakeIconFile({{16, 16, 0, SolidDib(16, 1)}});
+  const std::int64_t limit = std::int64_t{64} << 20;
+  TZeroTailStream atLimit(header, limit);
+  TIcon icon;
+  icon.LoadFromStream(atLimit);
+  EXPECT_EQ(icon.Picture()->Color.Pixel(0, 0), 1u);
+
+  TZeroTailStream tooLarge(header, limit + 1);
+  TIcon refused;
+  EXPECT_EQ(FailureOf([&] { refused.LoadFromStream(tooLarge); }),
+            "EInvalidGraphic: Icon file is too large (67108865 bytes; the limit is 67108864)");
+  EXPECT_EQ(tooLarge.BytesRead(), 0);
+  EXPECT_TRUE(refused.Empty());
+}
+
 TEST(IconLoad, AssignSharesTheImage) {
   TIcon source;
   LoadIconBytes(source, MakeIconFile({{2, 2, 0, Dib24TwoByTwo()}}));

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -78,6 +80,38 @@ inline Bytes MakeBitmapFile(const BitmapFields& fields) {
   PutBytes(file, fields.Pixels);
   return file;
 }
+
+// A stream of any size without the memory: the prefix, then zero bytes made as they are read.
+// It counts what was read, so that a test can hold a reader to what it needs.
+class TZeroTailStream : public TStream {
+ public:
+  TZeroTailStream(Bytes prefix, std::int64_t size) : Prefix_(std::move(prefix)), Size_(size) {}
+
+  std::int64_t Size() const override { return Size_; }
+  std::int64_t Position() const override { return Position_; }
+  void SetPosition(std::int64_t position) override {
+    Position_ = std::clamp<std::int64_t>(position, 0, Size_);
+  }
+  std::size_t Read(void* buffer, std::size_t count) override {
+    const auto got = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(count), Size_ - Position_));
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    const auto at = static_cast<std::size_t>(Position_);
+    const std::size_t fromPrefix = at < Prefix_.size() ? std::min(got, Prefix_.size() - at) : 0;
+    if (fromPrefix != 0) std::memcpy(out, Prefix_.data() + at, fromPrefix);
+    std::memset(out + fromPrefix, 0, got - fromPrefix);
+    Position_ += static_cast<std::int64_t>(got);
+    BytesRead_ += static_cast<std::int64_t>(got);
+    return got;
+  }
+  std::int64_t BytesRead() const { return BytesRead_; }
+
+ private:
+  Bytes Prefix_;
+  std::int64_t Size_;
+  std::int64_t Position_ = 0;
+  std::int64_t BytesRead_ = 0;
+};
 
 inline std::string TestDataPath(const std::string& relative) {
   const char* root = std::getenv("AUTORUN_TEST_DATA");

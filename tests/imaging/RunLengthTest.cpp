@@ -111,4 +111,18 @@ TEST(RunLength, DataSizeIsTheSmallerOfImageSizeAndTheFile) {
   EXPECT_EQ(Decode(longer), (Rows{{2, -1}}));
 }
 
+// A 1 x 1 picture whose header promises 64 MiB of codes, all of them "end of line": only what
+// the picture can use is read, and the file's size does not matter.
+TEST(RunLength, OnlyTheDataThePictureCanUseIsRead) {
+  BitmapFields fields = RunLengthFields(8, 1, 1, {});
+  fields.SizeImage = 0xFFFFFFFF;
+  const Bytes header = MakeBitmapFile(fields);
+  TZeroTailStream stream(header, std::int64_t{64} << 20);
+  TBitmap bitmap;
+  bitmap.LoadFromStream(stream);
+  EXPECT_EQ(bitmap.Width(), 1);
+  EXPECT_EQ(Indices(bitmap.Pixels()), (Rows{{-1}}));
+  EXPECT_LT(stream.BytesRead(), static_cast<std::int64_t>(header.size()) + 64);
+}
+
 }  // namespace

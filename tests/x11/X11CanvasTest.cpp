@@ -48,7 +48,7 @@ TEST(X11Canvas, EdgesAndTextDrawnOnASurfaceShowOnTheScreen) {
   const TPoint origin = ClientToScreen(platform, window, {0, 0});
   const auto screen = platform.GrabScreen(Bounds(origin.X, origin.Y, size.X, size.Y));
   ASSERT_EQ(screen.size(), surface.Pixels().size());
-  EXPECT_EQ(screen, surface.Pixels());
+  EXPECT_EQ(screen, std::vector<std::uint32_t>(surface.Pixels().begin(), surface.Pixels().end()));
   EXPECT_EQ(surface.Pixel(10, 10), 0xFFFFFFu);
   EXPECT_EQ(surface.Pixel(59, 29), 0x808080u);
   EXPECT_EQ(surface.Pixel(70, 10), 0x808080u);
