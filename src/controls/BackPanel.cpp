@@ -37,6 +37,7 @@ TSkinCustomParentPanel::TSkinCustomParentPanel(TComponent* owner) : TSkinCustomB
 
 TSkinCustomParentPanel::~TSkinCustomParentPanel() {
   BackBuffer_.reset();
+  OwnBuffer_.reset();
 }
 
 bool TSkinCustomParentPanel::BackBitmapCheck() {
@@ -86,15 +87,27 @@ bool TSkinCustomParentPanel::BufferCoversClient() const {
 void TSkinCustomParentPanel::CreateBack(bool forced) {
   if (IMLEmpty() || Transparent()) {
     BackBuffer_.reset();
+    OwnBuffer_.reset();
     return;
   }
-  if (!BackBuffer_) BackBuffer_ = std::make_unique<Surface>();
-  if (!forced && BufferCoversClient()) return;
-  BackBuffer_->Resize(std::max(Width(), 0), std::max(Height(), 0));
+  if (!forced && BackBuffer_ && BufferCoversClient()) return;
+  if (SharePicture()) return;
+  if (!OwnBuffer_) OwnBuffer_ = std::make_shared<Surface>();
+  OwnBuffer_->Resize(std::max(Width(), 0), std::max(Height(), 0));
   // A 32-bit buffer has no palette to realise; the mode keeps the flag all the same.
   const TSkinDrawMode mode = dmTile | dmRealizePalette;
-  const TRect whole{0, 0, BackBuffer_->Width(), BackBuffer_->Height()};
-  ImageList()->ClipDraw({BackBuffer_->View(), whole}, whole, mode, 0, 0, ListIndex(), ImageIndex());
+  const TRect whole{0, 0, OwnBuffer_->Width(), OwnBuffer_->Height()};
+  ImageList()->ClipDraw({OwnBuffer_->View(), whole}, whole, mode, 0, 0, ListIndex(), ImageIndex());
+  BackBuffer_ = OwnBuffer_;
+}
+
+// Tiling a picture at least as large as the panel copies it unchanged from its top left.
+bool TSkinCustomParentPanel::SharePicture() {
+  std::shared_ptr<const Surface> picture = ImageList()->SharedPicture(ListIndex(), ImageIndex());
+  if (!picture || picture->Width() < Width() || picture->Height() < Height()) return false;
+  BackBuffer_ = std::move(picture);
+  OwnBuffer_.reset();
+  return true;
 }
 
 void TSkinCustomParentPanel::GetIMLChange(const void* sender) {

@@ -32,7 +32,9 @@ class TSkinCustomBevelPanel : public TSkinCustomPanel {
 };
 
 // A panel that lays its list's picture out once into a buffer of its own size, paints from
-// it, and hands the controls on it the piece of it under them.
+// it, and hands the controls on it the piece of it under them. A picture that covers the
+// whole panel is its own buffer: laid out at 1:1 from the top left it would be copied
+// unchanged, so it is shared instead.
 class TSkinCustomParentPanel : public TSkinCustomBevelPanel {
  public:
   explicit TSkinCustomParentPanel(TComponent* owner);
@@ -62,7 +64,11 @@ class TSkinCustomParentPanel : public TSkinCustomBevelPanel {
   void FillControl(TCanvas& canvas);
   bool BufferCoversClient() const;
 
-  std::unique_ptr<Surface> BackBuffer_;
+  bool SharePicture();
+
+  // What the panel shows: its own laid-out buffer, or the shared picture.
+  std::shared_ptr<const Surface> BackBuffer_;
+  std::shared_ptr<Surface> OwnBuffer_;
 };
 
 // The background panel as forms use it.

@@ -354,3 +354,11 @@ void TSkinBitmapList::ClipDraw(const TSkinDrawTarget& canvas, const TRect& rect,
   // A 32-bit surface has no palette to realise.
   SkinDrawBitmap(target, rect, bitmap.Pixels(), mode, ExplicitColorToPixel(transparentColor));
 }
+
+// A loaded picture is never changed in place (a new load replaces it), so it can be shared.
+std::shared_ptr<const Surface> TSkinBitmapList::SharedPicture(int list, int) {
+  if (!Exists(list)) return nullptr;
+  const std::shared_ptr<const TBitmapImage>& image = ItemBitmap(list).Image();
+  if (!image) return nullptr;
+  return std::shared_ptr<const Surface>(image, &image->Pixels);
+}

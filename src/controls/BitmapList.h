@@ -183,6 +183,9 @@ class TSkinCustomImageList : public TSkinCustomContainer {
   // offset packs an x shift of the clip (low 16 bits) and a y shift (high 16 bits).
   virtual void ClipDraw(const TSkinDrawTarget& canvas, const TRect& rect, TSkinDrawMode mode,
                         std::uint32_t offset, TColor transparentColor, int list, int image) = 0;
+  // The item's picture itself, shared and never changed, for a control that would otherwise
+  // copy it whole at 1:1; nothing when the list has no such picture for the item.
+  virtual std::shared_ptr<const Surface> SharedPicture(int, int) { return nullptr; }
 
  private:
   std::int32_t Index_ = 0;
@@ -216,6 +219,7 @@ class TSkinBitmapList : public TSkinCustomImageList {
                 int image) override;
   void ClipDraw(const TSkinDrawTarget& canvas, const TRect& rect, TSkinDrawMode mode,
                 std::uint32_t offset, TColor transparentColor, int list, int image) override;
+  std::shared_ptr<const Surface> SharedPicture(int list, int image) override;
 
  protected:
   bool AcceptsAssign(const TSkinCustomContainer& source) const override;

@@ -33,6 +33,22 @@ TEST_F(BackPanel, ShowsTheLargerPictureAtOneToOne) {
   }
 }
 
+// The launcher's case: the picture covers the panel, so the panel holds no copy of it; a new
+// load into the item does not reach the panel until the list tells of a change.
+TEST_F(BackPanel, APictureThatCoversThePanelIsSharedNotCopied) {
+  AddPicture(PositionPicture(320, 200));
+  TBitmap& bitmap = List->GetBitmapListItem(0)->GetBitmap();
+  EXPECT_EQ(Panel->BackBuffer(), &bitmap.Pixels());
+  const Surface* shown = Panel->BackBuffer();
+  LoadPicture(bitmap, PositionPicture(400, 300));
+  EXPECT_EQ(Panel->BackBuffer(), shown);
+  EXPECT_EQ(Panel->BackBuffer()->Width(), 320);
+  Window->SetBounds(0, 0, 500, 100);  // wider than the picture: laid out in a buffer of its own
+  EXPECT_EQ(Panel->BackBuffer()->Width(), 500);
+  PaintWindow();
+  EXPECT_EQ(WindowPixel(450, 50), bitmap.Pixels().Pixel(50, 50));
+}
+
 TEST_F(BackPanel, RepeatsASmallerPictureFromTheTopLeft) {
   Surface picture = PositionPicture(50, 40);
   AddPicture(picture);
