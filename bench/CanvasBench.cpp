@@ -5,8 +5,13 @@
 #include <cstring>
 
 #include "graphics/Canvas.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 namespace {
+
+// Fonts and files come through the platform; the headless one needs no display.
+HeadlessPlatform Host;
+const CurrentPlatformScope HostIsCurrent(Host);
 
 constexpr int Width = 1024;
 constexpr int Height = 768;

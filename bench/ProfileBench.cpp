@@ -9,10 +9,15 @@
 #include <map>
 #include <string>
 
+#include "platform/headless/HeadlessPlatform.h"
 #include "profile/IniFile.h"
 #include "uMenuInfo.h"
 
 namespace {
+
+// Fonts and files come through the platform; the headless one needs no display.
+HeadlessPlatform Host;
+const CurrentPlatformScope HostIsCurrent(Host);
 
 std::string MenuText(int entries) {
   std::string text = "[Main]\nAppName=Bench\nBackground=back.bmp\nIcon=icon.ico\nProgCount=" +

@@ -3,8 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include "graphics/Canvas.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 namespace {
+
+// Fonts and files come through the platform; the headless one needs no display.
+HeadlessPlatform Host;
+const CurrentPlatformScope HostIsCurrent(Host);
 
 void UseCaptionFont(TCanvas& canvas) {
   canvas.Font().SetName("Times New Roman");

@@ -11,6 +11,7 @@
 
 #include "base/Exception.h"
 #include "base/Utf8.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "profile/ColorText.h"
 #include "profile/ExIniFile.h"
 #include "profile/FontText.h"
@@ -65,7 +66,15 @@ void LookUpInMemory(const std::string& bytes) {
   }
 }
 
+// The reader asks the platform about the file; a fuzzing run has no platform of its own.
+void EnsurePlatform() {
+  if (Platform::HasCurrent()) return;
+  static HeadlessPlatform platform;
+  Platform::SetCurrent(&platform);
+}
+
 void ReadThroughTheFile(const std::string& bytes) {
+  EnsurePlatform();
   std::ofstream(ScratchFile(), std::ios::binary | std::ios::trunc) << bytes;
   const TExIniFile ini(ScratchFile());
   TFont font;

@@ -1,7 +1,6 @@
 #include "uMain.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "app/Application.h"
 #include "app/ProgramEntry.h"
@@ -11,9 +10,6 @@
 #include "imaging/Icon.h"
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
-#include "platform/x11/X11Platform.h"
-#include "platform/shell/Paths.h"
-#include "platform/shell/ShellOpen.h"
 #include "profile/Paths.h"
 
 namespace {
@@ -26,9 +22,9 @@ constexpr TFontCharset RUSSIAN_CHARSET = 204;
 // A file named by the menu, as the file system has it; the name as written when nothing
 // matches, so that errors show the menu's own text.
 std::string ExistingFile(const std::string& path) {
-  const std::string resolved = ResolvePath(path);
-  std::error_code error;
-  return std::filesystem::exists(resolved, error) ? resolved : path;
+  const Platform& platform = Platform::Current();
+  const std::string resolved = platform.ResolvePath(path);
+  return platform.QueryFileStatus(resolved) ? resolved : path;
 }
 
 int ClampCoordinate(std::int32_t value) {
@@ -179,16 +175,15 @@ void TForm1::btnTemplateClick(TComponent* sender) {
 // Nothing is reported when the directory or the open fails: the launcher reads no result.
 void TForm1::Launch(const std::string& file, const std::string& parameters) {
   const std::string dir = ExtractFilePath(file);
-  SetCurrentDir(dir);
-  ShellOpen(file, parameters, dir);
+  Platform& platform = Platform::Current();
+  platform.SetCurrentDir(dir);
+  platform.ShellOpen(file, parameters, dir);
 }
 
-int RunLauncher() {
-  InstallTerminationHandler();
-  return RunProgram([] { return std::make_unique<X11Platform>(); },
-                    [](TApplication& application) {
-                      // Point sizes in the menu become pixels at the screen's density.
-                      SetScreenPixelsPerInch(Platform::Current().PixelsPerInch());
-                      application.CreateForm<TForm1>();
-                    });
+int RunLauncher(const std::function<std::unique_ptr<Platform>()>& openPlatform) {
+  return RunProgram(openPlatform, [](TApplication& application) {
+    // Point sizes in the menu become pixels at the screen's density.
+    SetScreenPixelsPerInch(Platform::Current().PixelsPerInch());
+    application.CreateForm<TForm1>();
+  });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,9 +43,10 @@ class TForm1 : public TForm {
   std::unique_ptr<TOrvaneInfo> MenuInfo_;
 };
 
-// The program entry: the application, the main window and the loop under one guard. The
-// exit status is 0, also after an error report.
-int RunLauncher();
+// The program entry: the platform openPlatform makes, the application, the main window and
+// the loop under one guard. The exit status is 0, also after an error report; 1 when no
+// platform could be opened.
+int RunLauncher(const std::function<std::unique_ptr<Platform>()>& openPlatform);
 
 // The pixel positions and sizes a menu may give a button are clamped to this magnitude, so
 // that no edge computed from them overflows; the panel is far smaller.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ const Command kCommands[] = {
 
 int PrintUsage() {
   std::fprintf(stderr, "usage:\n");
-  for (const Command& command : kCommands) std::fprintf(stderr, "  autorun-tool %s\n", command.Usage);
+  for (const Command& command : kCommands)
+    std::fprintf(stderr, "  autorun-tool %s\n", command.Usage);
   return 2;
 }
 
@@ -30,6 +32,9 @@ int PrintUsage() {
 
 int main(int argc, char** argv) {
   if (argc < 2) return PrintUsage();
+  // No display: files, fonts and code pages are all the commands ask of the system.
+  HeadlessPlatform host;
+  CurrentPlatformScope current(host);
   const std::string name = argv[1];
   for (const Command& command : kCommands) {
     if (name == command.Name) return command.Run(std::vector<std::string>(argv + 2, argv + argc));

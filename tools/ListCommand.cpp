@@ -9,7 +9,7 @@
 #include "Commands.h"
 #include "base/Utf8.h"
 #include "graphics/Font.h"
-#include "platform/shell/Paths.h"
+#include "platform/Platform.h"
 #include "profile/ColorText.h"
 #include "profile/FontText.h"
 #include "uMenuInfo.h"
@@ -51,13 +51,13 @@ std::optional<ListOptions> ParseArguments(const std::vector<std::string>& args) 
 }
 
 bool ExistsOnDisk(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::exists(ResolvePath(path), error);
+  const Platform& platform = Platform::Current();
+  return platform.QueryFileStatus(platform.ResolvePath(path)).has_value();
 }
 
 bool IsDirectory(const std::string& path) {
   std::error_code error;
-  return std::filesystem::is_directory(ResolvePath(path), error);
+  return std::filesystem::is_directory(Platform::Current().ResolvePath(path), error);
 }
 
 // A directory stands for the menu file in it.

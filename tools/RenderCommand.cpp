@@ -8,7 +8,6 @@
 
 #include "Commands.h"
 
-#ifdef AUTORUN_HAVE_LAUNCHER
 #include "app/Application.h"
 #include "base/Exception.h"
 #include "graphics/Font.h"
@@ -170,22 +169,12 @@ int RenderCommand(const std::vector<std::string>& args) {
   }
   HeadlessPlatform platform;
   SetUpScreen(platform, *options);
-  Platform::SetCurrent(&platform);
+  CurrentPlatformScope current(platform);
   int status = 1;
   try {
     status = Render(platform, *options);
   } catch (const Exception& error) {
     std::fprintf(stderr, "%s\n", AddFullStop(error.Message()).c_str());
   }
-  Platform::SetCurrent(nullptr);
   return status;
 }
-
-#else
-
-int RenderCommand(const std::vector<std::string>&) {
-  std::fprintf(stderr, "autorun-tool: this command is not built yet\n");
-  return 2;
-}
-
-#endif

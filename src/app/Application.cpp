@@ -13,8 +13,6 @@
 #include "base/Messages.h"
 #include "platform/CodePage.h"
 
-std::atomic<bool> TerminateSignalled{false};
-
 namespace {
 TApplication* TheApplication = nullptr;
 
@@ -68,9 +66,10 @@ std::string InitialTitle(const std::string& executablePath) {
   if (slash != std::string::npos) name = name.substr(slash + 1);
   std::size_t dot = name.find('.');
   if (dot != std::string::npos) name = name.substr(0, dot);
-  std::u32string chars = DecodeText(name, CP_UTF8);
+  const Platform& platform = Platform::Current();
+  std::u32string chars = platform.DecodeText(name, CP_UTF8);
   for (std::size_t i = 1; i < chars.size(); ++i) chars[i] = LowerCase(chars[i]);
-  return EncodeText(chars, TextCodePage());
+  return platform.EncodeText(chars, TextCodePage());
 }
 
 std::string AddFullStop(const std::string& text) {
@@ -155,7 +154,7 @@ void TApplication::HandleMessage() {
     Idle();
     if (!Terminated_) platform.WaitEvent();
   }
-  if (TerminateSignalled.exchange(false)) SystemTerminate();
+  if (platform.TakeTerminationRequest()) SystemTerminate();
 }
 
 void TApplication::ProcessMessages() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <exception>
 #include <functional>
 #include <string>
@@ -92,6 +91,3 @@ class TApplication : public TComponent, public TFormHost {
   bool Terminated_ = false;
   TComponentRef MouseControl_;
 };
-
-// Set by a signal handler; the loop turns it into Terminated.
-extern std::atomic<bool> TerminateSignalled;

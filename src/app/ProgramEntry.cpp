@@ -1,9 +1,6 @@
 #include "app/ProgramEntry.h"
 
-#include <signal.h>
-
 #include <cstdio>
-#include <thread>
 
 #include "base/Exception.h"
 
@@ -44,20 +41,4 @@ int RunProgram(const std::function<std::unique_ptr<Platform>()>& openPlatform,
   }
   Platform::SetCurrent(nullptr);
   return 0;
-}
-
-// The signal is taken by a thread of its own (sigwait), which may safely wake the loop;
-// a handler in the signal's context could not.
-void InstallTerminationHandler() {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &set, nullptr);
-  std::thread([set] {
-    int signal = 0;
-    while (sigwait(&set, &signal) == 0) {
-      TerminateSignalled = true;
-      if (Platform::HasCurrent()) Platform::Current().PostQuitFromAnyThread();
-    }
-  }).detach();
 }

@@ -12,6 +12,3 @@
 // exit status is 1.
 int RunProgram(const std::function<std::unique_ptr<Platform>()>& openPlatform,
                const std::function<void(TApplication&)>& createMainForm);
-
-// Makes SIGTERM end the message loop (Terminated set directly) instead of killing the process.
-void InstallTerminationHandler();

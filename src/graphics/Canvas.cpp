@@ -3,9 +3,13 @@
 #include <algorithm>
 
 #include "graphics/SysColors.h"
-#include "platform/FontEngine.h"
+#include "platform/Platform.h"
 
 namespace {
+
+std::unique_ptr<PlatformFont> FontOfPlatform(const FontDescription& description) {
+  return Platform::Current().CreateFont(description);
+}
 
 TRect WholeOf(PixelView view) {
   return {0, 0, view.Width, view.Height};
@@ -123,7 +127,7 @@ void TCanvas::DrawEdge(TRect& rect, unsigned edge, unsigned flags) {
 }
 
 int TCanvas::DrawTextEx(std::string_view text, TRect& rect, unsigned flags) {
-  PlatformFont& font = Font_.Handle(CreatePlatformFont);
+  PlatformFont& font = Font_.Handle(FontOfPlatform);
   const FontMetrics& metrics = font.Metrics();
   const TextMetricsSource source{[&font](char32_t c) { return font.Advance(c); }, CharacterExtra_,
                                  8 * metrics.AverageCharWidth};
@@ -152,7 +156,7 @@ int TCanvas::DrawTextEx(std::string_view text, TRect& rect, unsigned flags) {
 }
 
 void TCanvas::DrawLine(const TextLine& line, int x, int top, const TRect& clip) {
-  PlatformFont& font = Font_.Handle(CreatePlatformFont);
+  PlatformFont& font = Font_.Handle(FontOfPlatform);
   const FontMetrics& m = font.Metrics();
   const int left = x + Origin_.X;
   const int baseline = top + Origin_.Y + m.Ascent;
@@ -191,5 +195,5 @@ int TCanvas::TextWidth(std::string_view text) {
 
 // One line's height whatever the text, an empty one included.
 int TCanvas::TextHeight(std::string_view) {
-  return Font_.Handle(CreatePlatformFont).Metrics().Height();
+  return Font_.Handle(FontOfPlatform).Metrics().Height();
 }

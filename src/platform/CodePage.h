@@ -19,7 +19,7 @@ int CodePageOfCharset(std::uint8_t charset);
 // (and for Chinese its territory); 1252 for anything else.
 int CodePageOfLocale(std::string_view locale);
 
-// The system code page: from the locale in LC_ALL, LC_CTYPE or LANG, read once.
+// The system code page: the one a test pinned, else the current platform's.
 int SystemCodePage();
 // Tests pin it; 0 returns to the locale's.
 void SetSystemCodePage(int codePage);
@@ -27,12 +27,6 @@ void SetSystemCodePage(int codePage);
 // While on, all 8-bit text is UTF-8 whatever a font's character set says.
 void SetTextIsUtf8(bool on);
 bool TextIsUtf8();
-
-// Bytes in a code page to code points; a double-byte character is decoded whole, an
-// undecodable byte (or a lead byte at the end) gives U+FFFD.
-std::u32string DecodeText(std::string_view text, int codePage);
-// Code points to bytes in a code page; characters it cannot hold become "?".
-std::string EncodeText(std::u32string_view text, int codePage);
 
 // What the process's 8-bit strings are in: UTF-8 while TextIsUtf8, else the system code page.
 int TextCodePage();

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
 
 // What tells one state of a file on disk from another, without reading it.
 struct FileStatus {
@@ -15,6 +13,3 @@ struct FileStatus {
 
   friend bool operator==(const FileStatus&, const FileStatus&) = default;
 };
-
-// The status of the file at path (links followed), or nothing when it cannot be had.
-std::optional<FileStatus> QueryFileStatus(const std::string& path);

@@ -1,18 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Geometry.h"
+#include "platform/HostServices.h"
 #include "platform/PixelView.h"
 #include "platform/PlatformFont.h"
 
-// The window system, input, timer and system metrics the core runs on. Two implementations:
-// the real one over SDL2 and a headless one for tests. Text handed to the platform (captions,
-// message boxes) is 8-bit text in the process's text encoding (CodePage.h).
+// Everything the core asks of the system: windows with their event queue, timers, capture,
+// cursor and screen metrics; fonts, code pages, files and the desktop's "open"; the system's
+// termination request. Backends implement it (the real desktop, and a headless one for
+// tests); only the program entry, the tools and the tests name one. Text handed to the
+// platform (captions, message boxes) is 8-bit text in the process's text encoding
+// (CodePage.h).
 
 using WindowId = std::uint32_t;  // 0: no window
 inline constexpr WindowId NoWindow = 0;
@@ -97,10 +103,10 @@ struct IconPixels {
   bool Empty() const { return Width <= 0 || Height <= 0; }
 };
 
-class Platform {
+// The host system's services (fonts, code pages, files, the desktop's "open", the
+// executable's path) come with it: HostServices.
+class Platform : public HostServices {
  public:
-  virtual ~Platform() = default;
-
   // The platform the process runs on; set once by the program entry or by a test.
   static Platform& Current();
   static bool HasCurrent();
@@ -131,9 +137,9 @@ class Platform {
   // Returns once an event is waiting.
   virtual void WaitEvent() = 0;
   virtual void PostQuit() = 0;
-  // PostQuit for another thread (a termination request from the system): safe to call from
-  // any thread, and it wakes a WaitEvent. Nothing where the platform has no such threads.
-  virtual void PostQuitFromAnyThread() {}
+  // True once after the system asked the program to end (SIGTERM on POSIX). Such a request
+  // also wakes WaitEvent and queues etQuit.
+  virtual bool TakeTerminationRequest() = 0;
 
   // The one periodic timer: ticks arrive as etTimer events, a tick not yet taken is not
   // repeated. Starting it again restarts the period. False when the platform refuses.
@@ -156,7 +162,6 @@ class Platform {
   // Logical pixels per inch, vertical.
   virtual int PixelsPerInch() const = 0;
 
-  virtual std::string ExecutablePath() const = 0;
   // The desktop's message font; none where the platform has no such setting.
   virtual std::optional<FontDescription> MessageBoxFont() const = 0;
   // The standard message box with an OK button and the error icon; returns once closed.
@@ -168,6 +173,21 @@ class Platform {
   virtual void SetTaskbarTitle(WindowId /*window*/, const std::string& /*title*/) {}
   // The window belongs to owner: it stays above it and gets no task-bar entry of its own.
   virtual void SetOwner(WindowId /*window*/, WindowId /*owner*/) {}
+};
+
+// Makes a platform the current one for the scope's life, then restores the one before.
+class CurrentPlatformScope {
+ public:
+  explicit CurrentPlatformScope(Platform& platform)
+      : Previous_(Platform::HasCurrent() ? &Platform::Current() : nullptr) {
+    Platform::SetCurrent(&platform);
+  }
+  ~CurrentPlatformScope() { Platform::SetCurrent(Previous_); }
+  CurrentPlatformScope(const CurrentPlatformScope&) = delete;
+  CurrentPlatformScope& operator=(const CurrentPlatformScope&) = delete;
+
+ private:
+  Platform* Previous_;
 };
 
 // Client coordinates of a window <-> screen coordinates.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "platform/shell/Paths.h"
+#include "platform/Platform.h"
 #include "profile/IntegerText.h"
 
 namespace {
@@ -59,12 +59,13 @@ std::optional<std::string> TIniFile::ReadFileBytes(const std::string& path,
 // The file as written, else as the file system has it (a menu made on Windows may say
 // "menu.sfa" for MENU.SFA, or use "\").
 std::optional<TIniFile::TLocatedFile> TIniFile::LocateFile() const {
-  if (std::optional<FileStatus> status = QueryFileStatus(FileName())) {
+  const Platform& platform = Platform::Current();
+  if (std::optional<FileStatus> status = platform.QueryFileStatus(FileName())) {
     return TLocatedFile{FileName(), *status};
   }
-  std::string resolved = ResolvePath(FileName());
+  std::string resolved = platform.ResolvePath(FileName());
   if (resolved == FileName()) return std::nullopt;
-  std::optional<FileStatus> status = QueryFileStatus(resolved);
+  std::optional<FileStatus> status = platform.QueryFileStatus(resolved);
   if (!status) return std::nullopt;
   return TLocatedFile{std::move(resolved), *status};
 }

@@ -20,6 +20,8 @@ TEST(InitialTitle, FromTheExecutableName) {
       {"/media/disc/\xC3\x84PFEL.EXE", "\xC4pfel"},
       {"/media/disc/.hidden", ""},
   };
+  HeadlessPlatform platform;
+  CurrentPlatformScope current(platform);
   SetSystemCodePage(1252);
   for (const Case& c : cases) EXPECT_EQ(InitialTitle(c.path), c.title) << c.path;
   SetSystemCodePage(0);
@@ -123,6 +125,14 @@ TEST_F(AppTest, SystemTerminationSetsTerminatedWithoutAQuitMessage) {
   App->RunMessageLoop();
   EXPECT_TRUE(App->Terminated());
   EXPECT_EQ(Headless.QueuedEvents(), 1u);
+}
+
+TEST_F(AppTest, TheSystemsTerminationRequestEndsTheLoopOnce) {
+  App->CreateForm<TTestMainForm>();
+  Headless.AddScript([](HeadlessPlatform& p) { p.RequestTermination(); });
+  App->RunMessageLoop();
+  EXPECT_TRUE(App->Terminated());
+  EXPECT_FALSE(Headless.TakeTerminationRequest());
 }
 
 TEST_F(AppTest, EnterAndLeaveArriveWhenTheQueueHasRunEmpty) {

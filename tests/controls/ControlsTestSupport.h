@@ -18,7 +18,7 @@ class TPanelWindowTest : public ::testing::Test {
   static constexpr int WindowHeight = 100;
 
   void SetUp() override {
-    Platform::SetCurrent(&Machine);
+    Current = std::make_unique<CurrentPlatformScope>(Machine);
     SkinApplication().SetPlatformTimer(std::make_unique<TSkinSystemTimer>());
     Window = std::make_unique<TCustomControl>(nullptr);
     Window->SetBounds(0, 0, WindowWidth, WindowHeight);
@@ -32,7 +32,7 @@ class TPanelWindowTest : public ::testing::Test {
   void TearDown() override {
     Window.reset();
     SkinApplication().SetPlatformTimer(std::make_unique<TSkinSystemTimer>());
-    Platform::SetCurrent(nullptr);
+    Current.reset();
   }
 
   // Loads the picture into a new item first, then adds it, as the main window does.
@@ -57,6 +57,7 @@ class TPanelWindowTest : public ::testing::Test {
   }
 
   HeadlessPlatform Machine;
+  std::unique_ptr<CurrentPlatformScope> Current;
   std::unique_ptr<TCustomControl> Window;
   TSkinBitmapList* List = nullptr;
   TSkinBackPanel* Panel = nullptr;

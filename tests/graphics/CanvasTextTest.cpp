@@ -2,7 +2,7 @@
 
 #include "graphics/Canvas.h"
 #include "platform/CodePage.h"
-#include "platform/FontEngine.h"
+#include "platform/Platform.h"
 
 // The test run pins its fonts (tests/fonts/fonts.conf): "MS Sans Serif" is Liberation Sans,
 // "Times New Roman" Liberation Serif, so these numbers hold on every machine.
@@ -244,7 +244,8 @@ TEST(CanvasText, DoubleByteTextIsMeasuredByWholeCharacters) {
   TCanvas canvas;
   UseDialogFont(canvas);
   canvas.Font().SetCharset(128);
-  PlatformFont& font = canvas.Font().Handle(CreatePlatformFont);
+  PlatformFont& font = canvas.Font().Handle(
+      [](const FontDescription& d) { return Platform::Current().CreateFont(d); });
   // "ＭＳ" in Shift-JIS; its trail bytes alone would read "l" and "r".
   EXPECT_EQ(canvas.TextWidth("\x82\x6C\x82\x72"),
             font.Advance(U'\uFF2D') + font.Advance(U'\uFF33'));

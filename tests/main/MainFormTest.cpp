@@ -296,23 +296,30 @@ TEST_F(MainFormTest, AUtf8MenuMakesTheProcessTextUtf8) {
   EXPECT_EQ(form->Caption(), "Caf\xC3\xA9");
 }
 
-// The launched file does not exist: nothing is reported, the directory is still made current
-// and the steps after the launch run.
-TEST_F(MainFormTest, AClickMakesTheFileDirectoryCurrentAndEndsTheProgram) {
-  std::filesystem::create_directory(dir.Path() / "sub");
+// A click makes the file's directory current and hands the desktop the file as the menu
+// composes it, its parameters and that directory; whether the file exists is the desktop's
+// business, so nothing is reported and the steps after the launch run.
+TEST_F(MainFormTest, AClickHandsTheFileItsParametersAndItsDirectoryToTheDesktop) {
   WriteMenu(
       "[Main]\nBackground=back.bmp\nProgCount=2\n"
       "[Prog_1]\nX=10\nY=10\nWidth=100\nHeight=20\nExePath=sub\\missing.sh\n"
-      "[Prog_2]\nX=10\nY=40\nWidth=100\nHeight=20\nExePath=sub/missing.sh\n"
+      "ExeCommandLine=--name \"a b\"\n"
+      "[Prog_2]\nX=10\nY=40\nWidth=100\nHeight=20\nExePath=sub/tool.sh\n"
       "TerminateAfterStart=0\n");
   TForm1* form = Create();
+  const std::string menuDir = form->Dir();
   const std::vector<TSkinSpeedButton*> buttons = Buttons(*form);
   Click(*form, *buttons[1]);
-  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir.Path() / "sub"));
+  using Request = HeadlessPlatform::ShellRequest;
+  ASSERT_EQ(platform.ShellRequests().size(), 1u);
+  EXPECT_EQ(platform.ShellRequests()[0], (Request{menuDir + "sub/tool.sh", "", menuDir + "sub/"}));
+  EXPECT_EQ(platform.CurrentDirRequests(), std::vector<std::string>{menuDir + "sub/"});
   EXPECT_FALSE(application->Terminated());
-  std::filesystem::current_path(startDir);
   Click(*form, *buttons[0]);
-  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir.Path() / "sub"));
+  ASSERT_EQ(platform.ShellRequests().size(), 2u);
+  EXPECT_EQ(platform.ShellRequests()[1],
+            (Request{menuDir + "sub\\missing.sh", "--name \"a b\"", menuDir + "sub\\"}));
+  EXPECT_EQ(platform.CurrentDirRequests().back(), menuDir + "sub\\");
   EXPECT_TRUE(application->Terminated());
   EXPECT_TRUE(platform.ErrorBoxes().empty());
 }

@@ -193,3 +193,12 @@ TEST_F(HeadlessTest, ScriptedScreen) {
   EXPECT_EQ(platform.PixelsPerInch(), 120);
   EXPECT_EQ(platform.Monitors().size(), 2u);
 }
+
+TEST_F(HeadlessTest, ShellRequestsAreRecordedAndNothingRuns) {
+  EXPECT_TRUE(platform.SetCurrentDir("/no/such/dir/"));
+  EXPECT_TRUE(platform.ShellOpen("/no/such/dir/run.sh", "-x \"a b\"", "/no/such/dir/"));
+  EXPECT_EQ(platform.CurrentDirRequests(), std::vector<std::string>{"/no/such/dir/"});
+  ASSERT_EQ(platform.ShellRequests().size(), 1u);
+  EXPECT_EQ(platform.ShellRequests()[0],
+            (HeadlessPlatform::ShellRequest{"/no/such/dir/run.sh", "-x \"a b\"", "/no/such/dir/"}));
+}

@@ -23,6 +23,7 @@ bool WaitShown(X11Platform& platform, WindowId window, const TRect& outer) {
 TEST(X11Canvas, EdgesAndTextDrawnOnASurfaceShowOnTheScreen) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   X11Platform platform;
+  CurrentPlatformScope current(platform);
   const WindowId window = platform.NewWindow(WindowKind::wkNormal);
   // Along the top of the screen, where the centred windows of other tests never reach.
   const TRect outer{300, 0, 600, 120};

@@ -51,8 +51,8 @@ void DrawSamples(TCanvas& canvas) {
   int top = 8;
   for (const Sample& sample : Samples()) {
     canvas.Font().SetCharset(sample.Charset);
-    const std::string bytes =
-        EncodeText(sample.Text, CodePageOfCharset(static_cast<std::uint8_t>(sample.Charset)));
+    const std::string bytes = Platform::Current().EncodeText(
+        sample.Text, CodePageOfCharset(static_cast<std::uint8_t>(sample.Charset)));
     TRect rect{10, top, 330, top + 20};
     canvas.DrawTextEx(std::to_string(sample.Charset) + "  " + bytes, rect,
                       DT_SINGLELINE | DT_NOPREFIX);
@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
   const std::string screenshot = argc == 3 && std::string(argv[1]) == "--screenshot" ? argv[2] : "";
   try {
     X11Platform platform;
+    CurrentPlatformScope current(platform);
     const WindowId window = platform.NewWindow(WindowKind::wkNormal);
     platform.SetCaption(window, "Platform demo");
     platform.SetBounds(window, {40, 40, 40 + 620, 40 + 420});

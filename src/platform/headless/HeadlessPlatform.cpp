@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/CodePage.h"
 
-HeadlessPlatform::HeadlessPlatform() = default;
+HeadlessPlatform::HeadlessPlatform() : BackendPlatform(NewHostServices()) {}
 
 HeadlessPlatform::WindowState& HeadlessPlatform::Mutable(WindowId window) {
   auto found = Windows_.find(window);
@@ -48,7 +49,7 @@ void HeadlessPlatform::Post(Event event) {
 
 WindowId HeadlessPlatform::NewWindow(WindowKind kind) {
   const WindowId id = NextId_++;
-  WindowState& state = Windows_[id];
+  WindowState& state = AddWindow(id, {});
   state.Kind = kind;
   state.Frame = kind == WindowKind::wkDialog ? DialogFrame_ : NormalFrame_;
   ZOrder_.push_back(id);
@@ -56,10 +57,9 @@ WindowId HeadlessPlatform::NewWindow(WindowKind kind) {
 }
 
 void HeadlessPlatform::DestroyWindow(WindowId window) {
-  if (!Windows_.erase(window)) return;
+  if (!RemoveWindow(window)) return;
   std::erase(ZOrder_, window);
   std::erase_if(Queue_, [window](const Event& e) { return e.Window == window; });
-  if (Capture_ == window) Capture_ = NoWindow;
   if (Active_ == window) Active_ = NoWindow;
 }
 
@@ -165,14 +165,6 @@ void HeadlessPlatform::Activate(WindowId window) {
   SetActive(window);
 }
 
-void HeadlessPlatform::EnableInput(WindowId window, bool enabled) {
-  Mutable(window).Enabled = enabled;
-}
-
-bool HeadlessPlatform::IsInputEnabled(WindowId window) const {
-  return State(window).Enabled;
-}
-
 void HeadlessPlatform::Present(WindowId window, PixelView pixels, std::span<const TRect> dirty) {
   WindowState& state = Mutable(window);
   ++state.PresentCount;
@@ -211,6 +203,15 @@ void HeadlessPlatform::WaitEvent() {
 
 void HeadlessPlatform::PostQuit() {
   Queue(EventType::etQuit, NoWindow);
+}
+
+void HeadlessPlatform::RequestTermination() {
+  TerminationRequested_ = true;
+  PostQuit();
+}
+
+bool HeadlessPlatform::TakeTerminationRequest() {
+  return std::exchange(TerminationRequested_, false);
 }
 
 void HeadlessPlatform::Expose(WindowId window) {
@@ -264,7 +265,7 @@ WindowId HeadlessPlatform::WindowAt(TPoint screen) const {
 }
 
 WindowId HeadlessPlatform::MouseTarget() const {
-  if (Capture_ != NoWindow) return Capture_;
+  if (CaptureWindow() != NoWindow) return CaptureWindow();
   const WindowId window = WindowAt(Cursor_);
   if (window == NoWindow) return NoWindow;
   const TPoint client = ScreenToClient(*this, window, Cursor_);
@@ -328,4 +329,17 @@ void HeadlessPlatform::ShowErrorBox(WindowId owner, const std::string& caption,
                                     const std::string& text) {
   ErrorBoxes_.push_back({owner, caption, text});
   if (ErrorBoxHandler_) ErrorBoxHandler_(ErrorBoxes_.back());
+}
+
+// Shell requests.
+
+bool HeadlessPlatform::SetCurrentDir(std::string_view path) {
+  CurrentDirRequests_.emplace_back(path);
+  return true;
+}
+
+bool HeadlessPlatform::ShellOpen(std::string_view file, std::string_view parameters,
+                                 std::string_view directory) {
+  ShellRequests_.push_back({std::string(file), std::string(parameters), std::string(directory)});
+  return true;
 }

@@ -8,31 +8,40 @@
 #include <string>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/BackendPlatform.h"
 
 // A platform without a display, for tests: a virtual clock that only moves when told, a
 // scripted cursor, screen and pixels per inch, windows whose state and presented pixels can
-// be read back, and input injected as a user would give it.
-class HeadlessPlatform final : public Platform {
+// be read back, input injected as a user would give it, and shell requests recorded instead
+// of run. Fonts, code pages and files are the host system's.
+struct HeadlessWindowState : WindowRecord {
+  std::string Caption;
+  IconPixels Icon;
+  TRect Bounds;
+  FrameExtents Frame;
+  bool Visible = false;
+  bool Minimized = false;
+  // The presented client picture, client-sized, 0x00RRGGBB.
+  int PixelWidth = 0;
+  int PixelHeight = 0;
+  std::vector<std::uint32_t> Pixels;
+  int PresentCount = 0;
+  std::vector<TRect> LastDirty;
+  std::string TaskbarTitle;
+  WindowId Owner = NoWindow;
+};
+
+class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
  public:
   // What a test can read about a window.
-  struct WindowState {
-    WindowKind Kind = WindowKind::wkNormal;
-    std::string Caption;
-    IconPixels Icon;
-    TRect Bounds;
-    FrameExtents Frame;
-    bool Visible = false;
-    bool Minimized = false;
-    bool Enabled = true;
-    // The presented client picture, client-sized, 0x00RRGGBB.
-    int PixelWidth = 0;
-    int PixelHeight = 0;
-    std::vector<std::uint32_t> Pixels;
-    int PresentCount = 0;
-    std::vector<TRect> LastDirty;
-    std::string TaskbarTitle;
-    WindowId Owner = NoWindow;
+  using WindowState = HeadlessWindowState;
+
+  // What a ShellOpen asked for.
+  struct ShellRequest {
+    std::string File;
+    std::string Parameters;
+    std::string Directory;
+    friend bool operator==(const ShellRequest&, const ShellRequest&) = default;
   };
 
   struct ErrorBox {
@@ -77,6 +86,8 @@ class HeadlessPlatform final : public Platform {
   void RequestClose(WindowId window);
   void Expose(WindowId window);
   void Post(Event event);
+  // The system's termination request, as SIGTERM gives it.
+  void RequestTermination();
 
   // Steps run one at a time whenever WaitEvent finds the queue empty. Waiting with an empty
   // queue and no step left throws std::logic_error: the test would otherwise hang.
@@ -96,6 +107,9 @@ class HeadlessPlatform final : public Platform {
   std::vector<WindowId> Windows() const;
   const std::vector<ErrorBox>& ErrorBoxes() const { return ErrorBoxes_; }
   std::size_t QueuedEvents() const { return Queue_.size(); }
+  // Every ShellOpen and SetCurrentDir in order; none of them runs anything.
+  const std::vector<ShellRequest>& ShellRequests() const { return ShellRequests_; }
+  const std::vector<std::string>& CurrentDirRequests() const { return CurrentDirRequests_; }
 
   // Platform.
   WindowId NewWindow(WindowKind kind) override;
@@ -110,18 +124,14 @@ class HeadlessPlatform final : public Platform {
   bool IsMinimized(WindowId window) const override;
   void Activate(WindowId window) override;
   WindowId ActiveWindow() const override { return Active_; }
-  void EnableInput(WindowId window, bool enabled) override;
-  bool IsInputEnabled(WindowId window) const override;
   void Present(WindowId window, PixelView pixels, std::span<const TRect> dirty) override;
   bool PeekEvent(Event& event) override;
   void WaitEvent() override;
   void PostQuit() override;
+  bool TakeTerminationRequest() override;
   bool StartTimer(int intervalMs) override;
   void StopTimer() override;
   std::uint64_t TickCount() const override { return Now_; }
-  void SetCapture(WindowId window) override { Capture_ = window; }
-  void ReleaseCapture() override { Capture_ = NoWindow; }
-  WindowId CaptureWindow() const override { return Capture_; }
   TPoint CursorPos() const override { return Cursor_; }
   WindowId WindowAt(TPoint screen) const override;
   std::vector<TRect> Monitors() const override { return Monitors_; }
@@ -133,6 +143,9 @@ class HeadlessPlatform final : public Platform {
     Mutable(window).TaskbarTitle = title;
   }
   void SetOwner(WindowId window, WindowId owner) override { Mutable(window).Owner = owner; }
+  bool SetCurrentDir(std::string_view path) override;
+  bool ShellOpen(std::string_view file, std::string_view parameters,
+                 std::string_view directory) override;
 
  private:
   WindowState& Mutable(WindowId window);
@@ -150,11 +163,9 @@ class HeadlessPlatform final : public Platform {
   FrameExtents NormalFrame_;
   FrameExtents DialogFrame_;
 
-  std::map<WindowId, WindowState> Windows_;
   std::vector<WindowId> ZOrder_;  // bottom first
   WindowId NextId_ = 1;
   WindowId Active_ = NoWindow;
-  WindowId Capture_ = NoWindow;
   TPoint Cursor_;
 
   std::deque<Event> Queue_;
@@ -165,4 +176,7 @@ class HeadlessPlatform final : public Platform {
 
   std::vector<ErrorBox> ErrorBoxes_;
   std::function<void(const ErrorBox&)> ErrorBoxHandler_;
+  std::vector<ShellRequest> ShellRequests_;
+  std::vector<std::string> CurrentDirRequests_;
+  bool TerminationRequested_ = false;
 };

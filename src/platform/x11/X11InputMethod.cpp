@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "platform/posix/CodePageConversion.h"
 #include "platform/x11/X11Keys.h"
 
 namespace {

@@ -18,7 +18,8 @@
 #include "base/Messages.h"
 #include "base/MulDiv.h"
 #include "platform/CodePage.h"
-#include "platform/FontEngine.h"
+#include "platform/posix/CodePageConversion.h"
+#include "platform/posix/FontEngine.h"
 #include "platform/x11/X11Errors.h"
 #include "platform/x11/X11Hints.h"
 #include "platform/x11/X11Image.h"
@@ -90,7 +91,13 @@ Display* OpenDisplay() {
 
 }  // namespace
 
-X11Platform::X11Platform() {
+X11Platform::X11Platform() : BackendPlatform(NewHostServices()) {
+  // Before any thread starts, so that every thread inherits the blocked signal.
+  WakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  Termination_ = std::make_unique<TerminationWatch>([this] {
+    TerminationRequested_ = true;
+    PostQuitFromAnyThread();
+  });
   // Typed text follows the user's locale; the rest of the program keeps its own encodings.
   std::setlocale(LC_CTYPE, "");
   if (!XSupportsLocale()) std::setlocale(LC_CTYPE, "C");
@@ -101,6 +108,8 @@ X11Platform::X11Platform() {
   Display_ = OpenDisplay();
   if (!Display_) {
     FontWarmUp_.join();
+    Termination_.reset();
+    if (WakeFd_ >= 0) close(WakeFd_);
     const char* name = std::getenv("DISPLAY");
     throw Exception(FormatMessage(
         Messages::SNoDisplay,
@@ -109,11 +118,11 @@ X11Platform::X11Platform() {
   }
   Atoms_.Intern(Display_);
   PixelsPerInch_ = LogicalPixelsPerInch(Display_);
-  WakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   StartupId_ = TakeStartupId();
 }
 
 X11Platform::~X11Platform() {
+  Termination_.reset();
   if (FontWarmUp_.joinable()) FontWarmUp_.join();
   InputMethod_.reset();
   for (auto& [id, data] : Windows_) {
@@ -123,16 +132,6 @@ X11Platform::~X11Platform() {
   Windows_.clear();
   XCloseDisplay(Display_);
   if (WakeFd_ >= 0) close(WakeFd_);
-}
-
-X11Platform::WindowData* X11Platform::Find(WindowId window) {
-  auto found = Windows_.find(window);
-  return found == Windows_.end() ? nullptr : &found->second;
-}
-
-const X11Platform::WindowData* X11Platform::Find(WindowId window) const {
-  auto found = Windows_.find(window);
-  return found == Windows_.end() ? nullptr : &found->second;
 }
 
 X11Platform::WindowData* X11Platform::FindHandle(::Window handle) {
@@ -158,7 +157,7 @@ WindowId X11Platform::NewWindow(WindowKind kind) {
     SetTextProperty(Display_, handle, None, Atoms_._NET_STARTUP_ID, Atoms_.UTF8_STRING, StartupId_);
   }
   const WindowId id = static_cast<WindowId>(handle);
-  WindowData& data = Windows_[id];
+  WindowData& data = AddWindow(id, {});
   data.Handle = handle;
   data.Kind = kind;
   data.Image =
@@ -171,14 +170,14 @@ WindowId X11Platform::NewWindow(WindowKind kind) {
 void X11Platform::DestroyWindow(WindowId window) {
   WindowData* data = Find(window);
   if (!data) return;
-  if (Capture_ == window) ReleaseCapture();
+  if (CaptureWindow() == window) ReleaseCapture();
   if (Active_ == window) Active_ = NoWindow;
   if (PointerWindow_ == window) PointerWindow_ = NoWindow;
   if (InputMethod_) InputMethod_->RemoveWindow(data->Handle);
   data->Image.reset();
   XDestroyWindow(Display_, data->Handle);
   XFlush(Display_);
-  Windows_.erase(window);
+  RemoveWindow(window);
   std::erase_if(Pending_, [window](const Event& e) { return e.Window == window; });
 }
 
@@ -310,15 +309,6 @@ void X11Platform::FocusNow(WindowData& data) {
     XSetInputFocus(Display_, data.Handle, RevertToParent, CurrentTime);
   }
   XFlush(Display_);
-}
-
-void X11Platform::EnableInput(WindowId window, bool enabled) {
-  if (WindowData* data = Find(window)) data->Enabled = enabled;
-}
-
-bool X11Platform::IsInputEnabled(WindowId window) const {
-  const WindowData* data = Find(window);
-  return data && data->Enabled;
 }
 
 // Nothing reaches an unmapped window: its first exposure asks for the picture again.
@@ -467,11 +457,12 @@ void X11Platform::TranslateClientMessage(WindowData& data, const XClientMessageE
 // While a window holds the capture, every mouse event is its own, in its client
 // coordinates. A disabled window hears nothing.
 bool X11Platform::RouteMouse(WindowData*& data, TPoint& position, TPoint root) {
-  if (Capture_ != NoWindow && Capture_ != static_cast<WindowId>(data->Handle)) {
-    WindowData* capture = Find(Capture_);
+  const WindowId captureWindow = CaptureWindow();
+  if (captureWindow != NoWindow && captureWindow != static_cast<WindowId>(data->Handle)) {
+    WindowData* capture = Find(captureWindow);
     if (!capture) return false;
     data = capture;
-    position = ScreenToClient(*this, Capture_, root);
+    position = ScreenToClient(*this, captureWindow, root);
   }
   return data->Enabled;
 }
@@ -621,6 +612,10 @@ void X11Platform::PostQuitFromAnyThread() {
     auto written = write(WakeFd_, &one, sizeof one);
 }
 
+bool X11Platform::TakeTerminationRequest() {
+  return TerminationRequested_.exchange(false);
+}
+
 // Timer.
 
 bool X11Platform::StartTimer(int intervalMs) {
@@ -643,20 +638,15 @@ std::uint64_t X11Platform::TickCount() const {
 
 // Mouse and screen.
 
-void X11Platform::SetCapture(WindowId window) {
-  WindowData* data = Find(window);
-  if (!data) return;
-  Capture_ = window;
+void X11Platform::GrabPointer(const WindowData& data) {
   XGrabPointer(
-      Display_, data->Handle, True,
+      Display_, data.Handle, True,
       ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask,
       GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
   XFlush(Display_);
 }
 
-void X11Platform::ReleaseCapture() {
-  if (Capture_ == NoWindow) return;
-  Capture_ = NoWindow;
+void X11Platform::UngrabPointer() {
   XUngrabPointer(Display_, CurrentTime);
   XFlush(Display_);
 }
@@ -687,14 +677,6 @@ WindowId X11Platform::WindowAt(TPoint screen) const {
 
 std::vector<TRect> X11Platform::Monitors() const {
   return QueryMonitors(Display_);
-}
-
-std::string X11Platform::ExecutablePath() const {
-  std::string path(4096, '\0');
-  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-  if (length <= 0) return {};
-  path.resize(static_cast<std::size_t>(length));
-  return path;
 }
 
 // The desktop publishes no message font here; its sans-serif face at 9 points stands in.

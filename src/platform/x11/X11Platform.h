@@ -2,25 +2,46 @@
 
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/BackendPlatform.h"
+#include "platform/posix/TerminationWatch.h"
 #include "platform/x11/X11Atoms.h"
 
 class X11Image;
 class X11InputMethod;
 
+struct X11WindowData : WindowRecord {
+  ::Window Handle = 0;
+  TRect Outer;  // as asked for, then as the server reports it
+  FrameExtents Frame;
+  TPoint ClientSize{1, 1};
+  TPoint ReportedSize{0, 0};  // the client size the core last heard of
+  bool Shown = false;
+  bool Mapped = false;
+  bool Minimized = false;
+  bool Reparented = false;
+  bool ActivateWhenMapped = false;
+  // The latest move and resize we asked for, until the server reports it.
+  std::uint64_t AskedAt = 0;
+  bool PositionAsked = false;
+  bool SizeAsked = false;
+  TRect Exposed;
+  std::unique_ptr<X11Image> Image;
+};
+
 // The real platform on Linux: Xlib windows with ICCCM and EWMH hints, pictures presented
 // through XShm by dirty rectangles, monitors from XRandR, typed text through an input
 // method, and a loop that sleeps in poll on the connection, the timer's deadline and a wake
-// descriptor. One per process; creating it opens the display.
-class X11Platform final : public Platform {
+// descriptor. The POSIX system's services beside it. One per process; creating it opens the
+// display and takes over SIGTERM.
+class X11Platform final : public BackendPlatform<X11WindowData> {
  public:
   // Throws Exception when no X server can be reached.
   X11Platform();
@@ -50,53 +71,32 @@ class X11Platform final : public Platform {
   bool IsMinimized(WindowId window) const override;
   void Activate(WindowId window) override;
   WindowId ActiveWindow() const override { return Active_; }
-  void EnableInput(WindowId window, bool enabled) override;
-  bool IsInputEnabled(WindowId window) const override;
   void Present(WindowId window, PixelView pixels, std::span<const TRect> dirty) override;
   bool PeekEvent(Event& event) override;
   void WaitEvent() override;
   void PostQuit() override;
-  void PostQuitFromAnyThread() override;
+  bool TakeTerminationRequest() override;
   bool StartTimer(int intervalMs) override;
   void StopTimer() override;
   std::uint64_t TickCount() const override;
-  void SetCapture(WindowId window) override;
-  void ReleaseCapture() override;
-  WindowId CaptureWindow() const override { return Capture_; }
   TPoint CursorPos() const override;
   WindowId WindowAt(TPoint screen) const override;
   std::vector<TRect> Monitors() const override;
   int PixelsPerInch() const override { return PixelsPerInch_; }
-  std::string ExecutablePath() const override;
   std::optional<FontDescription> MessageBoxFont() const override;
   void ShowErrorBox(WindowId owner, const std::string& caption, const std::string& text) override;
   void SetTaskbarTitle(WindowId window, const std::string& title) override;
   void SetOwner(WindowId window, WindowId owner) override;
 
- private:
-  struct WindowData {
-    ::Window Handle = 0;
-    WindowKind Kind = WindowKind::wkNormal;
-    TRect Outer;  // as asked for, then as the server reports it
-    FrameExtents Frame;
-    TPoint ClientSize{1, 1};
-    TPoint ReportedSize{0, 0};  // the client size the core last heard of
-    bool Enabled = true;
-    bool Shown = false;
-    bool Mapped = false;
-    bool Minimized = false;
-    bool Reparented = false;
-    bool ActivateWhenMapped = false;
-    // The latest move and resize we asked for, until the server reports it.
-    std::uint64_t AskedAt = 0;
-    bool PositionAsked = false;
-    bool SizeAsked = false;
-    TRect Exposed;
-    std::unique_ptr<X11Image> Image;
-  };
+ protected:
+  void GrabPointer(const X11WindowData& data) override;
+  void UngrabPointer() override;
 
-  WindowData* Find(WindowId window);
-  const WindowData* Find(WindowId window) const;
+ private:
+  using WindowData = X11WindowData;
+
+  // PostQuit for another thread: only an eventfd write, and it wakes the poll.
+  void PostQuitFromAnyThread();
   WindowData* FindHandle(::Window handle);
   void ApplyBounds(WindowData& data);
   void ReadFrame(WindowData& data);
@@ -127,9 +127,7 @@ class X11Platform final : public Platform {
   Display* Display_ = nullptr;
   X11Atoms Atoms_;
   int WakeFd_ = -1;
-  std::map<WindowId, WindowData> Windows_;
   std::deque<Event> Pending_;
-  WindowId Capture_ = NoWindow;
   WindowId Active_ = NoWindow;
   WindowId PointerWindow_ = NoWindow;
   int PixelsPerInch_ = 96;
@@ -141,4 +139,7 @@ class X11Platform final : public Platform {
   std::uint64_t NextTick_ = 0;
   bool TickQueued_ = false;
   std::thread FontWarmUp_;
+  std::atomic<bool> TerminationRequested_{false};
+  // Stopped and joined first when the platform goes: its thread writes to WakeFd_.
+  std::unique_ptr<TerminationWatch> Termination_;
 };

@@ -1,4 +1,4 @@
-#include "platform/FontEngine.h"
+#include "platform/posix/FontEngine.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "platform/posix/CodePageConversion.h"
 
 namespace {
 
@@ -351,6 +352,6 @@ void WarmUpFontEngine() {
   Engine::Instance();
 }
 
-std::unique_ptr<PlatformFont> CreatePlatformFont(const FontDescription& description) {
+std::unique_ptr<PlatformFont> CreateFreeTypeFont(const FontDescription& description) {
   return std::make_unique<FreeTypeFont>(description);
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ShellFixture.h"
-#include "platform/shell/Paths.h"
+#include "platform/posix/Paths.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/shell/Spawn.h"
+#include "platform/posix/Spawn.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/shell/CommandLine.h"
+#include "platform/posix/CommandLine.h"
 
 TEST(SplitCommandLine, FollowsTheWindowsRulesForQuotesAndBackslashes) {
   struct Row {

@@ -1,4 +1,4 @@
-#include "platform/shell/CommandLine.h"
+#include "platform/posix/CommandLine.h"
 
 namespace {
 

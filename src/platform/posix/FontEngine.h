@@ -7,7 +7,7 @@
 // Makes a platform font: the face chosen by fontconfig (the character set's language as a
 // hint), rasterised by FreeType, anti-aliased. Never fails for a face the system lacks:
 // matching picks another one.
-std::unique_ptr<PlatformFont> CreatePlatformFont(const FontDescription& description);
+std::unique_ptr<PlatformFont> CreateFreeTypeFont(const FontDescription& description);
 
 // Reads the font configuration and its caches, which the first font would otherwise wait
 // for; safe to run on another thread while the program starts.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/FontEngine.h"
+#include "platform/posix/FontEngine.h"
 
 // Fonts are pinned by the test run's fontconfig file: "MS Sans Serif" and the default face
 // are Liberation Sans, "Times New Roman" Liberation Serif.
@@ -32,7 +32,7 @@ TEST(FontEngine, MetricsOfThePinnedFaces) {
       {Describe("", -11), 10, 3, 6},
   };
   for (const Row& row : rows) {
-    auto font = CreatePlatformFont(row.description);
+    auto font = CreateFreeTypeFont(row.description);
     const FontMetrics& m = font->Metrics();
     EXPECT_EQ(m.Ascent, row.ascent) << row.description.Face << row.description.Height;
     EXPECT_EQ(m.Descent, row.descent) << row.description.Face << row.description.Height;
@@ -41,8 +41,8 @@ TEST(FontEngine, MetricsOfThePinnedFaces) {
 }
 
 TEST(FontEngine, AdvancesAreWholePixelsAndBoldIsWider) {
-  auto regular = CreatePlatformFont(Describe("Times New Roman", -19));
-  auto bold = CreatePlatformFont(Describe("Times New Roman", -19, 700));
+  auto regular = CreateFreeTypeFont(Describe("Times New Roman", -19));
+  auto bold = CreateFreeTypeFont(Describe("Times New Roman", -19, 700));
   EXPECT_EQ(bold->Advance(U'W'), 19);
   EXPECT_GT(bold->Advance(U'a'), regular->Advance(U'a'));
   EXPECT_EQ(regular->Advance(U'\n'), 0);
@@ -52,7 +52,7 @@ TEST(FontEngine, AdvancesAreWholePixelsAndBoldIsWider) {
 TEST(FontEngine, CyrillicAndGreekComeFromTheFace) {
   FontDescription d = Describe("Times New Roman", -19);
   d.Charset = 204;
-  auto font = CreatePlatformFont(d);
+  auto font = CreateFreeTypeFont(d);
   EXPECT_GT(font->Advance(U'\u0416'), 0);
   EXPECT_GT(font->Advance(U'\u03A9'), 0);
   EXPECT_EQ(font->Decode("\xC6"), U"\u0416");
@@ -61,7 +61,7 @@ TEST(FontEngine, CyrillicAndGreekComeFromTheFace) {
 TEST(FontEngine, UnderlineLiesInTheDescentAndStrikeOutAboveTheBaseline) {
   FontDescription d = Describe("MS Sans Serif", -11);
   d.Underline = true;
-  auto font = CreatePlatformFont(d);
+  auto font = CreateFreeTypeFont(d);
   const FontMetrics& m = font->Metrics();
   EXPECT_TRUE(m.Underline);
   EXPECT_EQ(m.UnderlineOffset, 1);
@@ -71,7 +71,7 @@ TEST(FontEngine, UnderlineLiesInTheDescentAndStrikeOutAboveTheBaseline) {
 }
 
 TEST(FontEngine, DrawCharStaysInsideTheClip) {
-  auto font = CreatePlatformFont(Describe("Arial", -20));
+  auto font = CreateFreeTypeFont(Describe("Arial", -20));
   std::vector<std::uint32_t> pixels(20 * 20, 0);
   PixelView view{pixels.data(), 20, 20, 20};
   font->DrawChar(view, {0, 0, 5, 20}, 0, 16, U'W', 0xFFFFFF);
@@ -90,18 +90,18 @@ TEST(FontEngine, DrawCharStaysInsideTheClip) {
 TEST(FontEngine, TheDefaultFaceFollowsAFixedPitchANamedFaceDoesNot) {
   FontDescription fixed = Describe("Default", -13);
   fixed.Pitch = 2;
-  auto mono = CreatePlatformFont(fixed);
+  auto mono = CreateFreeTypeFont(fixed);
   EXPECT_EQ(mono->Advance(U'i'), mono->Advance(U'W'));
   FontDescription named = Describe("Arial", -13);
   named.Pitch = 2;
-  auto arial = CreatePlatformFont(named);
+  auto arial = CreateFreeTypeFont(named);
   EXPECT_LT(arial->Advance(U'i'), arial->Advance(U'W'));
 }
 
 TEST(FontEngine, MissingGlyphsComeFromAFaceThatHasThem) {
   // The Liberation faces have no Arabic; the test font set's DejaVu Sans has.
-  auto serif = CreatePlatformFont(Describe("Times New Roman", -19));
-  auto dejaVu = CreatePlatformFont(Describe("DejaVu Sans", -19));
+  auto serif = CreateFreeTypeFont(Describe("Times New Roman", -19));
+  auto dejaVu = CreateFreeTypeFont(Describe("DejaVu Sans", -19));
   ASSERT_GT(dejaVu->Advance(U'\u0639'), 0);
   EXPECT_EQ(serif->Advance(U'\u0639'), dejaVu->Advance(U'\u0639'));
   EXPECT_NE(serif->Advance(U'\u0639'), serif->Advance(U'\uFFFF'));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/CodePage.h"
+#include "platform/posix/CodePageConversion.h"
 
 TEST(CodePage, CharsetsNameTheirCodePages) {
   struct Row {

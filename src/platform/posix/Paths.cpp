@@ -1,4 +1,4 @@
-#include "platform/shell/Paths.h"
+#include "platform/posix/Paths.h"
 
 #include <unistd.h>
 

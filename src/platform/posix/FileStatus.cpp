@@ -1,4 +1,4 @@
-#include "platform/FileStatus.h"
+#include "platform/posix/FileStatus.h"
 
 #include <sys/stat.h>
 

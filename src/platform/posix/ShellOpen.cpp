@@ -1,4 +1,4 @@
-#include "platform/shell/ShellOpen.h"
+#include "platform/posix/ShellOpen.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,9 +9,9 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/shell/CommandLine.h"
-#include "platform/shell/Paths.h"
-#include "platform/shell/Spawn.h"
+#include "platform/posix/CommandLine.h"
+#include "platform/posix/Paths.h"
+#include "platform/posix/Spawn.h"
 
 namespace fs = std::filesystem;
 

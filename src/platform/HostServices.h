@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/FileStatus.h"
+#include "platform/PlatformFont.h"
+
+// What a backend takes from the operating system beside its windows: the font engine, code
+// pages, files, the desktop's "open" and the executable's path. One implementation per
+// system (posix/, win32/); a window system's backend and the headless one share it.
+class HostServices {
+ public:
+  virtual ~HostServices() = default;
+
+  // A font of the system's font engine: the face the description names, or the closest one
+  // the system has; never fails.
+  virtual std::unique_ptr<PlatformFont> CreateFont(const FontDescription& description) const = 0;
+  // Bytes in a code page to code points (an undecodable byte gives U+FFFD), and back (a
+  // character the code page cannot hold gives "?").
+  virtual std::u32string DecodeText(std::string_view text, int codePage) const = 0;
+  virtual std::string EncodeText(std::u32string_view text, int codePage) const = 0;
+  // The code page the system takes 8-bit text in (on POSIX the locale's language decides).
+  virtual int AnsiCodePage() const = 0;
+
+  // The status of the file at path (links followed), or nothing when it cannot be had.
+  virtual std::optional<FileStatus> QueryFileStatus(const std::string& path) const = 0;
+  // The path a menu names, as the file system has it: "\" separates directories and, where
+  // the file system tells case apart, names that do not exist as written are matched
+  // without regard to case. The path as written when nothing matches.
+  virtual std::string ResolvePath(std::string_view path) const = 0;
+  // Makes the resolved path the process's current directory; false when it cannot.
+  virtual bool SetCurrentDir(std::string_view path) = 0;
+  // The desktop's "open" of a file with parameters, in directory (the file's own when
+  // empty). The parameters are data for the program, never a command. True when the
+  // program or the desktop's opener was started.
+  virtual bool ShellOpen(std::string_view file, std::string_view parameters,
+                         std::string_view directory) = 0;
+
+  // The running program's own file.
+  virtual std::string ExecutablePath() const = 0;
+};
+
+// The services of the system the program is built for; defined by that system's library.
+std::unique_ptr<HostServices> NewHostServices();

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/FileStatus.h"
+
+// The status of the file at path (links followed), or nothing when it cannot be had.
+std::optional<FileStatus> QueryFileStatus(const std::string& path);

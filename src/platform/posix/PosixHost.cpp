@@ -1,0 +1,54 @@
+#include "platform/posix/PosixHost.h"
+
+#include <unistd.h>
+
+#include "platform/posix/CodePageConversion.h"
+#include "platform/posix/FileStatus.h"
+#include "platform/posix/FontEngine.h"
+#include "platform/posix/Paths.h"
+#include "platform/posix/ShellOpen.h"
+
+std::unique_ptr<PlatformFont> PosixHost::CreateFont(const FontDescription& description) const {
+  return CreateFreeTypeFont(description);
+}
+
+std::u32string PosixHost::DecodeText(std::string_view text, int codePage) const {
+  return ::DecodeText(text, codePage);
+}
+
+std::string PosixHost::EncodeText(std::u32string_view text, int codePage) const {
+  return ::EncodeText(text, codePage);
+}
+
+int PosixHost::AnsiCodePage() const {
+  return LocaleCodePage();
+}
+
+std::optional<FileStatus> PosixHost::QueryFileStatus(const std::string& path) const {
+  return ::QueryFileStatus(path);
+}
+
+std::string PosixHost::ResolvePath(std::string_view path) const {
+  return ::ResolvePath(path);
+}
+
+bool PosixHost::SetCurrentDir(std::string_view path) {
+  return ::SetCurrentDir(path);
+}
+
+bool PosixHost::ShellOpen(std::string_view file, std::string_view parameters,
+                          std::string_view directory) {
+  return ::ShellOpen(file, parameters, directory);
+}
+
+std::string PosixHost::ExecutablePath() const {
+  std::string path(4096, '\0');
+  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+  if (length <= 0) return {};
+  path.resize(static_cast<std::size_t>(length));
+  return path;
+}
+
+std::unique_ptr<HostServices> NewHostServices() {
+  return std::make_unique<PosixHost>();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/HostServices.h"
+
+// The services of a POSIX system: fonts by fontconfig and FreeType, code pages by iconv,
+// file status by stat, the desktop's "open" by xdg-open or gio and direct spawning.
+class PosixHost final : public HostServices {
+ public:
+  std::unique_ptr<PlatformFont> CreateFont(const FontDescription& description) const override;
+  std::u32string DecodeText(std::string_view text, int codePage) const override;
+  std::string EncodeText(std::u32string_view text, int codePage) const override;
+  int AnsiCodePage() const override;
+  std::optional<FileStatus> QueryFileStatus(const std::string& path) const override;
+  std::string ResolvePath(std::string_view path) const override;
+  bool SetCurrentDir(std::string_view path) override;
+  bool ShellOpen(std::string_view file, std::string_view parameters,
+                 std::string_view directory) override;
+  std::string ExecutablePath() const override;
+};
