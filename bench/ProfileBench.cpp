@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 
+#include "launcher/uMenuInfo.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "profile/IniFile.h"
-#include "uMenuInfo.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "uMain.h"
+#include "launcher/uMain.h"
 
 // Last: Xlib's headers define macros (Status, None, ...) that would clash with the names above.
 #include "platform/x11/X11Platform.h"

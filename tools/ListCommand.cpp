@@ -9,10 +9,10 @@
 #include "Commands.h"
 #include "base/Utf8.h"
 #include "graphics/Font.h"
+#include "launcher/uMenuInfo.h"
 #include "platform/Platform.h"
 #include "profile/ColorText.h"
 #include "profile/FontText.h"
-#include "uMenuInfo.h"
 
 namespace {
 

@@ -10,10 +10,9 @@
 
 #include "app/Application.h"
 #include "base/Exception.h"
-#include "graphics/Font.h"
+#include "launcher/uMain.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/png/Png.h"
-#include "uMain.h"
 
 namespace {
 
@@ -133,7 +132,7 @@ int WriteClient(const HeadlessPlatform& platform, WindowId window, const std::st
 
 int Render(HeadlessPlatform& platform, const RenderOptions& options) {
   TApplication application;
-  auto* form = application.CreateForm<TForm1>();
+  TForm1* form = CreateMainForm(application);
   if (options.Client) {
     form->SetClientWidth(options.Client->X);
     form->SetClientHeight(options.Client->Y);
@@ -156,7 +155,6 @@ void SetUpScreen(HeadlessPlatform& platform, const RenderOptions& options) {
   platform.SetPixelsPerInch(options.PixelsPerInch);
   platform.SetCursorPos(TPoint{-100000, -100000});
   platform.SetExecutablePath(options.Dir + (options.Dir.ends_with('/') ? "" : "/") + "autorun");
-  SetScreenPixelsPerInch(options.PixelsPerInch);
 }
 
 }  // namespace

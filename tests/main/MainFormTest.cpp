@@ -13,10 +13,10 @@
 #include "app/ProgramEntry.h"
 #include "base/Exception.h"
 #include "graphics/Font.h"
+#include "launcher/uMain.h"
 #include "platform/CodePage.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "support/TempDir.h"
-#include "uMain.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "launcher/uMenuInfo.h"
 #include "profile/FontText.h"
 #include "support/TempDir.h"
-#include "uMenuInfo.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "uMenuInfo.h"
+#include "launcher/uMenuInfo.h"
 
 #include <algorithm>
 

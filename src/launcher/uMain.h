@@ -8,7 +8,9 @@
 #include "controls/BitmapList.h"
 #include "controls/SpeedButton.h"
 #include "framework/Form.h"
-#include "uMenuInfo.h"
+#include "launcher/uMenuInfo.h"
+
+class TApplication;
 
 // The launcher's one window: the menu's picture as its face and one flat button per entry.
 class TForm1 : public TForm {
@@ -42,6 +44,10 @@ class TForm1 : public TForm {
   std::string Dir_;
   std::unique_ptr<TOrvaneInfo> MenuInfo_;
 };
+
+// The launcher's window as the program entry makes it, on the current platform: the menu's
+// point sizes follow the platform's pixels per inch.
+TForm1* CreateMainForm(TApplication& application);
 
 // The program entry: the platform openPlatform makes, the application, the main window and
 // the loop under one guard. The exit status is 0, also after an error report; 1 when no

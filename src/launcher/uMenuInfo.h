@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "launcher/uProgInfo.h"
 #include "profile/ExIniFile.h"
-#include "uProgInfo.h"
 
 // The menu description, read once from the menu file; never written afterwards. A missing
 // or incomplete file gives the defaults, never a failure.

@@ -1,4 +1,4 @@
-#include "uMain.h"
+#include "launcher/uMain.h"
 
 #include <algorithm>
 
@@ -180,10 +180,12 @@ void TForm1::Launch(const std::string& file, const std::string& parameters) {
   platform.ShellOpen(file, parameters, dir);
 }
 
+TForm1* CreateMainForm(TApplication& application) {
+  // Point sizes in the menu become pixels at the screen's density.
+  SetScreenPixelsPerInch(Platform::Current().PixelsPerInch());
+  return application.CreateForm<TForm1>();
+}
+
 int RunLauncher(const std::function<std::unique_ptr<Platform>()>& openPlatform) {
-  return RunProgram(openPlatform, [](TApplication& application) {
-    // Point sizes in the menu become pixels at the screen's density.
-    SetScreenPixelsPerInch(Platform::Current().PixelsPerInch());
-    application.CreateForm<TForm1>();
-  });
+  return RunProgram(openPlatform, [](TApplication& application) { CreateMainForm(application); });
 }
