@@ -1,6 +1,6 @@
 #!/bin/sh
-# Builds everything twice, plain with GCC and with clang's AddressSanitizer and UBSan, warnings
-# as errors in both, and runs every test in each.
+# Builds everything plain with GCC and with clang's AddressSanitizer and UBSan (warnings as
+# errors in both), then the Windows cross build, and runs every test in each.
 set -eu
 cd "$(dirname "$0")"
 scripts/setup.sh
