@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds everything twice (plain, and with AddressSanitizer and UBSan) and runs every test.
+# Builds everything plain with GCC and with clang's AddressSanitizer and UBSan (warnings as
+# errors in both), then the Windows cross build, and runs every test in each.
 set -eu
 cd "$(dirname "$0")"
 scripts/setup.sh
@@ -12,10 +13,12 @@ under_display() {
     sh "$@"
 }
 
-scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release
+scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=gcc \
+  -DCMAKE_CXX_COMPILER=g++ -DAUTORUN_WERROR=ON
 (cd build/release && under_display ctest --output-on-failure --timeout 300 -j"$(nproc)")
 
-scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=Debug -DAUTORUN_SANITIZE=ON -DAUTORUN_BENCH=OFF
+scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 \
+  -DCMAKE_CXX_COMPILER=clang++-14 -DAUTORUN_WERROR=ON -DAUTORUN_SANITIZE=ON
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   under_display ctest --output-on-failure --timeout 600 -j"$(nproc)")
 

@@ -2,7 +2,8 @@
 # Installs what the build and the tests need on Debian 12; quick when all is there.
 set -eu
 
-PACKAGES="g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+PACKAGES="g++ clang-14 libclang-rt-14-dev cmake make pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev libpng-dev
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei fonts-tlwg-garuda-ttf
   xvfb xauth xdotool openbox x11-utils libx11-dev

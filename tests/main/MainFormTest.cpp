@@ -135,9 +135,9 @@ TEST_F(MainFormTest, OneButtonPerEntryInOrderWithItsTagAndPlace) {
     EXPECT_EQ(buttons[i]->Style(), ubsExplorer);
     EXPECT_TRUE(buttons[i]->EnterColorChange());
     EXPECT_EQ(buttons[i]->FontFX().Style(), tdSunkenShadow);
-    EXPECT_EQ(TRect(buttons[i]->Left(), buttons[i]->Top(), buttons[i]->Left() + buttons[i]->Width(),
-                    buttons[i]->Top() + buttons[i]->Height()),
-              expected[i]);
+    EXPECT_EQ(
+        Bounds(buttons[i]->Left(), buttons[i]->Top(), buttons[i]->Width(), buttons[i]->Height()),
+        expected[i]);
   }
   EXPECT_EQ(buttons[0]->Caption(), "&First");
   EXPECT_EQ(buttons[0]->Font().Name(), "DejaVu Sans");
