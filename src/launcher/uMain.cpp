@@ -182,7 +182,7 @@ void TForm1::Launch(const std::string& file, const std::string& parameters) {
 
 TForm1* CreateMainForm(TApplication& application) {
   // Point sizes in the menu become pixels at the screen's density.
-  SetScreenPixelsPerInch(Platform::Current().PixelsPerInch());
+  SetScreenFontDefaults(Platform::Current().PixelsPerInch());
   return application.CreateForm<TForm1>();
 }
 
