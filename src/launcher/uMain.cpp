@@ -167,6 +167,8 @@ void TForm1::btnTemplateClick(TComponent* sender) {
   if (!entry) return;
   TApplication& application = *TApplication::Instance();
   if (!entry->PreRunMessage.empty()) application.ShowNotice(entry->PreRunMessage);
+  // The system asked the program to end (log-out) while the notice was open: start nothing.
+  if (application.Terminated()) return;
   Launch(entry->ExePath, entry->ExeCommandLine);
   if (!entry->AfterRunMessage.empty()) application.ShowNotice(entry->AfterRunMessage);
   if (entry->TerminateAfterStart) application.RequestTerminate();

@@ -344,6 +344,24 @@ TEST_F(MainFormTest, AClickHandsTheFileItsParametersAndItsDirectoryToTheDesktop)
   EXPECT_TRUE(platform.ErrorBoxes().empty());
 }
 
+// The system's termination request arrives while the pre-run notice is open: the notice
+// closes and the pending launch and the notice after it never happen.
+TEST_F(MainFormTest, ATerminationRequestDuringThePreRunNoticeCancelsTheLaunch) {
+  WriteMenu(
+      "[Main]\nBackground=back.bmp\nProgCount=1\n"
+      "[Prog_1]\nX=10\nY=10\nWidth=100\nHeight=20\nExePath=sub/missing.sh\n"
+      "PreRunMessage=Before\nAfterRunMessage=After\nTerminateAfterStart=0\n");
+  TForm1* form = Create();
+  const std::vector<TSkinSpeedButton*> buttons = Buttons(*form);
+  // The first wait for input is the notice's.
+  platform.AddScript([](HeadlessPlatform& p) { p.RequestTermination(); });
+  Click(*form, *buttons[0]);
+  EXPECT_TRUE(application->Terminated());
+  EXPECT_TRUE(platform.CurrentDirRequests().empty());
+  EXPECT_TRUE(platform.ShellRequests().empty());
+  EXPECT_EQ(TForm::Forms().size(), 1u);
+}
+
 TEST_F(MainFormTest, AClickWithoutAnEntryDoesNothing) {
   WriteMenu(kThreeEntries);
   TForm1* form = Create();
