@@ -192,7 +192,7 @@ int ListCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "autorun-tool: no menu file at %s\n", fileName.c_str());
     return 1;
   }
-  SetScreenPixelsPerInch(options->PixelsPerInch);
+  SetScreenFontDefaults(options->PixelsPerInch);
   const TOrvaneInfo menu(fileName);
   const std::string json = MenuJson(menu) + "\n";
   std::fwrite(json.data(), 1, json.size(), stdout);

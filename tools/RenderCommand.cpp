@@ -166,8 +166,9 @@ int RenderCommand(const std::vector<std::string>& args) {
     return 2;
   }
   HeadlessPlatform platform;
-  SetUpScreen(platform, *options);
+  // Current first: the font defaults read the system code page from it.
   CurrentPlatformScope current(platform);
+  SetUpScreen(platform, *options);
   int status = 1;
   try {
     status = Render(platform, *options);

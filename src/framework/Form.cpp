@@ -156,6 +156,16 @@ void TForm::TakeBoundsFromPlatform() {
   TCustomControl::SetBounds(actual.Left, actual.Top, actual.Width(), actual.Height());
 }
 
+void TForm::SetWidth(int value) {
+  KeepClientSize_ = false;
+  TCustomControl::SetWidth(value);
+}
+
+void TForm::SetHeight(int value) {
+  KeepClientSize_ = false;
+  TCustomControl::SetHeight(value);
+}
+
 void TForm::SetClientWidth(int value) {
   SetWidth(value + Frame_.Left + Frame_.Right);
   KeepClientSize_ = true;

@@ -61,6 +61,10 @@ class TForm : public TCustomControl {
   void SetModal(bool modal) { Modal_ = modal; }
 
   void SetBounds(int left, int top, int width, int height) override;
+  // Outer sizes: the form keeps them when the frame arrives, even where they equal the size
+  // it already has.
+  void SetWidth(int value);
+  void SetHeight(int value);
   void SetClientWidth(int value);
   void SetClientHeight(int value);
   TRect ClientRect() const override;

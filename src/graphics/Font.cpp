@@ -6,6 +6,7 @@
 
 #include "base/MulDiv.h"
 #include "base/Utf8.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -50,6 +51,10 @@ bool DoubleByteDefaultFont() {
 }
 void SetDoubleByteDefaultFont(bool enabled) {
   DoubleByteDefaultFontSetting = enabled;
+}
+void SetScreenFontDefaults(int pixelsPerInch) {
+  SetScreenPixelsPerInch(pixelsPerInch);
+  SetDoubleByteDefaultFont(SystemCodePage() == 932);
 }
 
 TFontData DefaultFontData() {

@@ -69,6 +69,9 @@ void SetScreenPixelsPerInch(int pixelsPerInch);
 // proportional Gothic face at 9 points; off unless the platform says so.
 bool DoubleByteDefaultFont();
 void SetDoubleByteDefaultFont(bool enabled);
+// Both at start-up: the screen's density, and the double-byte rule, on where the system code
+// page is Japanese (932, whose stock font is Shift-JIS).
+void SetScreenFontDefaults(int pixelsPerInch);
 
 // Everything that selects a platform font. Equal records are shared between fonts.
 struct TFontData {

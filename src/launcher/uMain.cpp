@@ -167,6 +167,8 @@ void TForm1::btnTemplateClick(TComponent* sender) {
   if (!entry) return;
   TApplication& application = *TApplication::Instance();
   if (!entry->PreRunMessage.empty()) application.ShowNotice(entry->PreRunMessage);
+  // The system asked the program to end (log-out) while the notice was open: start nothing.
+  if (application.Terminated()) return;
   Launch(entry->ExePath, entry->ExeCommandLine);
   if (!entry->AfterRunMessage.empty()) application.ShowNotice(entry->AfterRunMessage);
   if (entry->TerminateAfterStart) application.RequestTerminate();
@@ -182,7 +184,7 @@ void TForm1::Launch(const std::string& file, const std::string& parameters) {
 
 TForm1* CreateMainForm(TApplication& application) {
   // Point sizes in the menu become pixels at the screen's density.
-  SetScreenPixelsPerInch(Platform::Current().PixelsPerInch());
+  SetScreenFontDefaults(Platform::Current().PixelsPerInch());
   return application.CreateForm<TForm1>();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "graphics/Font.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -76,6 +77,29 @@ TEST(Font, DoubleByteDefaultIsTheJapaneseGothicFaceAtNinePoints) {
   EXPECT_EQ(font.Name(), "\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E");
   EXPECT_EQ(font.Height(), -12);
   EXPECT_EQ(font.Charset(), 128);
+}
+
+// The start-up defaults turn the double-byte rule on under a Japanese system code page only.
+TEST(Font, StartUpDefaultsFollowTheSystemCodePage) {
+  ScreenSettings restore(96, false);
+  struct TCase {
+    int CodePage;
+    const char* Name;
+    int Height;
+    int Charset;
+  } cases[] = {{932, "\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E", -15, 128},
+               {1251, "MS Sans Serif", -13, 1},
+               {936, "MS Sans Serif", -13, 1},
+               {1252, "MS Sans Serif", -13, 1}};
+  for (const TCase& c : cases) {
+    SetSystemCodePage(c.CodePage);
+    SetScreenFontDefaults(120);
+    TFont font;
+    EXPECT_EQ(font.Name(), c.Name) << c.CodePage;
+    EXPECT_EQ(font.Height(), c.Height) << c.CodePage;
+    EXPECT_EQ(font.Charset(), c.Charset) << c.CodePage;
+  }
+  SetSystemCodePage(0);
 }
 
 TEST(Font, SizeAndHeightConvertThroughPixelsPerInchRoundingHalvesAwayFromZero) {

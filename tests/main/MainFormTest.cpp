@@ -121,6 +121,26 @@ TEST_F(MainFormTest, OuterSizeIsThePictureSizeAndTheClientIsSmaller) {
   EXPECT_EQ(form->RunPanel->Height(), client.Bottom - client.Top);
 }
 
+// A window manager frames the window only once it is shown; the outer size stays the
+// picture's whatever the picture's size, the stored client size's included.
+TEST_F(MainFormTest, OuterSizeStaysThePictureSizeWhenTheFrameComesLater) {
+  const TPoint pictures[] = {{640, 480}, {320, 240}, {328, 267}, {100, 80}};
+  for (const TPoint picture : pictures) {
+    SCOPED_TRACE(std::to_string(picture.X) + "x" + std::to_string(picture.Y));
+    platform.SetDefaultFrame({}, kFrame);
+    dir.Write("back.bmp", SolidBitmap(picture.X, picture.Y, 0x33, 0x66, 0x99));
+    WriteMenu(kThreeEntries);
+    TForm1* form = Create();
+    form->Show();
+    platform.FrameWindow(form->Handle(), kFrame);
+    application->ProcessMessages();
+    EXPECT_EQ(form->Width(), picture.X);
+    EXPECT_EQ(form->Height(), picture.Y);
+    EXPECT_EQ(form->ClientRect().Width(), picture.X - kFrame.Left - kFrame.Right);
+    EXPECT_EQ(form->ClientRect().Height(), picture.Y - kFrame.Top - kFrame.Bottom);
+  }
+}
+
 TEST_F(MainFormTest, OneButtonPerEntryInOrderWithItsTagAndPlace) {
   WriteMenu(kThreeEntries);
   TForm1* form = Create();
@@ -322,6 +342,24 @@ TEST_F(MainFormTest, AClickHandsTheFileItsParametersAndItsDirectoryToTheDesktop)
   EXPECT_EQ(platform.CurrentDirRequests().back(), menuDir + "sub\\");
   EXPECT_TRUE(application->Terminated());
   EXPECT_TRUE(platform.ErrorBoxes().empty());
+}
+
+// The system's termination request arrives while the pre-run notice is open: the notice
+// closes and the pending launch and the notice after it never happen.
+TEST_F(MainFormTest, ATerminationRequestDuringThePreRunNoticeCancelsTheLaunch) {
+  WriteMenu(
+      "[Main]\nBackground=back.bmp\nProgCount=1\n"
+      "[Prog_1]\nX=10\nY=10\nWidth=100\nHeight=20\nExePath=sub/missing.sh\n"
+      "PreRunMessage=Before\nAfterRunMessage=After\nTerminateAfterStart=0\n");
+  TForm1* form = Create();
+  const std::vector<TSkinSpeedButton*> buttons = Buttons(*form);
+  // The first wait for input is the notice's.
+  platform.AddScript([](HeadlessPlatform& p) { p.RequestTermination(); });
+  Click(*form, *buttons[0]);
+  EXPECT_TRUE(application->Terminated());
+  EXPECT_TRUE(platform.CurrentDirRequests().empty());
+  EXPECT_TRUE(platform.ShellRequests().empty());
+  EXPECT_EQ(TForm::Forms().size(), 1u);
 }
 
 TEST_F(MainFormTest, AClickWithoutAnEntryDoesNothing) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 #include "platform/posix/FontEngine.h"
 
 // Fonts are pinned by the test run's fontconfig file: "MS Sans Serif" and the default face
@@ -105,4 +109,40 @@ TEST(FontEngine, MissingGlyphsComeFromAFaceThatHasThem) {
   ASSERT_GT(dejaVu->Advance(U'\u0639'), 0);
   EXPECT_EQ(serif->Advance(U'\u0639'), dejaVu->Advance(U'\u0639'));
   EXPECT_NE(serif->Advance(U'\u0639'), serif->Advance(U'\uFFFF'));
+}
+
+// Heights at the ends of 32 bits ask for the largest size the engine draws; none of them may
+// overflow, and a huge glyph draws only inside its clip.
+TEST(FontEngine, HeightsAtTheEdgesOfThirtyTwoBitsGiveTheLargestSize) {
+  const int heights[] = {std::numeric_limits<int>::min(), std::numeric_limits<int>::min() + 1,
+                         -100000, -70000};
+  for (const int height : heights) {
+    auto font = CreateFreeTypeFont(Describe("Arial", height));
+    EXPECT_GT(font->Metrics().Ascent, 40000) << height;
+    EXPECT_GT(font->Advance(U'W'), 40000) << height;
+  }
+  for (const int height : {std::numeric_limits<int>::max(), 100000}) {
+    auto font = CreateFreeTypeFont(Describe("Arial", height));
+    EXPECT_EQ(font->Metrics().Height(), height);
+    EXPECT_GT(font->Advance(U'W'), 40000) << height;
+  }
+}
+
+TEST(FontEngine, AHugeGlyphDrawsOnlyInsideTheClip) {
+  auto font = CreateFreeTypeFont(Describe("Arial", -13335));  // 10,001 points
+  std::vector<std::uint32_t> pixels(64 * 64, 0);
+  PixelView view{pixels.data(), 64, 64, 64};
+  // The clip lies inside the glyph's left stem near its foot.
+  font->DrawChar(view, {8, 8, 56, 56}, -1830, 100, U'I', 0xFFFFFF);
+  int painted = 0;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const bool inside = x >= 8 && x < 56 && y >= 8 && y < 56;
+      if (!inside) {
+        EXPECT_EQ(pixels[y * 64 + x], 0u) << x << "," << y;
+      }
+      painted += pixels[y * 64 + x] != 0;
+    }
+  }
+  EXPECT_GT(painted, 0);
 }

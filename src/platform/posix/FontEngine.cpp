@@ -3,11 +3,13 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -73,7 +75,7 @@ bool IsDefaultFace(const std::string& face) {
   return lower == "default";
 }
 
-PatternPointer RequestPattern(const FontDescription& d, int pixelSize) {
+PatternPointer RequestPattern(const FontDescription& d, double pixelSize) {
   PatternPointer pattern(FcPatternCreate());
   // The default face follows the pitch asked for; a named face wins over the pitch.
   const std::string family =
@@ -111,6 +113,44 @@ FaceChoice Match(FcPattern* request, const FontDescription& d) {
   return choice;
 }
 
+// FreeType sizes faces up to 65,535 pixels per em; a larger size draws as that one.
+constexpr std::int64_t MaxPixelsPerEm = 0xFFFF;
+
+// A glyph whose box holds more pixels than this is drawn straight from its outline, only
+// where it shows, instead of being kept whole.
+constexpr std::int64_t MaxKeptGlyphPixels = 1 << 20;
+
+// The pixel size a height asks for, in 64 bits: the lowest 32-bit height has no 32-bit
+// negation.
+std::int64_t RequestedPixels(int height, int defaultPixels) {
+  const std::int64_t pixels = height < 0 ? -static_cast<std::int64_t>(height) : height;
+  return std::clamp<std::int64_t>(pixels == 0 ? defaultPixels : pixels, 1, MaxPixelsPerEm);
+}
+
+struct SpanTarget {
+  PixelView Target;
+  TRect Area;
+  int Baseline = 0;
+  std::uint32_t Colour = 0;
+};
+
+std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, unsigned alpha);
+
+// Raster rows count upwards from the baseline.
+void BlendSpans(int y, int count, const FT_Span* spans, void* user) {
+  const auto& to = *static_cast<const SpanTarget*>(user);
+  const int row = to.Baseline - 1 - y;
+  if (row < to.Area.Top || row >= to.Area.Bottom) return;
+  std::uint32_t* pixels = to.Target.Row(row);
+  for (int i = 0; i < count; ++i) {
+    const int from = std::max<int>(spans[i].x, to.Area.Left);
+    const int end = std::min<int>(spans[i].x + spans[i].len, to.Area.Right);
+    const unsigned alpha = spans[i].coverage;
+    for (int x = from; x < end; ++x)
+      pixels[x] = alpha == 255 ? to.Colour : Blend(pixels[x], to.Colour, alpha);
+  }
+}
+
 // Font units to pixels at a size in 26.6 fixed point.
 int Scale(int fontUnits, long ppem, int unitsPerEm) {
   return static_cast<int>(std::lround(fontUnits * (ppem / 64.0) / unitsPerEm));
@@ -126,7 +166,9 @@ struct Glyph {
   int Top = 0;
   int Width = 0;
   int Height = 0;
+  // Empty for a glyph too large to keep: it is drawn from its outline.
   std::vector<std::uint8_t> Coverage;
+  bool FromOutline = false;
 };
 
 struct LoadedFace {
@@ -167,6 +209,7 @@ class FreeTypeFont final : public PlatformFont {
     const TRect area =
         IntersectRect(IntersectRect(clip, {0, 0, target.Width, target.Height}),
                       Bounds(x + glyph.Left, baseline - glyph.Top, glyph.Width, glyph.Height));
+    if (glyph.FromOutline) return DrawOutline(target, area, x, baseline, c, colour);
     for (int y = area.Top; y < area.Bottom; ++y) {
       const std::uint8_t* coverage = glyph.Coverage.data() +
                                      (y - (baseline - glyph.Top)) * glyph.Width +
@@ -185,11 +228,9 @@ class FreeTypeFont final : public PlatformFont {
 
  private:
   void Open() {
-    const int requestSize =
-        Description_.Height < 0
-            ? -Description_.Height
-            : (Description_.Height > 0 ? Description_.Height : DefaultCharacterHeight);
-    PatternPointer request = RequestPattern(Description_, requestSize);
+    PatternPointer request = RequestPattern(
+        Description_,
+        static_cast<double>(RequestedPixels(Description_.Height, DefaultCharacterHeight)));
     const FaceChoice choice = Match(request.get(), Description_);
     Primary_ = LoadFace(choice);
     Ppem_ = PixelsPerEm();
@@ -214,12 +255,12 @@ class FreeTypeFont final : public PlatformFont {
   // In 26.6 fixed point. The cell height of the desktop's fonts is the face's Windows ascent
   // plus descent, so a cell height picks the size whose cell is exactly that high.
   long PixelsPerEm() const {
-    if (Description_.Height < 0) return 64L * std::max(1, -Description_.Height);
-    if (Description_.Height == 0) return 64L * DefaultCharacterHeight;
+    const long requested = 64L * RequestedPixels(Description_.Height, DefaultCharacterHeight);
     const int units = CellUnits();
     FT_Face face = Primary_.Face.get();
-    if (!face || units <= 0) return 64L * Description_.Height;
-    return std::max(64L, std::lround(64.0 * Description_.Height * face->units_per_EM / units));
+    if (Description_.Height <= 0 || !face || units <= 0) return requested;
+    const double ppem = 64.0 * Description_.Height * face->units_per_EM / units;
+    return std::lround(std::clamp(ppem, 64.0, 64.0 * MaxPixelsPerEm));
   }
 
   int CellUnits() const {
@@ -277,12 +318,10 @@ class FreeTypeFont final : public PlatformFont {
     return Glyphs_.emplace(c, Render(c)).first->second;
   }
 
-  // Control characters take no room and draw nothing.
-  Glyph Render(char32_t c) const {
-    Glyph glyph;
-    if (c < 0x20 || c == 0x7F) return glyph;
+  // The glyph's slot, loaded with the made-up styles; null where it cannot be loaded.
+  FT_GlyphSlot Load(char32_t c) const {
     auto [face, index] = FaceFor(c);
-    if (!face || !face->Face) return glyph;
+    if (!face || !face->Face) return nullptr;
     FT_Face ft = face->Face.get();
     if (face->Oblique) {
       FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};
@@ -290,13 +329,37 @@ class FreeTypeFont final : public PlatformFont {
     }
     const FT_Error error = FT_Load_Glyph(ft, index, FT_LOAD_TARGET_LIGHT);
     if (face->Oblique) FT_Set_Transform(ft, nullptr, nullptr);
-    if (error != 0) return glyph;
+    if (error != 0) return nullptr;
     if (face->Embolden) FT_GlyphSlot_Embolden(ft->glyph);
-    if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_LIGHT) != 0) return glyph;
-    const FT_Bitmap& bitmap = ft->glyph->bitmap;
-    glyph.Advance = static_cast<int>((ft->glyph->advance.x + 32) >> 6);
-    glyph.Left = ft->glyph->bitmap_left;
-    glyph.Top = ft->glyph->bitmap_top;
+    return ft->glyph;
+  }
+
+  // Control characters take no room and draw nothing.
+  Glyph Render(char32_t c) const {
+    Glyph glyph;
+    if (c < 0x20 || c == 0x7F) return glyph;
+    const FT_GlyphSlot slot = Load(c);
+    if (!slot) return glyph;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+      FT_BBox box;
+      FT_Outline_Get_CBox(&slot->outline, &box);
+      const std::int64_t width = ((box.xMax + 63) >> 6) - (box.xMin >> 6);
+      const std::int64_t height = ((box.yMax + 63) >> 6) - (box.yMin >> 6);
+      if (width * height > MaxKeptGlyphPixels) {
+        glyph.Advance = static_cast<int>((slot->advance.x + 32) >> 6);
+        glyph.Left = static_cast<int>(box.xMin >> 6);
+        glyph.Top = static_cast<int>((box.yMax + 63) >> 6);
+        glyph.Width = static_cast<int>(width);
+        glyph.Height = static_cast<int>(height);
+        glyph.FromOutline = true;
+        return glyph;
+      }
+    }
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0) return glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    glyph.Advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    glyph.Left = slot->bitmap_left;
+    glyph.Top = slot->bitmap_top;
     glyph.Width = static_cast<int>(bitmap.width);
     glyph.Height = static_cast<int>(bitmap.rows);
     glyph.Coverage.resize(static_cast<std::size_t>(glyph.Width) * glyph.Height);
@@ -305,6 +368,23 @@ class FreeTypeFont final : public PlatformFont {
       std::copy_n(src, glyph.Width, glyph.Coverage.data() + y * glyph.Width);
     }
     return glyph;
+  }
+
+  // Rasterises only the part of the outline inside the area, straight onto the target.
+  void DrawOutline(PixelView target, const TRect& area, int x, int baseline, char32_t c,
+                   std::uint32_t colour) const {
+    if (area.Right <= area.Left || area.Bottom <= area.Top) return;
+    const FT_GlyphSlot slot = Load(c);
+    if (!slot || slot->format != FT_GLYPH_FORMAT_OUTLINE || !Engine_->Library()) return;
+    SpanTarget to{target, area, baseline, colour};
+    FT_Raster_Params params{};
+    params.source = &slot->outline;
+    params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+    params.gray_spans = BlendSpans;
+    params.user = &to;
+    params.clip_box = {area.Left, baseline - area.Bottom, area.Right, baseline - area.Top};
+    FT_Outline_Translate(&slot->outline, static_cast<FT_Pos>(x) * 64, 0);
+    FT_Outline_Render(Engine_->Library(), &slot->outline, &params);
   }
 
   // The primary face when it has the character; else a face that has it, matched by
