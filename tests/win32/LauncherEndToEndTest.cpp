@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -136,23 +137,36 @@ std::vector<HWND> WindowsOf(DWORD process, const std::wstring& className) {
   return search.Found;
 }
 
-void ClickAt(POINT screen) {
+// What a process shows, for a failure's message.
+std::string Describe(DWORD process) {
+  std::string text;
+  std::pair<DWORD, std::string*> search{process, &text};
+  EnumWindows(
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        auto* out = reinterpret_cast<std::pair<DWORD, std::string*>*>(param);
+        if (owner == out->first) {
+          *out->second += Ansi(ClassOf(hwnd)) + " \"" + Ansi(TextOf(hwnd)) + "\"" +
+                          (IsWindowVisible(hwnd) ? " visible\n" : " hidden\n");
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return text.empty() ? "no windows" : text;
+}
+
+// The cursor is put on the point (the launcher tracks what is under it while idle), then the
+// button goes down and up there, once each.
+void ClickAt(HWND hwnd, POINT client) {
+  POINT screen = client;
+  ClientToScreen(hwnd, &screen);
   SetCursorPos(screen.x, screen.y);
-  INPUT inputs[3] = {};
-  const int width = GetSystemMetrics(SM_CXSCREEN);
-  const int height = GetSystemMetrics(SM_CYSCREEN);
-  for (INPUT& input : inputs) {
-    input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(screen.x, 65535, width - 1);
-    input.mi.dy = MulDiv(screen.y, 65535, height - 1);
-  }
-  inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &inputs[0], sizeof(INPUT));
-  // The launcher learns of the button under the mouse while it is idle.
+  const LPARAM at = MAKELPARAM(client.x, client.y);
+  PostMessageW(hwnd, WM_MOUSEMOVE, 0, at);
   std::this_thread::sleep_for(300ms);
-  SendInput(2, &inputs[1], sizeof(INPUT));
+  PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
 }
 
 void PressEnter(HWND hwnd) {
@@ -209,6 +223,7 @@ class LauncherEndToEnd : public ::testing::Test {
         CopyFileW(BuiltProgram("recorder.exe").c_str(), (Dir + L"\\recorder.exe").c_str(), FALSE));
     WriteFile(Dir + L"\\background.bmp", BitmapFile(320, 200));
     Record = Dir + L"\\record.txt";
+    DeleteFileW(Record.c_str());
     SetEnvironmentVariableW(L"AUTORUN_RECORD", Record.c_str());
   }
 
@@ -221,6 +236,8 @@ class LauncherEndToEnd : public ::testing::Test {
       CloseHandle(Process.hThread);
     }
     SetEnvironmentVariableW(L"AUTORUN_RECORD", nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(Dir, ignored);
   }
 
   void WriteMenu(const std::string& text) { WriteFile(Dir + L"\\menu.sfa", text); }
@@ -277,12 +294,6 @@ class LauncherEndToEnd : public ::testing::Test {
     DWORD code = 0;
     GetExitCodeProcess(Process.hProcess, &code);
     return code;
-  }
-
-  POINT ScreenPoint(HWND hwnd, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(hwnd, &p);
-    return p;
   }
 
   std::wstring Dir;
@@ -367,7 +378,7 @@ TEST_F(LauncherEndToEnd, ClickStartsTheProgramWithItsArgumentsInItsDirectoryThen
   Start();
   HWND window = MainWindow();
   ASSERT_NE(window, nullptr);
-  ClickAt(ScreenPoint(window, 110, 22));
+  ClickAt(window, {110, 22});
   EXPECT_EQ(WaitForRecord(), "arg:alpha\narg:beta gamma\narg:d\"e\ncwd:" + Ansi(Dir) + "\n");
   EXPECT_EQ(ExitCode(), 0u);
 }
@@ -377,7 +388,7 @@ TEST_F(LauncherEndToEnd, NoticesComeBeforeAndAfterTheLaunchAndTheMenuStays) {
   Start();
   HWND window = MainWindow();
   ASSERT_NE(window, nullptr);
-  ClickAt(ScreenPoint(window, 110, 72));
+  ClickAt(window, {110, 72});
   HWND before = Notice();
   ASSERT_NE(before, nullptr);
   EXPECT_EQ(TextOf(before), L"Demo Disc");
@@ -403,8 +414,9 @@ TEST_F(LauncherEndToEnd, MissingPictureGivesTheSystemsErrorBoxThenExitZero) {
     auto boxes = WindowsOf(Process.dwProcessId, L"#32770");
     box = boxes.empty() ? nullptr : boxes.front();
     return box != nullptr;
-  }));
-  EXPECT_EQ(TextOf(box), L"Autorun");
+  })) << Describe(Process.dwProcessId);
+  // The initial title: the program's name, all but its first letter in lower case.
+  EXPECT_EQ(TextOf(box), L"autorun");
   wchar_t text[512] = {};
   GetDlgItemTextW(box, 0xFFFF, text, 512);
   EXPECT_EQ(std::wstring(text), L"Cannot open file " + Dir + L"\\missing.bmp.");

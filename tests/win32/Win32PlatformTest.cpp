@@ -16,8 +16,8 @@ struct Win32Driver {
   void Idle() { platform.WaitEventFor(25); }
   void PutCursor(TPoint screen) { platform.WarpCursor(screen); }
   std::uint32_t ShownPixel(WindowId window, TPoint client) {
-    const TPoint at = ClientToScreen(platform, window, client);
-    const auto pixels = platform.GrabScreen({at.X, at.Y, at.X + 1, at.Y + 1});
+    const auto pixels =
+        platform.GrabClient(window, {client.X, client.Y, client.X + 1, client.Y + 1});
     return pixels.empty() ? 0xDEADBEEF : pixels.front();
   }
   Win32Platform platform;

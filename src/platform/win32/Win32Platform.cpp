@@ -628,9 +628,11 @@ void Win32Platform::SetOwner(WindowId window, WindowId owner) {
   }
 }
 
-std::vector<std::uint32_t> Win32Platform::GrabScreen(const TRect& area) const {
-  if (area.IsEmpty()) return {};
-  HDC screen = GetDC(nullptr);
+// Read through the window's own device context: under Wine the screen's reads back black.
+std::vector<std::uint32_t> Win32Platform::GrabClient(WindowId window, const TRect& area) const {
+  HWND hwnd = HandleOf(window);
+  if (area.IsEmpty() || !hwnd) return {};
+  HDC screen = GetDC(hwnd);
   HDC memory = CreateCompatibleDC(screen);
   const BITMAPINFO info = TopDownInfo(area.Width(), area.Height());
   void* bits = nullptr;
@@ -647,6 +649,6 @@ std::vector<std::uint32_t> Win32Platform::GrabScreen(const TRect& area) const {
     DeleteObject(bitmap);
   }
   DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  ReleaseDC(hwnd, screen);
   return pixels;
 }

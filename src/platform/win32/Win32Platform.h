@@ -31,10 +31,11 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   Win32Platform& operator=(const Win32Platform&) = delete;
 
   // For tests: WaitEvent with a limit (false when nothing arrived in time), the cursor moved
-  // as a user would, the screen's pixels (0x00RRGGBB, row after row), a window's handle.
+  // as a user would, what a window's client area shows (0x00RRGGBB, row after row), a
+  // window's handle.
   bool WaitEventFor(int ms);
   void WarpCursor(TPoint screen);
-  std::vector<std::uint32_t> GrabScreen(const TRect& area) const;
+  std::vector<std::uint32_t> GrabClient(WindowId window, const TRect& area) const;
   HWND__* HandleOf(WindowId window) const;
 
   WindowId NewWindow(WindowKind kind) override;
@@ -63,6 +64,7 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   std::vector<TRect> Monitors() const override;
   int PixelsPerInch() const override { return PixelsPerInch_; }
   std::optional<FontDescription> MessageBoxFont() const override;
+  bool HasStandardErrorBox() const override { return true; }
   void ShowErrorBox(WindowId owner, const std::string& caption, const std::string& text) override;
   void SetOwner(WindowId window, WindowId owner) override;
 
