@@ -236,8 +236,9 @@ class LauncherEndToEnd : public ::testing::Test {
       CloseHandle(Process.hThread);
     }
     SetEnvironmentVariableW(L"AUTORUN_RECORD", nullptr);
+    // A failed test's folder stays for a look.
     std::error_code ignored;
-    std::filesystem::remove_all(Dir, ignored);
+    if (!HasFailure()) std::filesystem::remove_all(Dir, ignored);
   }
 
   void WriteMenu(const std::string& text) { WriteFile(Dir + L"\\menu.sfa", text); }
@@ -330,10 +331,17 @@ TEST_F(LauncherEndToEnd, WindowShowsTheCaptionWithOuterSizeThePicture) {
 // Both draw text with GDI, so the window and the tool's picture agree to the pixel.
 TEST_F(LauncherEndToEnd, ClientAreaIsWhatRenderDraws) {
   WriteMenu(TwoEntries);
-  SetCursorPos(0, 0);
   Start();
   HWND window = MainWindow();
   ASSERT_NE(window, nullptr);
+  // Away from every button, so none is hot. Wine moves the pointer only once the caller has
+  // a window on the display, so this comes after the launcher's window is up.
+  ASSERT_TRUE(WaitFor([] {
+    SetCursorPos(0, 0);
+    POINT p{};
+    GetCursorPos(&p);
+    return p.x == 0 && p.y == 0;
+  }));
   std::this_thread::sleep_for(500ms);
   int width = 0, height = 0;
   const std::vector<std::uint8_t> shown = ClientPixels(window, width, height);

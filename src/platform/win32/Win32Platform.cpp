@@ -549,12 +549,12 @@ std::uint64_t Win32Platform::TickCount() const {
 
 // Mouse and screen.
 
-void Win32Platform::CapturePointer(bool on) {
-  if (!on) {
-    ::ReleaseCapture();
-  } else if (Win32WindowData* data = Find(CaptureWindow())) {
-    ::SetCapture(data->Handle);
-  }
+void Win32Platform::GrabPointer(const Win32WindowData& window) {
+  ::SetCapture(window.Handle);
+}
+
+void Win32Platform::UngrabPointer() {
+  ::ReleaseCapture();
 }
 
 TPoint Win32Platform::CursorPos() const {

@@ -75,7 +75,8 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   void HandleQueueMessage(unsigned message, std::uintptr_t wParam);
 
  protected:
-  void CapturePointer(bool on) override;
+  void GrabPointer(const Win32WindowData& window) override;
+  void UngrabPointer() override;
 
  private:
   bool HandleInput(WindowId window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
