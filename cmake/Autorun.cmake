@@ -16,6 +16,11 @@ function(autorun_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "AUTORUN_TEST_DATA=${AUTORUN_HOST_PATH_PREFIX}${CMAKE_SOURCE_DIR}/tests/data;AUTORUN_BIN=${AUTORUN_HOST_PATH_PREFIX}${CMAKE_BINARY_DIR}/bin;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/tests/fonts/fonts.conf;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+  # AUTORUN_TEST_FILTER_<name>: tests of the binary left out in this build.
+  if(DEFINED AUTORUN_TEST_FILTER_${name})
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+                 "GTEST_FILTER=${AUTORUN_TEST_FILTER_${name}}")
+  endif()
 endfunction()
 
 # autorun_bench(NAME SOURCES... [DEPS libs...]): built, never run by the tests.

@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "profile/ColorText.h"
 #include "profile/FontText.h"
+#include "profile/Paths.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ bool IsDirectory(const std::string& path) {
 // A directory stands for the menu file in it.
 std::string MenuFileName(const std::string& path) {
   if (!IsDirectory(path)) return path;
-  return path + (path.back() == '/' ? "" : "/") + "menu.sfa";
+  return NormalDir(path) + "menu.sfa";
 }
 
 // ---- JSON ----

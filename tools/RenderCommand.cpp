@@ -13,6 +13,7 @@
 #include "launcher/uMain.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/png/Png.h"
+#include "profile/Paths.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ void SetUpScreen(HeadlessPlatform& platform, const RenderOptions& options) {
   platform.SetDefaultFrame(FrameExtents{}, FrameExtents{});
   platform.SetPixelsPerInch(options.PixelsPerInch);
   platform.SetCursorPos(TPoint{-100000, -100000});
-  platform.SetExecutablePath(options.Dir + (options.Dir.ends_with('/') ? "" : "/") + "autorun");
+  platform.SetExecutablePath(NormalDir(options.Dir) + "autorun");
 }
 
 }  // namespace

@@ -282,14 +282,36 @@ void TApplication::ShowErrorReport(const Exception& error) {
   ShowErrorBox(AppTitle(), AddFullStop(error.Message()));
 }
 
+// The system's own box, modal to the program's windows; the forms disabled around it as
+// around a notice, and the active one active again after.
+void TApplication::ShowStandardErrorBox(const std::string& caption, const std::string& text) {
+  Platform& platform = Platform::Current();
+  SetCaptureControl(nullptr);
+  platform.ReleaseCapture();
+  const WindowId previousActive = platform.ActiveWindow();
+  std::vector<TComponentRef> disabled;
+  for (TForm* other : TForm::Forms()) {
+    if (!other->Visible() || !other->Enabled()) continue;
+    other->SetEnabled(false);
+    disabled.emplace_back(other);
+  }
+  platform.ShowErrorBox(MainForm_ ? MainForm_->Handle() : NoWindow, caption, text);
+  for (TComponentRef& ref : disabled) {
+    if (auto* other = static_cast<TForm*>(ref.Get())) other->SetEnabled(true);
+  }
+  if (TForm::FromHandle(previousActive)) platform.Activate(previousActive);
+}
+
 // Standard error gets the text too: the usual place for a program's error on POSIX, and the
 // only one when no window can be shown.
 void TApplication::ShowErrorBox(const std::string& caption, const std::string& text) {
   std::fprintf(stderr, "%s\n", text.c_str());
-  if (!CurrentPlatform()) return;
+  Platform* platform = CurrentPlatform();
+  if (!platform) return;
   // The report runs inside the handlers that catch errors: a failure of its own would end the
   // process unreported, so it ends here, with the text on standard error already.
   try {
+    if (platform->HasStandardErrorBox()) return ShowStandardErrorBox(caption, text);
     auto form = std::make_unique<TMessageForm>(this);
     form->Build(text, caption, true);
     ShowModal(*form);

@@ -84,6 +84,7 @@ class TApplication : public TComponent, public TFormHost {
   void ApplyTaskbarTitle();
   // Our own error box: the text, a stop icon, one OK button.
   void ShowErrorBox(const std::string& caption, const std::string& text);
+  void ShowStandardErrorBox(const std::string& caption, const std::string& text);
 
   std::string Title_;
   mutable TIcon AppIcon_;

@@ -164,6 +164,9 @@ class Platform : public HostServices {
 
   // The desktop's message font; none where the platform has no such setting.
   virtual std::optional<FontDescription> MessageBoxFont() const = 0;
+  // Whether the system has a standard message box that ShowErrorBox shows; where it has
+  // none, the application draws its own.
+  virtual bool HasStandardErrorBox() const { return false; }
   // The standard message box with an OK button and the error icon; returns once closed.
   virtual void ShowErrorBox(WindowId owner, const std::string& caption,
                             const std::string& text) = 0;

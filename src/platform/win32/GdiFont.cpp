@@ -1,0 +1,250 @@
+#include "platform/win32/GdiFont.h"
+
+#include "platform/win32/SystemHeaders.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <cwchar>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/CodePage.h"
+#include "platform/win32/Win32Text.h"
+
+namespace {
+
+// The character height of a description with Height 0, as on every platform.
+constexpr int DefaultCharacterHeight = 12;
+
+bool IsDefaultFace(const std::string& face) {
+  if (face.empty()) return true;
+  if (face.size() != 7) return false;
+  for (std::size_t i = 0; i < 7; ++i) {
+    if (std::tolower(static_cast<unsigned char>(face[i])) != "default"[i]) return false;
+  }
+  return true;
+}
+
+BYTE PitchOf(std::uint8_t pitch) {
+  if (pitch == 1) return VARIABLE_PITCH;
+  if (pitch == 2) return FIXED_PITCH;
+  return DEFAULT_PITCH;
+}
+
+LOGFONTW LogFontOf(const FontDescription& d) {
+  LOGFONTW font{};
+  font.lfHeight = d.Height != 0 ? d.Height : -DefaultCharacterHeight;
+  font.lfWeight = d.Weight;
+  font.lfItalic = d.Italic;
+  font.lfUnderline = d.Underline;
+  font.lfStrikeOut = d.StrikeOut;
+  font.lfCharSet = d.Charset;
+  font.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  font.lfQuality = ANTIALIASED_QUALITY;
+  font.lfPitchAndFamily = PitchOf(d.Pitch);
+  if (!IsDefaultFace(d.Face)) {
+    const std::wstring face = Wide(d.Face);
+    wcsncpy(font.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+  }
+  return font;
+}
+
+std::wstring Utf16Of(char32_t c) {
+  if (c < 0x10000) return std::wstring(1, static_cast<wchar_t>(c));
+  return {static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10)),
+          static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
+}
+
+// A glyph's coverage (0-255), placed relative to the character's origin on the baseline.
+struct Glyph {
+  int Left = 0;
+  int Top = 0;  // rows above the baseline, negative below
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint8_t> Coverage;
+};
+
+class GdiFont final : public PlatformFont {
+ public:
+  explicit GdiFont(const FontDescription& description) : Description_(description) {
+    const LOGFONTW logFont = LogFontOf(description);
+    Font_ = CreateFontIndirectW(&logFont);
+    Dc_ = CreateCompatibleDC(nullptr);
+    Previous_ = SelectObject(Dc_, Font_ ? Font_ : GetStockObject(DEFAULT_GUI_FONT));
+    ComputeMetrics();
+  }
+
+  ~GdiFont() override {
+    if (Canvas_) SelectObject(CanvasDc_, PreviousCanvas_);
+    if (CanvasDc_) DeleteDC(CanvasDc_);
+    if (Canvas_) DeleteObject(Canvas_);
+    SelectObject(Dc_, Previous_);
+    DeleteDC(Dc_);
+    if (Font_) DeleteObject(Font_);
+  }
+
+  GdiFont(const GdiFont&) = delete;
+  GdiFont& operator=(const GdiFont&) = delete;
+
+  const FontMetrics& Metrics() const override { return Metrics_; }
+
+  std::u32string Decode(std::string_view text) const override {
+    return DecodeCodePage(text, TextIsUtf8() ? CP_UTF8 : CodePageOfCharset(Description_.Charset));
+  }
+
+  int Advance(char32_t c) const override {
+    if (c < 0x20) return 0;
+    auto found = Advances_.find(c);
+    if (found != Advances_.end()) return found->second;
+    const std::wstring text = Utf16Of(c);
+    SIZE size{};
+    GetTextExtentPoint32W(Dc_, text.data(), static_cast<int>(text.size()), &size);
+    return Advances_[c] = static_cast<int>(size.cx);
+  }
+
+  void DrawChar(PixelView target, const TRect& clip, int x, int baseline, char32_t c,
+                std::uint32_t colour) const override {
+    if (c < 0x20) return;
+    const Glyph& glyph = GlyphOf(c);
+    const TRect area =
+        IntersectRect(IntersectRect(clip, {0, 0, target.Width, target.Height}),
+                      Bounds(x + glyph.Left, baseline - glyph.Top, glyph.Width, glyph.Height));
+    for (int y = area.Top; y < area.Bottom; ++y) {
+      const std::uint8_t* coverage =
+          glyph.Coverage.data() +
+          static_cast<std::size_t>(y - (baseline - glyph.Top)) * glyph.Width;
+      std::uint32_t* row = target.Row(y);
+      for (int px = area.Left; px < area.Right; ++px) {
+        const int alpha = coverage[px - (x + glyph.Left)];
+        if (alpha) row[px] = Blend(row[px], colour, alpha);
+      }
+    }
+  }
+
+ private:
+  static std::uint32_t Blend(std::uint32_t under, std::uint32_t over, int alpha) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+      const int a = static_cast<int>((under >> shift) & 0xFF);
+      const int b = static_cast<int>((over >> shift) & 0xFF);
+      out |= static_cast<std::uint32_t>((a * (255 - alpha) + b * alpha + 127) / 255) << shift;
+    }
+    return out;
+  }
+
+  void ComputeMetrics() {
+    TEXTMETRICW text{};
+    GetTextMetricsW(Dc_, &text);
+    FontMetrics& m = Metrics_;
+    m.Ascent = text.tmAscent;
+    m.Descent = text.tmDescent;
+    m.AverageCharWidth = text.tmAveCharWidth;
+    m.Underline = Description_.Underline;
+    m.StrikeOut = Description_.StrikeOut;
+    m.UnderlineThickness = 1;
+    m.UnderlineOffset = std::max(1, m.Descent / 2);
+    m.StrikeOutThickness = 1;
+    m.StrikeOutOffset = -m.Ascent / 3;
+    const UINT size = GetOutlineTextMetricsW(Dc_, 0, nullptr);
+    if (size == 0) return;  // a raster font: the estimates above stand
+    std::vector<std::uint8_t> buffer(size);
+    auto* outline = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
+    if (!GetOutlineTextMetricsW(Dc_, size, outline)) return;
+    m.UnderlineThickness = std::max(1, static_cast<int>(outline->otmsUnderscoreSize));
+    m.UnderlineOffset = std::clamp(-outline->otmsUnderscorePosition, 1,
+                                   std::max(1, m.Descent - m.UnderlineThickness));
+    m.StrikeOutThickness = std::max(1, static_cast<int>(outline->otmsStrikeoutSize));
+    m.StrikeOutOffset = -outline->otmsStrikeoutPosition;
+  }
+
+  // One reusable 32-bit DIB section, large enough for any glyph of the font with room for
+  // overhangs on every side.
+  void EnsureCanvas() const {
+    if (Canvas_) return;
+    const int cell = Metrics_.Height();
+    CanvasWidth_ = std::max(8, 4 * cell);
+    CanvasHeight_ = std::max(8, 3 * cell);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = CanvasWidth_;
+    info.bmiHeader.biHeight = -CanvasHeight_;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    CanvasDc_ = CreateCompatibleDC(nullptr);
+    Canvas_ = CreateDIBSection(CanvasDc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    CanvasBits_ = static_cast<std::uint32_t*>(bits);
+    if (!Canvas_) return;
+    PreviousCanvas_ = SelectObject(CanvasDc_, Canvas_);
+    SelectObject(CanvasDc_, Font_ ? Font_ : GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(CanvasDc_, TRANSPARENT);
+    SetTextColor(CanvasDc_, RGB(255, 255, 255));
+    SetTextAlign(CanvasDc_, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
+  }
+
+  // White text on black: the red channel is the coverage.
+  Glyph Rasterise(char32_t c) const {
+    Glyph glyph;
+    EnsureCanvas();
+    if (!Canvas_) return glyph;
+    GdiFlush();
+    std::memset(CanvasBits_, 0, static_cast<std::size_t>(CanvasWidth_) * CanvasHeight_ * 4);
+    const int originX = CanvasWidth_ / 4;
+    const int baseline = Metrics_.Height();
+    const std::wstring text = Utf16Of(c);
+    ExtTextOutW(CanvasDc_, originX, baseline, 0, nullptr, text.data(),
+                static_cast<UINT>(text.size()), nullptr);
+    GdiFlush();
+    TRect ink;
+    for (int y = 0; y < CanvasHeight_; ++y) {
+      for (int x = 0; x < CanvasWidth_; ++x) {
+        if (CoverageAt(x, y)) ink = UnionRect(ink, {x, y, x + 1, y + 1});
+      }
+    }
+    if (ink.IsEmpty()) return glyph;
+    glyph.Left = ink.Left - originX;
+    glyph.Top = baseline - ink.Top;
+    glyph.Width = ink.Width();
+    glyph.Height = ink.Height();
+    glyph.Coverage.reserve(static_cast<std::size_t>(glyph.Width) * glyph.Height);
+    for (int y = ink.Top; y < ink.Bottom; ++y) {
+      for (int x = ink.Left; x < ink.Right; ++x) glyph.Coverage.push_back(CoverageAt(x, y));
+    }
+    return glyph;
+  }
+
+  std::uint8_t CoverageAt(int x, int y) const {
+    return static_cast<std::uint8_t>(
+        (CanvasBits_[static_cast<std::size_t>(y) * CanvasWidth_ + x] >> 16) & 0xFF);
+  }
+
+  const Glyph& GlyphOf(char32_t c) const {
+    auto found = Glyphs_.find(c);
+    if (found != Glyphs_.end()) return found->second;
+    return Glyphs_[c] = Rasterise(c);
+  }
+
+  FontDescription Description_;
+  HFONT Font_ = nullptr;
+  HDC Dc_ = nullptr;
+  HGDIOBJ Previous_ = nullptr;
+  FontMetrics Metrics_;
+  // Made on the first glyph drawn.
+  mutable HDC CanvasDc_ = nullptr;
+  mutable HBITMAP Canvas_ = nullptr;
+  mutable HGDIOBJ PreviousCanvas_ = nullptr;
+  mutable std::uint32_t* CanvasBits_ = nullptr;
+  mutable int CanvasWidth_ = 0;
+  mutable int CanvasHeight_ = 0;
+  mutable std::unordered_map<char32_t, int> Advances_;
+  mutable std::unordered_map<char32_t, Glyph> Glyphs_;
+};
+
+}  // namespace
+
+std::unique_ptr<PlatformFont> CreateGdiFont(const FontDescription& description) {
+  return std::make_unique<GdiFont>(description);
+}

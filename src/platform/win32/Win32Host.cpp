@@ -1,0 +1,113 @@
+#include "platform/win32/Win32Host.h"
+
+#include "platform/win32/SystemHeaders.h"
+
+#include "platform/CodePage.h"
+#include "platform/win32/GdiFont.h"
+#include "platform/win32/Win32Text.h"
+
+namespace {
+
+// 100-nanosecond intervals between 1601-01-01 and 1970-01-01.
+constexpr std::uint64_t UnixEpochInFileTime = 116444736000000000ULL;
+
+std::uint64_t Join(DWORD high, DWORD low) {
+  return (std::uint64_t{high} << 32) | low;
+}
+
+struct HandleCloser {
+  void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+
+}  // namespace
+
+Win32Host::Win32Host() {
+  ComReady_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+}
+
+Win32Host::~Win32Host() {
+  if (ComReady_) CoUninitialize();
+}
+
+std::unique_ptr<PlatformFont> Win32Host::CreateFont(const FontDescription& description) const {
+  return CreateGdiFont(description);
+}
+
+std::u32string Win32Host::DecodeText(std::string_view text, int codePage) const {
+  return DecodeCodePage(text, codePage);
+}
+
+std::string Win32Host::EncodeText(std::u32string_view text, int codePage) const {
+  return EncodeCodePage(text, codePage);
+}
+
+int Win32Host::AnsiCodePage() const {
+  return static_cast<int>(GetACP());
+}
+
+std::optional<FileStatus> Win32Host::QueryFileStatus(const std::string& path) const {
+  // No access asked, only attributes: works on files that others hold open.
+  HANDLE raw =
+      CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (raw == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::unique_ptr<void, HandleCloser> handle(raw);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(raw, &info)) return std::nullopt;
+  FileStatus status;
+  status.Size = Join(info.nFileSizeHigh, info.nFileSizeLow);
+  const std::uint64_t written =
+      Join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime);
+  const std::int64_t sinceEpoch =
+      static_cast<std::int64_t>(written) - static_cast<std::int64_t>(UnixEpochInFileTime);
+  status.ModifiedSeconds = sinceEpoch / 10000000;
+  status.ModifiedNanoseconds = (sinceEpoch % 10000000) * 100;
+  status.Inode = Join(info.nFileIndexHigh, info.nFileIndexLow);
+  status.Device = info.dwVolumeSerialNumber;
+  status.IsRegularFile = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  return status;
+}
+
+// The file system itself ignores case and takes "\" and "/" alike.
+std::string Win32Host::ResolvePath(std::string_view path) const {
+  return std::string(path);
+}
+
+bool Win32Host::SetCurrentDir(std::string_view path) {
+  return SetCurrentDirectoryW(Wide(path).c_str()) != 0;
+}
+
+// The shell decides what "open" means (a program, a document's program, a folder window).
+// Its own error boxes are left out: the launcher reports nothing of a launch.
+bool Win32Host::ShellOpen(std::string_view file, std::string_view parameters,
+                          std::string_view directory) {
+  const std::wstring wideFile = Wide(file);
+  const std::wstring wideParameters = Wide(parameters);
+  const std::wstring wideDirectory = Wide(directory);
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+  info.lpVerb = L"open";
+  info.lpFile = wideFile.c_str();
+  info.lpParameters = wideParameters.empty() ? nullptr : wideParameters.c_str();
+  info.lpDirectory = wideDirectory.empty() ? nullptr : wideDirectory.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  return ShellExecuteExW(&info) != FALSE;
+}
+
+std::string Win32Host::ExecutablePath() const {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return Narrow(path);
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+std::unique_ptr<HostServices> NewHostServices() {
+  return std::make_unique<Win32Host>();
+}

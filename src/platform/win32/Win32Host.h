@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/HostServices.h"
+
+// The services of Windows: GDI fonts, the system's code pages, file status, the shell's
+// "open" and the module's path. All system calls are the wide ones, fed through the
+// process's text code page.
+class Win32Host final : public HostServices {
+ public:
+  // The shell and the image codecs need COM on this thread.
+  Win32Host();
+  ~Win32Host() override;
+  Win32Host(const Win32Host&) = delete;
+  Win32Host& operator=(const Win32Host&) = delete;
+
+  std::unique_ptr<PlatformFont> CreateFont(const FontDescription& description) const override;
+  std::u32string DecodeText(std::string_view text, int codePage) const override;
+  std::string EncodeText(std::u32string_view text, int codePage) const override;
+  int AnsiCodePage() const override;
+  std::optional<FileStatus> QueryFileStatus(const std::string& path) const override;
+  std::string ResolvePath(std::string_view path) const override;
+  bool SetCurrentDir(std::string_view path) override;
+  bool ShellOpen(std::string_view file, std::string_view parameters,
+                 std::string_view directory) override;
+  std::string ExecutablePath() const override;
+
+ private:
+  bool ComReady_ = false;
+};

@@ -1,0 +1,654 @@
+#include "platform/win32/Win32Platform.h"
+
+#include "platform/win32/SystemHeaders.h"
+
+#include <algorithm>
+
+#include "base/Exception.h"
+#include "base/Messages.h"
+#include "platform/CodePage.h"
+#include "platform/win32/Win32Text.h"
+
+namespace {
+
+constexpr wchar_t WindowClass[] = L"AutorunWindow";
+constexpr wchar_t QueueClass[] = L"AutorunQueue";
+constexpr UINT_PTR TimerId = 1;
+
+constexpr DWORD NormalStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD DialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+
+Win32Platform* PlatformOf(HWND hwnd) {
+  return reinterpret_cast<Win32Platform*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+// The platform rides along in the creation parameters and stays in the window's user data.
+void RememberPlatform(HWND hwnd, LPARAM lParam) {
+  const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+  SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+}
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) RememberPlatform(hwnd, lParam);
+  Win32Platform* platform = PlatformOf(hwnd);
+  std::intptr_t result = 0;
+  if (platform && platform->HandleMessage(hwnd, message, wParam, lParam, result)) return result;
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK QueueProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) RememberPlatform(hwnd, lParam);
+  if (Win32Platform* platform = PlatformOf(hwnd)) platform->HandleQueueMessage(message, wParam);
+  if (message == WM_QUERYENDSESSION) return TRUE;
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+bool RegisterClasses(HINSTANCE instance) {
+  WNDCLASSEXW window{};
+  window.cbSize = sizeof window;
+  window.lpfnWndProc = WindowProc;
+  window.hInstance = instance;
+  window.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  // The program's own icon, where the file has one, for windows not given another.
+  window.hIcon = LoadIconW(instance, L"MAINICON");
+  window.lpszClassName = WindowClass;
+  WNDCLASSEXW queue{};
+  queue.cbSize = sizeof queue;
+  queue.lpfnWndProc = QueueProc;
+  queue.hInstance = instance;
+  queue.lpszClassName = QueueClass;
+  const bool windowOk = RegisterClassExW(&window) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  const bool queueOk = RegisterClassExW(&queue) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  return windowOk && queueOk;
+}
+
+TRect RectOf(const RECT& r) {
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+unsigned ShiftState() {
+  unsigned shift = 0;
+  if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
+  if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+  if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+  return shift;
+}
+
+TPoint PointOf(LPARAM lParam) {
+  return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+}
+
+BITMAPINFO TopDownInfo(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+// Our pixels are 0x00RRGGBB, which is a 32-bit DIB's own order.
+void Blit(HDC dc, const Win32WindowData& data, const TRect& wanted) {
+  const TRect area = IntersectRect(wanted, {0, 0, data.ShownWidth, data.ShownHeight});
+  if (area.IsEmpty()) return;
+  const BITMAPINFO info = TopDownInfo(data.ShownWidth, area.Height());
+  SetDIBitsToDevice(dc, area.Left, area.Top, static_cast<DWORD>(area.Width()),
+                    static_cast<DWORD>(area.Height()), area.Left, 0, 0,
+                    static_cast<UINT>(area.Height()),
+                    data.Shown.data() + static_cast<std::size_t>(area.Top) * data.ShownWidth, &info,
+                    DIB_RGB_COLORS);
+}
+
+HICON IconFromPixels(const IconPixels& icon) {
+  const BITMAPINFO info = TopDownInfo(icon.Width, icon.Height);
+  void* bits = nullptr;
+  HDC screen = GetDC(nullptr);
+  HBITMAP colour = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ReleaseDC(nullptr, screen);
+  if (!colour) return nullptr;
+  std::copy(icon.Argb.begin(), icon.Argb.end(), static_cast<std::uint32_t*>(bits));
+  // The alpha channel decides; the mask only has to exist.
+  HBITMAP mask = CreateBitmap(icon.Width, icon.Height, 1, 1, nullptr);
+  ICONINFO iconInfo{};
+  iconInfo.fIcon = TRUE;
+  iconInfo.hbmColor = colour;
+  iconInfo.hbmMask = mask;
+  HICON result = CreateIconIndirect(&iconInfo);
+  DeleteObject(colour);
+  DeleteObject(mask);
+  return result;
+}
+
+std::uint8_t PitchOfFamily(BYTE pitchAndFamily) {
+  switch (pitchAndFamily & 3) {
+    case VARIABLE_PITCH:
+      return 1;
+    case FIXED_PITCH:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+MouseButton ButtonOf(UINT message) {
+  switch (message) {
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      return MouseButton::mbRight;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+      return MouseButton::mbMiddle;
+    default:
+      return MouseButton::mbLeft;
+  }
+}
+
+}  // namespace
+
+Win32Platform::Win32Platform() : BackendPlatform(NewHostServices()) {
+  Instance_ = GetModuleHandleW(nullptr);
+  if (!RegisterClasses(Instance_)) throw EOutOfResources(Messages::SOutOfResources);
+  Queue_ =
+      CreateWindowExW(0, QueueClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Instance_, this);
+  if (!Queue_) throw EOutOfResources(Messages::SOutOfResources);
+  HDC screen = GetDC(nullptr);
+  PixelsPerInch_ = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+}
+
+Win32Platform::~Win32Platform() {
+  StopTimer();
+  while (!Windows_.empty()) DestroyWindow(Windows_.begin()->first);
+  ::DestroyWindow(Queue_);
+}
+
+HWND__* Win32Platform::HandleOf(WindowId window) const {
+  const Win32WindowData* data = Find(window);
+  return data ? data->Handle : nullptr;
+}
+
+WindowId Win32Platform::IdOf(HWND hwnd) const {
+  for (const auto& [id, data] : Windows_) {
+    if (data.Handle == hwnd) return id;
+  }
+  return NoWindow;
+}
+
+void Win32Platform::Push(Event event) {
+  Pending_.push_back(std::move(event));
+}
+
+// Windows.
+
+WindowId Win32Platform::NewWindow(WindowKind kind) {
+  const bool dialog = kind == WindowKind::wkDialog;
+  HWND hwnd = CreateWindowExW(dialog ? WS_EX_DLGMODALFRAME : 0, WindowClass, L"",
+                              dialog ? DialogStyle : NormalStyle, 0, 0, 0, 0, nullptr, nullptr,
+                              Instance_, this);
+  if (!hwnd) throw EOutOfResources(Messages::SOutOfResources);
+  const WindowId id = NextId_++;
+  Win32WindowData data;
+  data.Kind = kind;
+  data.Handle = hwnd;
+  AddWindow(id, std::move(data));
+  return id;
+}
+
+void Win32Platform::DestroyWindow(WindowId window) {
+  Win32WindowData* data = Find(window);
+  if (!data) return;
+  HWND hwnd = data->Handle;
+  HICON icon = data->Icon;
+  RemoveWindow(window);
+  ::DestroyWindow(hwnd);
+  if (icon) DestroyIcon(icon);
+  std::erase_if(Pending_, [window](const Event& e) { return e.Window == window; });
+}
+
+void Win32Platform::SetCaption(WindowId window, const std::string& caption) {
+  if (Win32WindowData* data = Find(window)) SetWindowTextW(data->Handle, Wide(caption).c_str());
+}
+
+void Win32Platform::SetIcon(WindowId window, const IconPixels& icon) {
+  Win32WindowData* data = Find(window);
+  if (!data || icon.Empty()) return;
+  HICON made = IconFromPixels(icon);
+  if (!made) return;
+  SendMessageW(data->Handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(made));
+  SendMessageW(data->Handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(made));
+  if (data->Icon) DestroyIcon(data->Icon);
+  data->Icon = made;
+}
+
+void Win32Platform::SetBounds(WindowId window, const TRect& outer) {
+  if (Win32WindowData* data = Find(window)) {
+    SetWindowPos(data->Handle, nullptr, outer.Left, outer.Top, outer.Width(), outer.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+TRect Win32Platform::Bounds(WindowId window) const {
+  const Win32WindowData* data = Find(window);
+  if (!data) return {};
+  RECT r{};
+  GetWindowRect(data->Handle, &r);
+  return RectOf(r);
+}
+
+FrameExtents Win32Platform::Frame(WindowId window) const {
+  const Win32WindowData* data = Find(window);
+  if (!data) return {};
+  RECT outer{}, client{};
+  GetWindowRect(data->Handle, &outer);
+  GetClientRect(data->Handle, &client);
+  POINT origin{0, 0};
+  ClientToScreen(data->Handle, &origin);
+  return {origin.x - outer.left, origin.y - outer.top, outer.right - (origin.x + client.right),
+          outer.bottom - (origin.y + client.bottom)};
+}
+
+void Win32Platform::Show(WindowId window, ShowCommand command) {
+  Win32WindowData* data = Find(window);
+  if (!data) return;
+  switch (command) {
+    case ShowCommand::scHide:
+      ShowWindow(data->Handle, SW_HIDE);
+      break;
+    case ShowCommand::scShow:
+      // The first normal window follows how the program was started (the start-up info's
+      // show state, as SW_SHOWDEFAULT asks); every later showing is a plain one.
+      if (FirstShow_ && data->Kind == WindowKind::wkNormal) {
+        FirstShow_ = false;
+        ShowWindow(data->Handle, SW_SHOWDEFAULT);
+      } else {
+        ShowWindow(data->Handle, SW_SHOW);
+      }
+      SetForegroundWindow(data->Handle);
+      break;
+    case ShowCommand::scMinimize:
+      ShowWindow(data->Handle, SW_MINIMIZE);
+      break;
+    case ShowCommand::scRestore:
+      ShowWindow(data->Handle, SW_RESTORE);
+      SetForegroundWindow(data->Handle);
+      break;
+  }
+}
+
+bool Win32Platform::IsVisible(WindowId window) const {
+  const Win32WindowData* data = Find(window);
+  return data && IsWindowVisible(data->Handle);
+}
+
+bool Win32Platform::IsMinimized(WindowId window) const {
+  const Win32WindowData* data = Find(window);
+  return data && IsIconic(data->Handle);
+}
+
+void Win32Platform::Activate(WindowId window) {
+  if (Win32WindowData* data = Find(window)) SetForegroundWindow(data->Handle);
+}
+
+WindowId Win32Platform::ActiveWindow() const {
+  return IdOf(GetActiveWindow());
+}
+
+void Win32Platform::EnableInput(WindowId window, bool enabled) {
+  BackendPlatform::EnableInput(window, enabled);
+  if (Win32WindowData* data = Find(window)) EnableWindow(data->Handle, enabled);
+}
+
+void Win32Platform::Present(WindowId window, PixelView pixels, std::span<const TRect> dirty) {
+  Win32WindowData* data = Find(window);
+  if (!data || pixels.Width <= 0 || pixels.Height <= 0) return;
+  if (data->ShownWidth != pixels.Width || data->ShownHeight != pixels.Height) {
+    data->ShownWidth = pixels.Width;
+    data->ShownHeight = pixels.Height;
+    data->Shown.assign(static_cast<std::size_t>(pixels.Width) * pixels.Height, 0);
+  }
+  HDC dc = GetDC(data->Handle);
+  for (const TRect& rect : dirty) {
+    const TRect area = IntersectRect(rect, {0, 0, pixels.Width, pixels.Height});
+    if (area.IsEmpty()) continue;
+    for (int y = area.Top; y < area.Bottom; ++y) {
+      std::copy(pixels.Row(y) + area.Left, pixels.Row(y) + area.Right,
+                data->Shown.data() + static_cast<std::size_t>(y) * pixels.Width + area.Left);
+    }
+    Blit(dc, *data, area);
+  }
+  ReleaseDC(data->Handle, dc);
+}
+
+void Win32Platform::Paint(WindowId window, HWND hwnd) {
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(hwnd, &paint);
+  const TRect area = RectOf(paint.rcPaint);
+  if (const Win32WindowData* data = Find(window)) Blit(dc, *data, area);
+  EndPaint(hwnd, &paint);
+  Event event;
+  event.Type = EventType::etPaint;
+  event.Window = window;
+  event.Area = area;
+  Push(event);
+}
+
+// Messages.
+
+bool Win32Platform::HandleMessage(HWND__* hwnd, unsigned message, std::uintptr_t wParam,
+                                  std::intptr_t lParam, std::intptr_t& result) {
+  const WindowId window = IdOf(hwnd);
+  if (window == NoWindow) return false;
+  result = 0;
+  switch (message) {
+    case WM_CLOSE: {
+      Event event;
+      event.Type = EventType::etClose;
+      event.Window = window;
+      Push(event);
+      return true;
+    }
+    case WM_ERASEBKGND:
+      result = 1;  // the whole client is painted from our pixels
+      return true;
+    case WM_PAINT:
+      Paint(window, hwnd);
+      return true;
+    case WM_SIZE:
+      HandleSize(window, wParam, lParam);
+      return false;
+    case WM_ACTIVATE: {
+      Event event;
+      event.Type = LOWORD(wParam) == WA_INACTIVE ? EventType::etDeactivate : EventType::etActivate;
+      event.Window = window;
+      Push(event);
+      return false;
+    }
+    case WM_QUERYENDSESSION:
+      result = TRUE;
+      return true;
+    case WM_ENDSESSION:
+      HandleQueueMessage(message, wParam);
+      return true;
+    default:
+      return HandleInput(window, message, wParam, lParam);
+  }
+}
+
+void Win32Platform::HandleSize(WindowId window, std::uintptr_t kind, std::intptr_t size) {
+  Event event;
+  event.Window = window;
+  if (kind == SIZE_MINIMIZED) {
+    WasMinimized_ = true;
+    event.Type = EventType::etMinimize;
+    return Push(event);
+  }
+  if (WasMinimized_) {
+    WasMinimized_ = false;
+    event.Type = EventType::etRestore;
+    Push(event);
+  }
+  event.Type = EventType::etResize;
+  event.Size = {LOWORD(size), HIWORD(size)};
+  Push(event);
+}
+
+// Input: true when the message was taken and needs no default handling. Keys of the system
+// (Alt held, F10) keep theirs, so Alt+F4 and Alt+Space still work.
+bool Win32Platform::HandleInput(WindowId window, unsigned message, std::uintptr_t wParam,
+                                std::intptr_t lParam) {
+  Event event;
+  event.Window = window;
+  event.Shift = ShiftState();
+  switch (message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      event.Type =
+          message == WM_MOUSEMOVE ? EventType::etMouseMove
+          : (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)
+              ? EventType::etMouseDown
+              : EventType::etMouseUp;
+      event.Button = ButtonOf(message);
+      event.Position = PointOf(lParam);
+      Push(event);
+      return true;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      event.Type = message == WM_KEYDOWN || message == WM_SYSKEYDOWN ? EventType::etKeyDown
+                                                                     : EventType::etKeyUp;
+      event.Key = static_cast<int>(wParam);
+      Push(event);
+      return message == WM_KEYDOWN || message == WM_KEYUP;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+      HandleCharacter(window, static_cast<wchar_t>(wParam), message == WM_SYSCHAR);
+      // Alt+Space opens the system menu; other Alt+letters are ours, without the beep.
+      return !(message == WM_SYSCHAR && wParam == L' ');
+    default:
+      return false;
+  }
+}
+
+// A character outside the basic plane comes as two messages, one for each surrogate.
+void Win32Platform::HandleCharacter(WindowId window, wchar_t unit, bool alt) {
+  if (unit >= 0xD800 && unit <= 0xDBFF) {
+    HighSurrogate_ = unit;
+    return;
+  }
+  char32_t c = unit;
+  if (unit >= 0xDC00 && unit <= 0xDFFF) {
+    if (!HighSurrogate_) return;
+    c = 0x10000 + ((char32_t{HighSurrogate_} - 0xD800) << 10) + (c - 0xDC00);
+  }
+  HighSurrogate_ = 0;
+  Event event;
+  event.Type = EventType::etChar;
+  event.Window = window;
+  event.Char = c;
+  event.Text = EncodeText(std::u32string(1, c), TextCodePage());
+  event.Shift = ShiftState() | (alt ? ssAlt : 0);
+  Push(event);
+}
+
+void Win32Platform::HandleQueueMessage(unsigned message, std::uintptr_t wParam) {
+  if (message == WM_TIMER && wParam == TimerId && TimerRunning_) {
+    const bool waiting = std::any_of(Pending_.begin(), Pending_.end(),
+                                     [](const Event& e) { return e.Type == EventType::etTimer; });
+    if (!waiting) {
+      Event event;
+      event.Type = EventType::etTimer;
+      Push(event);
+    }
+  } else if (message == WM_ENDSESSION && wParam) {
+    // The session ends: the program is to end now, without waiting for its quit message.
+    TerminationRequested_ = true;
+    PostQuit();
+  }
+}
+
+void Win32Platform::Pump() {
+  MSG msg;
+  while (Pending_.empty() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuit();
+      continue;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+bool Win32Platform::PeekEvent(Event& event) {
+  Pump();
+  if (Pending_.empty()) return false;
+  event = std::move(Pending_.front());
+  Pending_.pop_front();
+  return true;
+}
+
+void Win32Platform::WaitEvent() {
+  Pump();
+  while (Pending_.empty()) {
+    MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    Pump();
+  }
+}
+
+bool Win32Platform::WaitEventFor(int ms) {
+  const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(std::max(0, ms));
+  Pump();
+  while (Pending_.empty()) {
+    const ULONGLONG now = GetTickCount64();
+    if (now >= until) break;
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(until - now), QS_ALLINPUT,
+                                MWMO_INPUTAVAILABLE);
+    Pump();
+  }
+  return !Pending_.empty();
+}
+
+void Win32Platform::PostQuit() {
+  Event event;
+  event.Type = EventType::etQuit;
+  Push(event);
+}
+
+bool Win32Platform::TakeTerminationRequest() {
+  return TerminationRequested_.exchange(false);
+}
+
+// Timer: WM_TIMER is made only when the queue is otherwise empty, and never twice.
+
+bool Win32Platform::StartTimer(int intervalMs) {
+  StopTimer();
+  if (intervalMs <= 0) return false;
+  TimerRunning_ = SetTimer(Queue_, TimerId, static_cast<UINT>(intervalMs), nullptr) != 0;
+  return TimerRunning_;
+}
+
+void Win32Platform::StopTimer() {
+  if (TimerRunning_) KillTimer(Queue_, TimerId);
+  TimerRunning_ = false;
+  MSG msg;
+  while (PeekMessageW(&msg, Queue_, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+  }
+  std::erase_if(Pending_, [](const Event& e) { return e.Type == EventType::etTimer; });
+}
+
+std::uint64_t Win32Platform::TickCount() const {
+  return GetTickCount64();
+}
+
+// Mouse and screen.
+
+void Win32Platform::GrabPointer(const Win32WindowData& window) {
+  ::SetCapture(window.Handle);
+}
+
+void Win32Platform::UngrabPointer() {
+  ::ReleaseCapture();
+}
+
+TPoint Win32Platform::CursorPos() const {
+  POINT p{};
+  GetCursorPos(&p);
+  return {p.x, p.y};
+}
+
+void Win32Platform::WarpCursor(TPoint screen) {
+  SetCursorPos(screen.X, screen.Y);
+}
+
+// The top-level window at the point, disabled ones included (a window behind a notice).
+WindowId Win32Platform::WindowAt(TPoint screen) const {
+  HWND hwnd =
+      ChildWindowFromPointEx(GetDesktopWindow(), POINT{screen.X, screen.Y}, CWP_SKIPINVISIBLE);
+  return hwnd ? IdOf(hwnd) : NoWindow;
+}
+
+std::vector<TRect> Win32Platform::Monitors() const {
+  std::vector<TRect> monitors;
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC, LPRECT, LPARAM list) -> BOOL {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+        auto* rects = reinterpret_cast<std::vector<TRect>*>(list);
+        const TRect rect = RectOf(info.rcMonitor);
+        if (info.dwFlags & MONITORINFOF_PRIMARY) {
+          rects->insert(rects->begin(), rect);
+        } else {
+          rects->push_back(rect);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&monitors));
+  return monitors;
+}
+
+std::optional<FontDescription> Win32Platform::MessageBoxFont() const {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) {
+    return std::nullopt;
+  }
+  const LOGFONTW& font = metrics.lfMessageFont;
+  FontDescription description;
+  description.Height = font.lfHeight;
+  description.Weight = font.lfWeight;
+  description.Italic = font.lfItalic != 0;
+  description.Underline = font.lfUnderline != 0;
+  description.StrikeOut = font.lfStrikeOut != 0;
+  description.Pitch = PitchOfFamily(font.lfPitchAndFamily);
+  description.Charset = font.lfCharSet;
+  description.Face = Narrow(font.lfFaceName);
+  return description;
+}
+
+void Win32Platform::ShowErrorBox(WindowId owner, const std::string& caption,
+                                 const std::string& text) {
+  HWND hwnd = HandleOf(owner);
+  MessageBoxW(hwnd, Wide(text).c_str(), Wide(caption).c_str(),
+              MB_OK | MB_ICONERROR | (hwnd ? 0 : MB_TASKMODAL));
+}
+
+// An owned window stays above its owner and gets no task-bar button of its own.
+void Win32Platform::SetOwner(WindowId window, WindowId owner) {
+  if (Win32WindowData* data = Find(window)) {
+    SetWindowLongPtrW(data->Handle, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(HandleOf(owner)));
+  }
+}
+
+// Read through the window's own device context: under Wine the screen's reads back black.
+std::vector<std::uint32_t> Win32Platform::GrabClient(WindowId window, const TRect& area) const {
+  HWND hwnd = HandleOf(window);
+  if (area.IsEmpty() || !hwnd) return {};
+  HDC screen = GetDC(hwnd);
+  HDC memory = CreateCompatibleDC(screen);
+  const BITMAPINFO info = TopDownInfo(area.Width(), area.Height());
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  std::vector<std::uint32_t> pixels;
+  if (bitmap) {
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, area.Width(), area.Height(), screen, area.Left, area.Top, SRCCOPY);
+    GdiFlush();
+    const auto* first = static_cast<const std::uint32_t*>(bits);
+    pixels.assign(first, first + static_cast<std::size_t>(area.Width()) * area.Height());
+    for (std::uint32_t& p : pixels) p &= 0xFFFFFF;
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+  }
+  DeleteDC(memory);
+  ReleaseDC(hwnd, screen);
+  return pixels;
+}

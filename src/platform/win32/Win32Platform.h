@@ -1,0 +1,101 @@
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <vector>
+
+#include "platform/BackendPlatform.h"
+
+// The system's handle types, without its headers (their macros would rename our names).
+struct HWND__;
+struct HICON__;
+struct HINSTANCE__;
+
+struct Win32WindowData : WindowRecord {
+  HWND__* Handle = nullptr;
+  HICON__* Icon = nullptr;
+  // The client picture as last presented, repainted from here whenever the system asks.
+  std::vector<std::uint32_t> Shown;
+  int ShownWidth = 0;
+  int ShownHeight = 0;
+};
+
+// The Windows platform: Win32 windows and messages, presented with SetDIBitsToDevice, over
+// the system's own services (Win32Host). One per process, on the thread that made it.
+class Win32Platform final : public BackendPlatform<Win32WindowData> {
+ public:
+  // Throws Exception when the window class cannot be registered.
+  Win32Platform();
+  ~Win32Platform() override;
+  Win32Platform(const Win32Platform&) = delete;
+  Win32Platform& operator=(const Win32Platform&) = delete;
+
+  // For tests: WaitEvent with a limit (false when nothing arrived in time), the cursor moved
+  // as a user would, what a window's client area shows (0x00RRGGBB, row after row), a
+  // window's handle.
+  bool WaitEventFor(int ms);
+  void WarpCursor(TPoint screen);
+  std::vector<std::uint32_t> GrabClient(WindowId window, const TRect& area) const;
+  HWND__* HandleOf(WindowId window) const;
+
+  WindowId NewWindow(WindowKind kind) override;
+  void DestroyWindow(WindowId window) override;
+  void SetCaption(WindowId window, const std::string& caption) override;
+  void SetIcon(WindowId window, const IconPixels& icon) override;
+  void SetBounds(WindowId window, const TRect& outer) override;
+  TRect Bounds(WindowId window) const override;
+  FrameExtents Frame(WindowId window) const override;
+  void Show(WindowId window, ShowCommand command) override;
+  bool IsVisible(WindowId window) const override;
+  bool IsMinimized(WindowId window) const override;
+  void Activate(WindowId window) override;
+  WindowId ActiveWindow() const override;
+  void EnableInput(WindowId window, bool enabled) override;
+  void Present(WindowId window, PixelView pixels, std::span<const TRect> dirty) override;
+  bool PeekEvent(Event& event) override;
+  void WaitEvent() override;
+  void PostQuit() override;
+  bool TakeTerminationRequest() override;
+  bool StartTimer(int intervalMs) override;
+  void StopTimer() override;
+  std::uint64_t TickCount() const override;
+  TPoint CursorPos() const override;
+  WindowId WindowAt(TPoint screen) const override;
+  std::vector<TRect> Monitors() const override;
+  int PixelsPerInch() const override { return PixelsPerInch_; }
+  std::optional<FontDescription> MessageBoxFont() const override;
+  bool HasStandardErrorBox() const override { return true; }
+  void ShowErrorBox(WindowId owner, const std::string& caption, const std::string& text) override;
+  void SetOwner(WindowId window, WindowId owner) override;
+
+  // For the window procedures: a message of one of our windows, of the queue window. False
+  // when the system's default handling is to follow.
+  bool HandleMessage(HWND__* hwnd, unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
+                     std::intptr_t& result);
+  void HandleQueueMessage(unsigned message, std::uintptr_t wParam);
+
+ protected:
+  void GrabPointer(const Win32WindowData& window) override;
+  void UngrabPointer() override;
+
+ private:
+  bool HandleInput(WindowId window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+  void HandleCharacter(WindowId window, wchar_t unit, bool alt);
+  void HandleSize(WindowId window, std::uintptr_t kind, std::intptr_t size);
+  void Paint(WindowId window, HWND__* hwnd);
+  WindowId IdOf(HWND__* hwnd) const;
+  void Push(Event event);
+  // Takes the system's messages until an event is pending or none is left.
+  void Pump();
+
+  HINSTANCE__* Instance_ = nullptr;
+  HWND__* Queue_ = nullptr;  // message-only window: timer ticks and the session's end
+  std::deque<Event> Pending_;
+  WindowId NextId_ = 1;
+  bool TimerRunning_ = false;
+  bool FirstShow_ = true;
+  bool WasMinimized_ = false;
+  std::atomic<bool> TerminationRequested_{false};
+  wchar_t HighSurrogate_ = 0;
+  int PixelsPerInch_ = 96;
+};

@@ -1,0 +1,434 @@
+// autorun.exe itself, started as a user would start it from a menu folder, watched and driven
+// through the system: its window, its pixels beside autorun-tool.exe render, a click that
+// starts the tests' recorder, the notices, and the error box of a missing picture.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/png/Png.h"
+// Last: the system's macros must not rename the names above.
+#include "platform/win32/SystemHeaders.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::wstring Widen(const std::string& text) {
+  std::wstring out(text.size(), L'\0');
+  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                         out.data(), static_cast<int>(out.size()));
+  out.resize(static_cast<std::size_t>(std::max(0, length)));
+  return out;
+}
+
+std::string Ansi(const std::wstring& text) {
+  std::string out(text.size() * 2, '\0');
+  const int length =
+      WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(),
+                          static_cast<int>(out.size()), nullptr, nullptr);
+  out.resize(static_cast<std::size_t>(std::max(0, length)));
+  return out;
+}
+
+// The build hands its paths with "/"; the launcher and the shell get the system's form.
+std::wstring BuiltProgram(const char* name) {
+  const char* bin = std::getenv("AUTORUN_BIN");
+  std::wstring path = Widen(std::string(bin ? bin : ".") + "/" + name);
+  for (wchar_t& c : path) {
+    if (c == L'/') c = L'\\';
+  }
+  return path;
+}
+
+std::string ReadFile(const std::wstring& path) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const std::wstring& path, const std::string& bytes) {
+  std::ofstream(path.c_str(), std::ios::binary) << bytes;
+}
+
+void Put32(std::string& out, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+void Put16(std::string& out, std::uint16_t value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>(value >> 8);
+}
+
+// A 24-bit bottom-up bitmap file with a pattern that shows any shift or flip.
+std::string BitmapFile(int width, int height) {
+  const int stride = (width * 3 + 3) / 4 * 4;
+  std::string out = "BM";
+  Put32(out, static_cast<std::uint32_t>(54 + stride * height));
+  Put32(out, 0);
+  Put32(out, 54);
+  Put32(out, 40);
+  Put32(out, static_cast<std::uint32_t>(width));
+  Put32(out, static_cast<std::uint32_t>(height));
+  Put16(out, 1);
+  Put16(out, 24);
+  for (int i = 0; i < 6; ++i) Put32(out, 0);
+  for (int y = height - 1; y >= 0; --y) {
+    std::string row;
+    for (int x = 0; x < width; ++x) {
+      row += static_cast<char>((x * 3) & 0xFF);
+      row += static_cast<char>((y * 5) & 0xFF);
+      row += static_cast<char>(((x + y) / 4) & 0xFF);
+    }
+    row.resize(static_cast<std::size_t>(stride), '\0');
+    out += row;
+  }
+  return out;
+}
+
+template <class Done>
+bool WaitFor(Done done, std::chrono::milliseconds limit = 30s) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
+
+std::wstring ClassOf(HWND hwnd) {
+  wchar_t name[64] = {};
+  GetClassNameW(hwnd, name, 64);
+  return name;
+}
+
+std::wstring TextOf(HWND hwnd) {
+  wchar_t text[512] = {};
+  GetWindowTextW(hwnd, text, 512);
+  return text;
+}
+
+// The visible top-level windows of a process with a window class.
+std::vector<HWND> WindowsOf(DWORD process, const std::wstring& className) {
+  struct Search {
+    DWORD Process;
+    std::wstring Class;
+    std::vector<HWND> Found;
+  } search{process, className, {}};
+  EnumWindows(
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        if (owner == s->Process && IsWindowVisible(hwnd) && ClassOf(hwnd) == s->Class) {
+          s->Found.push_back(hwnd);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+// What a process shows, for a failure's message.
+std::string Describe(DWORD process) {
+  std::string text;
+  std::pair<DWORD, std::string*> search{process, &text};
+  EnumWindows(
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        auto* out = reinterpret_cast<std::pair<DWORD, std::string*>*>(param);
+        if (owner == out->first) {
+          *out->second += Ansi(ClassOf(hwnd)) + " \"" + Ansi(TextOf(hwnd)) + "\"" +
+                          (IsWindowVisible(hwnd) ? " visible\n" : " hidden\n");
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return text.empty() ? "no windows" : text;
+}
+
+// The cursor is put on the point (the launcher tracks what is under it while idle), then the
+// button goes down and up there, once each.
+void ClickAt(HWND hwnd, POINT client) {
+  POINT screen = client;
+  ClientToScreen(hwnd, &screen);
+  SetCursorPos(screen.x, screen.y);
+  const LPARAM at = MAKELPARAM(client.x, client.y);
+  PostMessageW(hwnd, WM_MOUSEMOVE, 0, at);
+  std::this_thread::sleep_for(300ms);
+  PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
+}
+
+void PressEnter(HWND hwnd) {
+  PostMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 1);
+  PostMessageW(hwnd, WM_KEYUP, VK_RETURN, 1 | (3u << 30));
+}
+
+// The client area as it is on the screen, 8-bit RGBA rows.
+std::vector<std::uint8_t> ClientPixels(HWND hwnd, int& width, int& height) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  width = client.right;
+  height = client.bottom;
+  HDC source = GetDC(hwnd);
+  HDC memory = CreateCompatibleDC(source);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
+  GdiFlush();
+  std::vector<std::uint8_t> rgba;
+  const auto* p = static_cast<const std::uint32_t*>(bits);
+  for (int i = 0; i < width * height; ++i) {
+    rgba.push_back(static_cast<std::uint8_t>(p[i] >> 16));
+    rgba.push_back(static_cast<std::uint8_t>(p[i] >> 8));
+    rgba.push_back(static_cast<std::uint8_t>(p[i]));
+    rgba.push_back(255);
+  }
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(hwnd, source);
+  return rgba;
+}
+
+class LauncherEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    static int serial = 0;
+    Dir = std::wstring(temp) + L"autorun-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+          std::to_wstring(++serial);
+    CreateDirectoryW(Dir.c_str(), nullptr);
+    ASSERT_TRUE(
+        CopyFileW(BuiltProgram("autorun.exe").c_str(), (Dir + L"\\autorun.exe").c_str(), FALSE));
+    ASSERT_TRUE(
+        CopyFileW(BuiltProgram("recorder.exe").c_str(), (Dir + L"\\recorder.exe").c_str(), FALSE));
+    WriteFile(Dir + L"\\background.bmp", BitmapFile(320, 200));
+    Record = Dir + L"\\record.txt";
+    DeleteFileW(Record.c_str());
+    SetEnvironmentVariableW(L"AUTORUN_RECORD", Record.c_str());
+  }
+
+  void TearDown() override {
+    if (Process.hProcess) {
+      if (WaitForSingleObject(Process.hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(Process.hProcess, 1);
+      }
+      CloseHandle(Process.hProcess);
+      CloseHandle(Process.hThread);
+    }
+    SetEnvironmentVariableW(L"AUTORUN_RECORD", nullptr);
+    // A failed test's folder stays for a look.
+    std::error_code ignored;
+    if (!HasFailure()) std::filesystem::remove_all(Dir, ignored);
+  }
+
+  void WriteMenu(const std::string& text) { WriteFile(Dir + L"\\menu.sfa", text); }
+
+  void Start() {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    std::wstring exe = Dir + L"\\autorun.exe";
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    // Started from elsewhere: the menu is found beside the program, not in the current
+    // directory.
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    ASSERT_TRUE(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               temp, &startup, &Process));
+  }
+
+  HWND MainWindow() {
+    HWND found = nullptr;
+    WaitFor([&] {
+      auto windows = WindowsOf(Process.dwProcessId, L"AutorunWindow");
+      for (HWND hwnd : windows) {
+        if (!(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME)) found = hwnd;
+      }
+      return found != nullptr;
+    });
+    return found;
+  }
+
+  // A notice: one of our dialog-framed windows; none when none is shown.
+  HWND FindNotice() {
+    for (HWND hwnd : WindowsOf(Process.dwProcessId, L"AutorunWindow")) {
+      if (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME) return hwnd;
+    }
+    return nullptr;
+  }
+
+  HWND Notice(HWND other = nullptr) {
+    HWND found = nullptr;
+    WaitFor([&] { return (found = FindNotice()) != nullptr && found != other; });
+    return found;
+  }
+
+  std::string WaitForRecord() {
+    std::string text;
+    WaitFor([&] { return (text = ReadFile(Record)).find("cwd:") != std::string::npos; });
+    return text;
+  }
+
+  DWORD ExitCode(std::chrono::milliseconds limit = 30s) {
+    if (WaitForSingleObject(Process.hProcess, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0) {
+      return STILL_ACTIVE;
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(Process.hProcess, &code);
+    return code;
+  }
+
+  std::wstring Dir;
+  std::wstring Record;
+  PROCESS_INFORMATION Process{};
+};
+
+constexpr const char* TwoEntries =
+    "[Main]\r\nAppName=Disc Menu\r\nAppTaskName=Demo Disc\r\nBackground=background.bmp\r\n"
+    "ProgCount=2\r\n"
+    "[Prog_1]\r\nX=10\r\nY=10\r\nWidth=200\r\nHeight=24\r\nButtonText=&Install\r\n"
+    "FontInfo=Times New Roman,14,B,0,clYellow,204\r\nExePath=recorder.exe\r\n"
+    "ExeCommandLine=alpha \"beta gamma\" d\\\"e\r\n"
+    "[Prog_2]\r\nX=10\r\nY=60\r\nWidth=200\r\nHeight=24\r\nButtonText=Read me\r\n"
+    "ExePath=recorder.exe\r\nPreRunMessage=Before\r\nAfterRunMessage=After\r\n"
+    "TerminateAfterStart=0\r\n";
+
+}  // namespace
+
+TEST_F(LauncherEndToEnd, WindowShowsTheCaptionWithOuterSizeThePicture) {
+  WriteMenu(TwoEntries);
+  Start();
+  HWND window = MainWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(TextOf(window), L"Disc Menu");
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  EXPECT_EQ(outer.right - outer.left, 320);
+  EXPECT_EQ(outer.bottom - outer.top, 200);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(ExitCode(), 0u);
+}
+
+// Both draw text with GDI, so the window and the tool's picture agree to the pixel.
+TEST_F(LauncherEndToEnd, ClientAreaIsWhatRenderDraws) {
+  WriteMenu(TwoEntries);
+  Start();
+  HWND window = MainWindow();
+  ASSERT_NE(window, nullptr);
+  // Away from every button, so none is hot. Wine moves the pointer only once the caller has
+  // a window on the display, so this comes after the launcher's window is up.
+  ASSERT_TRUE(WaitFor([] {
+    SetCursorPos(0, 0);
+    POINT p{};
+    GetCursorPos(&p);
+    return p.x == 0 && p.y == 0;
+  }));
+  std::this_thread::sleep_for(500ms);
+  int width = 0, height = 0;
+  const std::vector<std::uint8_t> shown = ClientPixels(window, width, height);
+
+  const std::wstring png = Dir + L"\\render.png";
+  std::wstring command = L"\"" + BuiltProgram("autorun-tool.exe") + L"\" render \"" + Dir +
+                         L"\" \"" + png + L"\" --client " + std::to_wstring(width) + L"x" +
+                         std::to_wstring(height);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION tool{};
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &tool));
+  WaitForSingleObject(tool.hProcess, 60000);
+  DWORD toolCode = 1;
+  GetExitCodeProcess(tool.hProcess, &toolCode);
+  CloseHandle(tool.hProcess);
+  CloseHandle(tool.hThread);
+  ASSERT_EQ(toolCode, 0u);
+  const std::string bytes = ReadFile(png);
+  RgbaImage rendered;
+  std::string error;
+  ASSERT_TRUE(
+      DecodePng(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), rendered, error))
+      << error;
+  EXPECT_EQ(rendered.Width, width);
+  EXPECT_EQ(rendered.Height, height);
+  const bool same = rendered.Pixels == shown;
+  EXPECT_TRUE(same);
+  if (!same) {
+    std::string written;
+    WritePng(Ansi(Dir + L"\\shown.png"), width, height, shown.data(), width * 4, written);
+    ADD_FAILURE() << "the window's pixels are in " << Ansi(Dir) << "\\shown.png, render's in "
+                  << Ansi(png);
+  }
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(ExitCode(), 0u);
+}
+
+TEST_F(LauncherEndToEnd, ClickStartsTheProgramWithItsArgumentsInItsDirectoryThenEnds) {
+  WriteMenu(TwoEntries);
+  Start();
+  HWND window = MainWindow();
+  ASSERT_NE(window, nullptr);
+  ClickAt(window, {110, 22});
+  EXPECT_EQ(WaitForRecord(), "arg:alpha\narg:beta gamma\narg:d\"e\ncwd:" + Ansi(Dir) + "\n");
+  EXPECT_EQ(ExitCode(), 0u);
+}
+
+TEST_F(LauncherEndToEnd, NoticesComeBeforeAndAfterTheLaunchAndTheMenuStays) {
+  WriteMenu(TwoEntries);
+  Start();
+  HWND window = MainWindow();
+  ASSERT_NE(window, nullptr);
+  ClickAt(window, {110, 72});
+  HWND before = Notice();
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(TextOf(before), L"Demo Disc");
+  EXPECT_FALSE(IsWindowEnabled(window));
+  EXPECT_EQ(ReadFile(Record), "");
+  PressEnter(before);
+  EXPECT_NE(WaitForRecord().find("cwd:"), std::string::npos);
+  HWND after = Notice(before);
+  ASSERT_NE(after, nullptr);
+  PostMessageW(after, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(window) != FALSE; }));
+  // TerminateAfterStart=0: still there.
+  EXPECT_EQ(WaitForSingleObject(Process.hProcess, 500), static_cast<DWORD>(WAIT_TIMEOUT));
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(ExitCode(), 0u);
+}
+
+TEST_F(LauncherEndToEnd, MissingPictureGivesTheSystemsErrorBoxThenExitZero) {
+  WriteMenu("[Main]\r\nAppName=Disc Menu\r\nBackground=missing.bmp\r\n");
+  Start();
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    auto boxes = WindowsOf(Process.dwProcessId, L"#32770");
+    box = boxes.empty() ? nullptr : boxes.front();
+    return box != nullptr;
+  })) << Describe(Process.dwProcessId);
+  // The initial title: the program's name, all but its first letter in lower case.
+  EXPECT_EQ(TextOf(box), L"autorun");
+  wchar_t text[512] = {};
+  GetDlgItemTextW(box, 0xFFFF, text, 512);
+  EXPECT_EQ(std::wstring(text), L"Cannot open file " + Dir + L"\\missing.bmp.");
+  EXPECT_TRUE(WindowsOf(Process.dwProcessId, L"AutorunWindow").empty());
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(ExitCode(), 0u);
+}

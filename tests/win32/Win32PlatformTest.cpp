@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/PlatformContract.h"
+#include "platform/win32/Win32Platform.h"
+// Last: the system's macros must not rename the names above.
+#include "platform/win32/SystemHeaders.h"
+
+namespace {
+
+struct Win32Driver {
+  static bool Available() { return true; }
+  Platform& Get() { return platform; }
+  void Idle() { platform.WaitEventFor(25); }
+  void PutCursor(TPoint screen) { platform.WarpCursor(screen); }
+  std::uint32_t ShownPixel(WindowId window, TPoint client) {
+    const auto pixels =
+        platform.GrabClient(window, {client.X, client.Y, client.X + 1, client.Y + 1});
+    return pixels.empty() ? 0xDEADBEEF : pixels.front();
+  }
+  Win32Platform platform;
+};
+
+std::vector<Event> Drain(Win32Platform& platform) {
+  std::vector<Event> events;
+  Event event;
+  while (platform.PeekEvent(event)) events.push_back(event);
+  return events;
+}
+
+// Closes the first message box captioned caption, after reading its text.
+class ErrorBoxCloser {
+ public:
+  explicit ErrorBoxCloser(std::wstring caption)
+      : Thread_([this, caption = std::move(caption)] {
+          for (int round = 0; round < 400 && !Done_; ++round) {
+            HWND box = FindWindowW(L"#32770", caption.c_str());
+            if (box) {
+              wchar_t text[256] = {};
+              GetDlgItemTextW(box, 0xFFFF, text, 256);
+              Text_ = text;
+              PostMessageW(box, WM_COMMAND, IDOK, 0);
+              return;
+            }
+            Sleep(25);
+          }
+        }) {}
+  ~ErrorBoxCloser() {
+    Done_ = true;
+    if (Thread_.joinable()) Thread_.join();
+  }
+  // Once the box is closed.
+  std::wstring Text() {
+    if (Thread_.joinable()) Thread_.join();
+    return Text_;
+  }
+
+ private:
+  std::atomic<bool> Done_{false};
+  std::wstring Text_;
+  std::thread Thread_;
+};
+
+}  // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32, PlatformContract, Win32Driver);
+
+TEST(Win32Platform, WindowKindsHaveTheirFrames) {
+  Win32Platform platform;
+  const WindowId normal = platform.NewWindow(WindowKind::wkNormal);
+  const WindowId dialog = platform.NewWindow(WindowKind::wkDialog);
+  const LONG_PTR normalStyle = GetWindowLongPtrW(platform.HandleOf(normal), GWL_STYLE);
+  const LONG_PTR dialogStyle = GetWindowLongPtrW(platform.HandleOf(dialog), GWL_STYLE);
+  EXPECT_TRUE(normalStyle & WS_MINIMIZEBOX);
+  EXPECT_FALSE(normalStyle & (WS_MAXIMIZEBOX | WS_THICKFRAME));
+  EXPECT_FALSE(dialogStyle & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+  EXPECT_TRUE(GetWindowLongPtrW(platform.HandleOf(dialog), GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
+  // Created hidden.
+  EXPECT_FALSE(platform.IsVisible(normal));
+  EXPECT_FALSE(platform.IsVisible(dialog));
+}
+
+TEST(Win32Platform, CaptionsAndOwnersReachTheSystem) {
+  Win32Platform platform;
+  const WindowId main = platform.NewWindow(WindowKind::wkNormal);
+  const WindowId notice = platform.NewWindow(WindowKind::wkDialog);
+  platform.SetCaption(main, "Demo Disc");
+  wchar_t text[64] = {};
+  GetWindowTextW(platform.HandleOf(main), text, 64);
+  EXPECT_STREQ(text, L"Demo Disc");
+  platform.SetOwner(notice, main);
+  EXPECT_EQ(GetWindow(platform.HandleOf(notice), GW_OWNER), platform.HandleOf(main));
+}
+
+TEST(Win32Platform, IconsAreMadeFromOurPixels) {
+  Win32Platform platform;
+  const WindowId window = platform.NewWindow(WindowKind::wkNormal);
+  IconPixels icon{16, 16, std::vector<std::uint32_t>(256, 0xFF00FF00)};
+  platform.SetIcon(window, icon);
+  const auto big =
+      reinterpret_cast<HICON>(SendMessageW(platform.HandleOf(window), WM_GETICON, ICON_BIG, 0));
+  ASSERT_NE(big, nullptr);
+  ICONINFO info{};
+  ASSERT_TRUE(GetIconInfo(big, &info));
+  BITMAP bitmap{};
+  GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
+  EXPECT_EQ(bitmap.bmWidth, 16);
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+}
+
+TEST(Win32Platform, CharactersArriveAsCodePointsAndInTheTextEncoding) {
+  Win32Platform platform;
+  const WindowId window = platform.NewWindow(WindowKind::wkNormal);
+  HWND hwnd = platform.HandleOf(window);
+  // U+1F600 comes as two UTF-16 units.
+  SendMessageW(hwnd, WM_CHAR, 0xD83D, 0);
+  SendMessageW(hwnd, WM_CHAR, 0xDE00, 0);
+  SendMessageW(hwnd, WM_CHAR, L'a', 0);
+  std::vector<char32_t> chars;
+  for (const Event& e : Drain(platform)) {
+    if (e.Type == EventType::etChar) chars.push_back(e.Char);
+  }
+  EXPECT_EQ(chars, (std::vector<char32_t>{0x1F600, U'a'}));
+}
+
+TEST(Win32Platform, AltWithALetterIsACharacterWithAlt) {
+  Win32Platform platform;
+  const WindowId window = platform.NewWindow(WindowKind::wkNormal);
+  SendMessageW(platform.HandleOf(window), WM_SYSCHAR, L'i', 1 << 29);
+  const std::vector<Event> events = Drain(platform);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().Type, EventType::etChar);
+  EXPECT_EQ(events.back().Char, U'i');
+  EXPECT_TRUE(events.back().Shift & ssAlt);
+}
+
+TEST(Win32Platform, TheSessionsEndIsATerminationRequest) {
+  Win32Platform platform;
+  const WindowId window = platform.NewWindow(WindowKind::wkNormal);
+  HWND hwnd = platform.HandleOf(window);
+  EXPECT_EQ(SendMessageW(hwnd, WM_QUERYENDSESSION, 0, 0), TRUE);
+  EXPECT_FALSE(platform.TakeTerminationRequest());
+  SendMessageW(hwnd, WM_ENDSESSION, TRUE, 0);
+  EXPECT_TRUE(platform.TakeTerminationRequest());
+  EXPECT_FALSE(platform.TakeTerminationRequest());
+  const std::vector<Event> events = Drain(platform);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().Type, EventType::etQuit);
+}
+
+TEST(Win32Platform, CloseBoxIsACloseRequestAndTheWindowStays) {
+  Win32Platform platform;
+  const WindowId window = platform.NewWindow(WindowKind::wkNormal);
+  SendMessageW(platform.HandleOf(window), WM_CLOSE, 0, 0);
+  const std::vector<Event> events = Drain(platform);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().Type, EventType::etClose);
+  EXPECT_TRUE(IsWindow(platform.HandleOf(window)));
+}
+
+TEST(Win32Platform, MessageFontIsTheSystems) {
+  Win32Platform platform;
+  const std::optional<FontDescription> font = platform.MessageBoxFont();
+  ASSERT_TRUE(font.has_value());
+  EXPECT_FALSE(font->Face.empty());
+  EXPECT_NE(font->Height, 0);
+}
+
+TEST(Win32Platform, ErrorBoxIsTheSystemsMessageBox) {
+  Win32Platform platform;
+  ErrorBoxCloser closer(L"Autorun");
+  platform.ShowErrorBox(NoWindow, "Autorun", "Cannot open file X:\\menu.bmp.");
+  EXPECT_EQ(closer.Text(), L"Cannot open file X:\\menu.bmp.");
+}
