@@ -6,11 +6,12 @@ cd "$(dirname "$0")"
 scripts/setup.sh
 
 # The window tests need a display: a virtual one, with a window manager for frames, once it
-# frames windows (run in a build directory; its e2e-helper, where built, waits for that).
+# frames windows (the native build's e2e-helper waits for that, for the Windows tests too).
+helper="$PWD/build/release/bin/e2e-helper"
 under_display() {
   xvfb-run -a -s "-screen 0 1280x1024x24" sh -c \
-    'openbox >/dev/null 2>&1 & { [ ! -x bin/e2e-helper ] || bin/e2e-helper wm-ready; } && exec "$@"' \
-    sh "$@"
+    'openbox >/dev/null 2>&1 & { [ ! -x "$0" ] || "$0" wm-ready; } && exec "$@"' \
+    "$helper" "$@"
 }
 
 scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=gcc \

@@ -140,7 +140,8 @@ TYPED_TEST_P(PlatformContract, CaptureAndCursor) {
   EXPECT_EQ(p.CursorPos(), (TPoint{7, 9}));
   const TPoint inside = ClientToScreen(p, window, {5, 5});
   this->driver->PutCursor(inside);
-  EXPECT_EQ(p.WindowAt(inside), window);
+  // A window manager may still be stacking the new window.
+  EXPECT_TRUE(this->PumpUntil([&] { return p.WindowAt(inside) == window; }));
   p.DestroyWindow(window);
 }
 
