@@ -8,7 +8,7 @@ src="${1:-$(dirname "$0")/../src}"
 cd "$src"
 
 # The layers, lowest first; a file may include its own layer and those before it.
-layers="base platform graphics profile imaging framework app controls launcher"
+layers="base platform graphics profile imaging framework app controls launcher check"
 
 rank() {
   i=0

@@ -16,6 +16,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"list", ListCommand, "list PATH [--dpi N]"},
+    {"check", CheckCommand, "check DIR|FILE [--json] [--dpi N]"},
     {"decode", DecodeCommand, "decode FILE OUT.png [--size N] [--screen-bpp B]"},
     {"render", RenderCommand,
      "render DIR OUT.png [--state idle|hot:N|down:N] [--client WxH] [--dpi N]"},

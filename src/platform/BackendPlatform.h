@@ -22,6 +22,9 @@ class HostedPlatform : public Platform {
   std::unique_ptr<PlatformFont> CreateFont(const FontDescription& description) const override {
     return Host_->CreateFont(description);
   }
+  std::string FontFamily(const FontDescription& description) const override {
+    return Host_->FontFamily(description);
+  }
   std::u32string DecodeText(std::string_view text, int codePage) const override {
     return Host_->DecodeText(text, codePage);
   }

@@ -78,14 +78,15 @@ void ApplyFontField(int number, std::string_view field, TFont& font, TTextEncodi
   }
 }
 
-void ApplyFontFields(std::string_view text, TFont& font, TTextEncoding encoding) {
-  std::size_t position = 0;
-  for (int number = 1; position < text.size(); ++number) {
-    ApplyFontField(number, TrimControlAndSpace(ExtractSubstr(text, position)), font, encoding);
-  }
-}
-
 }  // namespace
+
+std::vector<std::string_view> SplitFontText(std::string_view text) {
+  std::vector<std::string_view> fields;
+  std::size_t position = 0;
+  while (position < text.size())
+    fields.push_back(TrimControlAndSpace(ExtractSubstr(text, position)));
+  return fields;
+}
 
 std::string FontStylesToString(TFontStyles styles) {
   std::string text;
@@ -121,7 +122,9 @@ void StringToFont(const std::string& text, TFont& font, TTextEncoding encoding) 
     if (font.OnChange) font.OnChange(&font);
   };
   try {
-    ApplyFontFields(text, font, encoding);
+    int number = 0;
+    for (std::string_view field : SplitFontText(text))
+      ApplyFontField(++number, field, font, encoding);
   } catch (...) {
     restoreAndNotify();
     throw;

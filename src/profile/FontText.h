@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "graphics/Font.h"
 #include "profile/ProfileText.h"
@@ -18,6 +19,10 @@ std::string FontToString(const TFont& font);
 // characters as text of encoding does. A bad colour ends the parse with EConvertError, the
 // fields before it applied. Either way the font notifies once, at the end.
 void StringToFont(const std::string& text, TFont& font, TTextEncoding encoding = teAnsi);
+
+// The fields of a font text as StringToFont takes them, each trimmed; a text that ends in a
+// delimiter has no empty last field.
+std::vector<std::string_view> SplitFontText(std::string_view text);
 
 // The character-set identifiers ("ANSI_CHARSET", "RUSSIAN_CHARSET", ...) used where a font is
 // stored with names; the font text above takes only numbers. Names compare without regard to

@@ -14,14 +14,17 @@ constexpr int kReadAttempts = 3;
 
 }  // namespace
 
-std::int32_t TCustomIniFile::ReadInteger(const std::string& section, const std::string& key,
-                                         std::int32_t defaultValue) const {
-  std::string text = ReadString(section, key, "");
+std::optional<std::int32_t> ProfileInteger(std::string text) {
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     text.erase(0, 1);
     text[0] = '$';
   }
-  return ParseIntegerDef(text, defaultValue);
+  return ParseInteger(text);
+}
+
+std::int32_t TCustomIniFile::ReadInteger(const std::string& section, const std::string& key,
+                                         std::int32_t defaultValue) const {
+  return ProfileInteger(ReadString(section, key, "")).value_or(defaultValue);
 }
 
 bool TCustomIniFile::ReadBool(const std::string& section, const std::string& key,
@@ -54,6 +57,20 @@ std::optional<std::string> TIniFile::ReadFileBytes(const std::string& path,
   if (stream.bad()) return std::nullopt;
   bytes.resize(static_cast<std::size_t>(stream.gcount()));
   return bytes;
+}
+
+std::optional<TProfileScan> TIniFile::Scan() const {
+  const std::optional<TLocatedFile> located = LocateFile();
+  if (!located || !located->Status.IsRegularFile) return std::nullopt;
+  std::optional<std::string> bytes = ReadFileBytes(located->Path, located->Status.Size);
+  if (!bytes) return std::nullopt;
+  TDecodedText decoded = DecodeProfileBytes(std::move(*bytes));
+  const TProfileCut cut = located->Status.Size > MaxProfileFileBytes ? pcFileSize
+                          : decoded.Cut                              ? pcParseSize
+                                                                     : pcNone;
+  auto text = std::make_shared<const std::string>(std::move(decoded.Text));
+  std::vector<TProfileLine> lines = ScanProfileLines(*text);
+  return TProfileScan{located->Path, decoded.Encoding, cut, std::move(text), std::move(lines)};
 }
 
 // The file as written, else as the file system has it (a menu made on Windows may say

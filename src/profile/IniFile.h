@@ -1,11 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/FileStatus.h"
 #include "profile/ProfileText.h"
+
+// The integer a read takes from a value's text, or nothing when the text is no integer.
+std::optional<std::int32_t> ProfileInteger(std::string text);
 
 // A profile file read by name. The typed reads rest on ReadString and never fail: every
 // problem ends in the default.
@@ -31,6 +36,15 @@ class TCustomIniFile {
   std::string FileName_;
 };
 
+// A profile file line by line, found, read and decoded as the reads do it.
+struct TProfileScan {
+  std::string Path;  // as found on disc
+  TTextEncoding Encoding = teAnsi;
+  TProfileCut Cut = pcNone;
+  std::shared_ptr<const std::string> Text;  // decoded; the lines are views of it
+  std::vector<TProfileLine> Lines;
+};
+
 // Each read sees the file as it is on disk at that moment; a name that does not exist as
 // written is looked for without regard to case, "\" separating directories. The parsed file is
 // kept and used again only while the file's size, modification time and inode stay the same.
@@ -48,6 +62,9 @@ class TIniFile : public TCustomIniFile {
   // What the last read left out of the file to stay within MaxProfileFileBytes; pcNone while
   // there is no file.
   TProfileCut Cut() const;
+
+  // The file as on disk now, line by line; nothing when there is no file to read.
+  std::optional<TProfileScan> Scan() const;
 
  protected:
   // The first bytes of the file at path, as many as its size says but at most

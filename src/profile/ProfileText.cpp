@@ -178,14 +178,23 @@ struct TLineParts {
   std::string_view Value;
 };
 
-TLineParts SplitLine(std::string_view line) {
+// The one place that says what a line is.
+TProfileLine ClassifyLine(std::string_view line) {
   const std::string_view content = TrimBlanks(line);
-  if (content.empty() || content.front() == ';') return {};
-  if (content.front() == '[') return {lkHead, SectionHeadName(content.substr(1)), {}};
+  if (content.empty()) return {0, plBlank, {}, {}, {}};
+  if (content.front() == ';') return {0, plComment, {}, {}, {}};
+  if (content.front() == '[') return {0, plSection, SectionHeadName(content.substr(1)), {}, {}};
   const std::size_t equals = content.find('=');
-  if (equals == std::string_view::npos) return {};
-  return {lkKey, TrimBlanks(content.substr(0, equals)),
-          StripMatchingQuotes(TrimBlanks(content.substr(equals + 1)))};
+  if (equals == std::string_view::npos) return {0, plNoEquals, {}, {}, {}};
+  const std::string_view raw = TrimBlanks(content.substr(equals + 1));
+  return {0, plKey, TrimBlanks(content.substr(0, equals)), raw, StripMatchingQuotes(raw)};
+}
+
+TLineParts SplitLine(std::string_view line) {
+  const TProfileLine classified = ClassifyLine(line);
+  if (classified.Kind == plSection) return {lkHead, classified.Name, {}};
+  if (classified.Kind == plKey) return {lkKey, classified.Name, classified.Value};
+  return {};
 }
 
 // Calls onLine(parts, offset of the line) for every head and every key line after the first
@@ -347,4 +356,16 @@ std::string ProfileLookup(const TProfileSections* sections, TTextEncoding encodi
     while (!result.empty() && result.back() == ' ') result.remove_suffix(1);
   }
   return std::string(result.substr(0, CutLength(result, MaxProfileValueLength, encoding)));
+}
+
+std::vector<TProfileLine> ScanProfileLines(std::string_view text) {
+  std::vector<TProfileLine> lines;
+  int number = 0;
+  ForEachLine(text, [&](std::string_view line) {
+    TProfileLine classified = ClassifyLine(line);
+    classified.Number = ++number;
+    if (classified.Kind != plBlank && classified.Kind != plComment) lines.push_back(classified);
+    return lines.size() < MaxScannedLines;
+  });
+  return lines;
 }

@@ -84,6 +84,29 @@ class TProfileSections {
   bool Cut_ = false;
 };
 
+// What a line of a profile text is to the lookup.
+enum TProfileLineKind { plBlank, plComment, plSection, plKey, plNoEquals };
+
+// One line as the lookup takes it, in views of the text. Name is the section's or the key's
+// name as compared (blanks dropped, case kept); RawValue is the value with its blanks dropped
+// and its quotes still on; Value what a read returns (the outer pair of matching quotes
+// dropped), uncut.
+struct TProfileLine {
+  int Number = 0;  // 1-based; CR LF, LF and CR alone each end a line
+  TProfileLineKind Kind = plBlank;
+  std::string_view Name;
+  std::string_view RawValue;
+  std::string_view Value;
+};
+
+// The most lines a scan holds, so that a huge file costs bounded memory.
+inline constexpr std::size_t MaxScannedLines = std::size_t{1} << 20;
+
+// The section heads, keys and lines without "=" of text, by the rules Parse follows (blank
+// and comment lines are counted, not kept), for a tool that must say where things are; at
+// most MaxScannedLines. The views point into text.
+std::vector<TProfileLine> ScanProfileLines(std::string_view text);
+
 // One read with the lookup's rules for its arguments and result: section and key lose their
 // outer spaces, the default its trailing spaces, every argument ends at a zero byte, and the
 // result is cut to MaxProfileValueLength characters (in UTF-8 text, never inside one).

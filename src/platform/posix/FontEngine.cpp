@@ -61,6 +61,7 @@ struct CharSetCloser {
 
 // What fontconfig chose, and whether bold or italic must be made up from a plain face.
 struct FaceChoice {
+  std::string Family;
   std::string File;
   int Index = 0;
   bool Embolden = false;
@@ -102,6 +103,10 @@ FaceChoice Match(FcPattern* request, const FontDescription& d) {
   FcChar8* file = nullptr;
   if (FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch) {
     choice.File = reinterpret_cast<const char*>(file);
+  }
+  FcChar8* family = nullptr;
+  if (FcPatternGetString(match.get(), FC_FAMILY, 0, &family) == FcResultMatch) {
+    choice.Family = reinterpret_cast<const char*>(family);
   }
   FcPatternGetInteger(match.get(), FC_INDEX, 0, &choice.Index);
   int weight = FC_WEIGHT_REGULAR;
@@ -434,4 +439,12 @@ void WarmUpFontEngine() {
 
 std::unique_ptr<PlatformFont> CreateFreeTypeFont(const FontDescription& description) {
   return std::make_unique<FreeTypeFont>(description);
+}
+
+std::string MatchedFamily(const FontDescription& description) {
+  const std::shared_ptr<Engine> engine = Engine::Instance();
+  const int pixelSize =
+      description.Height != 0 ? std::abs(description.Height) : DefaultCharacterHeight;
+  PatternPointer request = RequestPattern(description, pixelSize);
+  return Match(request.get(), description).Family;
 }

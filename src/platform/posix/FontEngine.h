@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/PlatformFont.h"
 
@@ -12,6 +13,9 @@ std::unique_ptr<PlatformFont> CreateFreeTypeFont(const FontDescription& descript
 // Reads the font configuration and its caches, which the first font would otherwise wait
 // for; safe to run on another thread while the program starts.
 void WarmUpFontEngine();
+
+// The family of the face that a description gets (its name as installed).
+std::string MatchedFamily(const FontDescription& description);
 
 // The character height that a description with Height 0 gets.
 inline constexpr int DefaultCharacterHeight = 12;

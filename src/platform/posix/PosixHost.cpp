@@ -12,6 +12,10 @@ std::unique_ptr<PlatformFont> PosixHost::CreateFont(const FontDescription& descr
   return CreateFreeTypeFont(description);
 }
 
+std::string PosixHost::FontFamily(const FontDescription& description) const {
+  return MatchedFamily(description);
+}
+
 std::u32string PosixHost::DecodeText(std::string_view text, int codePage) const {
   return ::DecodeText(text, codePage);
 }

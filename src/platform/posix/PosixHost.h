@@ -7,6 +7,7 @@
 class PosixHost final : public HostServices {
  public:
   std::unique_ptr<PlatformFont> CreateFont(const FontDescription& description) const override;
+  std::string FontFamily(const FontDescription& description) const override;
   std::u32string DecodeText(std::string_view text, int codePage) const override;
   std::string EncodeText(std::u32string_view text, int codePage) const override;
   int AnsiCodePage() const override;

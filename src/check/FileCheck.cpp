@@ -1,0 +1,214 @@
+// The files a menu names: the picture, the icon and what each entry opens.
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "base/Exception.h"
+#include "check/CheckContext.h"
+#include "imaging/Bitmap.h"
+#include "imaging/Icon.h"
+#include "platform/CodePage.h"
+#include "platform/Platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Exists(const std::string& path) {
+  std::error_code error;
+  return fs::exists(path, error);
+}
+
+std::string Forward(std::string path) {
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
+}
+
+bool HasHighBytes(const std::string& text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
+}
+
+// The name as the file system would have it in UTF-8, when the menu's 8-bit text differs.
+std::optional<std::string> AsUtf8(const std::string& value, TTextEncoding encoding) {
+  if (encoding != teAnsi || !HasHighBytes(value)) return std::nullopt;
+  const Platform& platform = Platform::Current();
+  return platform.EncodeText(platform.DecodeText(value, SystemCodePage()), CP_UTF8);
+}
+
+// Where a value leads outside the menu's folder on another machine: an absolute path (the
+// launcher still puts the folder in front of it) or ".." past the folder.
+std::optional<std::string> PortabilityProblem(const std::string& value) {
+  const std::string path = Forward(value);
+  if (path.starts_with('/') ||
+      (path.size() >= 2 && path[1] == ':' && ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z')))
+    return "is absolute, but the launcher takes every path relative to the menu's folder, so it "
+           "names nothing on another machine; write it relative to the menu's folder";
+  int depth = 0;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(start, end - start);
+    if (part == "..")
+      --depth;
+    else if (!part.empty() && part != ".")
+      ++depth;
+    if (depth < 0)
+      return "leaves the menu's folder, so it breaks when the folder is copied to a disc or "
+             "another machine; put the file inside the menu's folder";
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+bool IsProgramFile(const std::string& path) {
+  std::ifstream stream(path, std::ios::binary);
+  char head[4] = {};
+  stream.read(head, sizeof head);
+  const std::string start(head, static_cast<std::size_t>(stream.gcount()));
+  return start.starts_with("#!") || start ==
+                                        "\x7F"
+                                        "ELF";
+}
+
+bool HasRunBit(const std::string& path) {
+  std::error_code error;
+  const fs::perms perms = fs::status(path, error).permissions();
+  return !error && (perms & (fs::perms::owner_exec | fs::perms::group_exec |
+                             fs::perms::others_exec)) != fs::perms::none;
+}
+
+class TFileChecker {
+ public:
+  explicit TFileChecker(TCheckContext& context) : Context_(context) {}
+
+  void Run() {
+    CheckPicture();
+    CheckIcon();
+    for (std::int32_t n = 1; n <= Context_.EntryCount(); ++n) CheckTarget(n);
+  }
+
+ private:
+  // The value of a key as the reads give it (the default when the key is absent).
+  std::string ValueOf(const std::string& section, const char* key, const char* fallback) {
+    const TProfileLine* line = Context_.KeyLine(section, key);
+    return line ? std::string(line->Value) : std::string(fallback);
+  }
+
+  // The file on disc for Dir + value, reporting names that fit only by case or after
+  // conversion; nothing when it is not there.
+  std::optional<std::string> Locate(int line, const char* key, const std::string& value,
+                                    const std::string& path, TSeverity missing,
+                                    const std::string& consequence) {
+    if (const std::optional<std::string> problem = PortabilityProblem(value))
+      Context_.Report(line, TSeverity::Warning, std::string(key) + " '" + value + "' " + *problem);
+    const std::string resolved = Platform::Current().ResolvePath(path);
+    if (!Exists(resolved)) {
+      std::string message = std::string(key) + " '" + value + "' is not there: " + consequence;
+      const std::optional<std::string> utf8 = AsUtf8(value, Context_.Scan().Encoding);
+      if (utf8 && Exists(Platform::Current().ResolvePath(Context_.Menu().Dir() + *utf8))) {
+        message += "; the name exists in UTF-8, so save menu.sfa as UTF-8 with a byte order mark";
+      } else {
+        message += "; add the file or correct the name";
+      }
+      Context_.Report(line, missing, message);
+      return std::nullopt;
+    }
+    const std::string written = Forward(path);
+    if (resolved != written &&
+        fs::path(resolved).lexically_normal() != fs::path(written).lexically_normal()) {
+      Context_.Report(line, TSeverity::Warning,
+                      std::string(key) + " '" + value + "' matches '" +
+                          fs::path(resolved)
+                              .lexically_relative(fs::path(Forward(Context_.Menu().Dir())))
+                              .string() +
+                          "' only without regard to case, which not every system allows; write "
+                          "the name as it is on disc");
+    }
+    return resolved;
+  }
+
+  void CheckPicture() {
+    const std::string value = ValueOf("Main", "Background", "menu.bmp");
+    const int line = Context_.LineFor("Main", "Background");
+    const std::optional<std::string> file =
+        Locate(line, "Background", value, Context_.Menu().Background(), TSeverity::Error,
+               "the launcher refuses to start");
+    if (!file) return;
+    TBitmap picture;
+    if (!Load(line, "Background", value, picture, *file)) return;
+    if (picture.Empty()) {
+      Context_.Report(line, TSeverity::Error,
+                      "Background '" + value +
+                          "' holds no picture, so the window has no face; "
+                          "save a picture in it");
+      return;
+    }
+    Context_.PictureSize = TPoint{picture.Width(), picture.Height()};
+  }
+
+  void CheckIcon() {
+    if (Context_.Menu().Icon().empty()) return;
+    const std::string value = ValueOf("Main", "Icon", "");
+    const int line = Context_.LineFor("Main", "Icon");
+    const std::optional<std::string> file =
+        Locate(line, "Icon", value, Context_.Menu().Icon(), TSeverity::Error,
+               "the launcher refuses to start");
+    if (!file) return;
+    TIcon icon;
+    Load(line, "Icon", value, icon, *file);
+  }
+
+  bool Load(int line, const char* key, const std::string& value, TGraphic& graphic,
+            const std::string& file) {
+    try {
+      graphic.LoadFromFile(file);
+      return true;
+    } catch (const Exception& error) {
+      Context_.Report(line, TSeverity::Error,
+                      std::string(key) + " '" + value + "' cannot be read (" + error.ClassName() +
+                          ": " + error.Message() +
+                          "), so the launcher refuses to start; save it as an uncompressed " +
+                          (dynamic_cast<TIcon*>(&graphic) ? "icon" : "BMP") + " file");
+      return false;
+    }
+  }
+
+  void CheckTarget(std::int32_t number) {
+    const std::string section = EntrySection(number);
+    if (Context_.SectionLine(section) == 0) return;  // reported as missing
+    const TProfileLine* key = Context_.KeyLine(section, "ExePath");
+    if (!key || key->Value.empty()) {
+      Context_.Report(Context_.LineFor(section, "ExePath"), TSeverity::Note,
+                      "[" + section +
+                          "] has no ExePath, so its button opens the menu's folder; "
+                          "write the file it should open");
+      return;
+    }
+    const TProgInfo& entry = *Context_.Menu().Item(number - 1);
+    const std::optional<std::string> file =
+        Locate(key->Number, "ExePath", std::string(key->Value), entry.ExePath, TSeverity::Error,
+               "the button opens nothing");
+    if (!file || fs::is_directory(*file)) return;
+    if (IsProgramFile(*file) && !HasRunBit(*file)) {
+      Context_.Report(key->Number, TSeverity::Warning,
+                      "ExePath '" + std::string(key->Value) +
+                          "' is a program without the run permission, so the desktop opens it as "
+                          "a document instead of running it; chmod +x it (and keep the bit when "
+                          "copying it to the disc)");
+    }
+  }
+
+  TCheckContext& Context_;
+};
+
+}  // namespace
+
+void CheckFiles(TCheckContext& context) {
+  TFileChecker(context).Run();
+}

@@ -1,0 +1,225 @@
+// Keys and sections: what the reads never see.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "check/CheckContext.h"
+
+namespace {
+
+constexpr std::array kMainKeys = {"AppName", "AppTaskName", "Background", "Icon", "ProgCount"};
+constexpr std::array kEntryKeys = {"X",
+                                   "Y",
+                                   "Width",
+                                   "Height",
+                                   "ButtonText",
+                                   "FontInfo",
+                                   "HighlightColor",
+                                   "TopContourColor",
+                                   "BottomContourColor",
+                                   "ExePath",
+                                   "ExeCommandLine",
+                                   "PreRunMessage",
+                                   "AfterRunMessage",
+                                   "TerminateAfterStart"};
+
+// The edit distance of a and b without regard to ASCII case.
+std::size_t Distance(const std::string& a, const std::string& b) {
+  const std::string x = LowerAscii(a);
+  const std::string y = LowerAscii(b);
+  std::vector<std::size_t> row(y.size() + 1);
+  for (std::size_t j = 0; j <= y.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= x.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= y.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (x[i - 1] == y[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[y.size()];
+}
+
+// The known name nearest to name, when it is near enough to be a slip of the keyboard.
+template <typename Names>
+std::optional<std::string> Nearest(const std::string& name, const Names& known) {
+  std::optional<std::string> best;
+  std::size_t bestDistance = std::max<std::size_t>(2, name.size() / 3) + 1;
+  for (const auto& candidate : known) {
+    const std::size_t distance = Distance(name, candidate);
+    if (distance < bestDistance) {
+      best = candidate;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+template <typename Names>
+bool Contains(const Names& names, const std::string& name) {
+  return std::any_of(std::begin(names), std::end(names),
+                     [&](const auto& known) { return LowerAscii(known) == LowerAscii(name); });
+}
+
+// The number of an entry section "Prog_N"; nothing for other names. Leading zeros, signs and
+// blanks are kept apart: the reads never look for such names.
+std::optional<std::int64_t> EntryNumber(const std::string& section, bool& canonical) {
+  const std::string lower = LowerAscii(section);
+  if (!lower.starts_with("prog_")) return std::nullopt;
+  const std::string digits = lower.substr(5);
+  std::int64_t number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+    return std::nullopt;
+  canonical = digits[0] != '0' && digits[0] != '-';
+  return number;
+}
+
+enum class TBlock { None, Main, Entry, Ignored };
+
+class TKeyChecker {
+ public:
+  explicit TKeyChecker(TCheckContext& context) : Context_(context) {}
+
+  void Run() {
+    for (const TProfileLine& line : Context_.Scan().Lines) {
+      if (line.Kind == plSection) OnSection(line);
+      if (line.Kind == plKey) OnKey(line);
+      if (line.Kind == plNoEquals) {
+        Context_.Report(line.Number, TSeverity::Warning,
+                        "this line has no '=' and is ignored; write KEY=VALUE, or start it with "
+                        "';' to make it a comment");
+      }
+    }
+    ReportMissingEntries();
+  }
+
+ private:
+  void OnSection(const TProfileLine& line) {
+    const std::string lower = LowerAscii(std::string(line.Name));
+    Keys_.clear();
+    const auto [first, added] = FirstHeads_.try_emplace(lower, line.Number);
+    if (!added) {
+      Block_ = TBlock::Ignored;
+      Context_.Report(line.Number, TSeverity::Warning,
+                      "[" + std::string(line.Name) + "] appears again: only the block at line " +
+                          std::to_string(first->second) +
+                          " is read, so the keys below are ignored; merge the two blocks");
+      return;
+    }
+    Block_ = Classify(line);
+  }
+
+  TBlock Classify(const TProfileLine& line) {
+    if (LowerAscii(std::string(line.Name)) == "main") return TBlock::Main;
+    bool canonical = false;
+    const std::int32_t count = Context_.EntryCount();
+    if (const std::optional<std::int64_t> number = EntryNumber(std::string(line.Name), canonical)) {
+      if (canonical && *number >= 1 && *number <= count) return TBlock::Entry;
+      std::string why;
+      if (!canonical || *number < 1) {
+        why = "entry sections are numbered from Prog_1, without leading zeros or signs";
+      } else {
+        why = "ProgCount is " + std::to_string(Context_.Menu().ProgCount()) +
+              "; raise ProgCount to " + std::to_string(*number) + " or remove the section";
+      }
+      Context_.Report(line.Number, TSeverity::Warning,
+                      "[" + std::string(line.Name) + "] is never read: " + why);
+      return TBlock::Ignored;
+    }
+    std::vector<std::string> known = {"Main"};
+    for (std::int32_t n = 1; n <= std::min<std::int32_t>(count, 99); ++n)
+      known.push_back(EntrySection(n));
+    const std::optional<std::string> nearest = Nearest(std::string(line.Name), known);
+    Context_.Report(line.Number, TSeverity::Warning,
+                    "unknown section [" + std::string(line.Name) + "] is never read; " +
+                        (nearest ? "did you mean [" + *nearest + "]?"
+                                 : std::string("the launcher reads [Main] and [Prog_1] to [Prog_") +
+                                       std::to_string(std::max(count, 1)) + "]"));
+    return TBlock::Ignored;
+  }
+
+  void OnKey(const TProfileLine& line) {
+    if (Block_ == TBlock::None) {
+      Context_.Report(line.Number, TSeverity::Warning,
+                      "'" + std::string(line.Name) +
+                          "' comes before the first section and is never read; move it under "
+                          "[Main] or an entry's [Prog_N]");
+      return;
+    }
+    if (Block_ == TBlock::Ignored) return;
+    const auto [first, added] = Keys_.try_emplace(LowerAscii(std::string(line.Name)), line.Number);
+    if (!added) {
+      Context_.Report(line.Number, TSeverity::Warning,
+                      "'" + std::string(line.Name) +
+                          "' appears again in this section: only the first, at line " +
+                          std::to_string(first->second) + ", counts; remove one of them");
+      return;
+    }
+    if (Block_ == TBlock::Main) CheckKnown(line, kMainKeys, kEntryKeys, "an entry's [Prog_N]");
+    if (Block_ == TBlock::Entry) CheckKnown(line, kEntryKeys, kMainKeys, "[Main]");
+  }
+
+  template <typename Names, typename Others>
+  void CheckKnown(const TProfileLine& line, const Names& known, const Others& others,
+                  const char* othersPlace) {
+    if (Contains(known, std::string(line.Name))) return;
+    std::string message;
+    if (std::string(line.Name).empty()) {
+      message = "a key without a name is ignored; write KEY=VALUE";
+    } else if (Contains(others, std::string(line.Name))) {
+      message = "'" + std::string(line.Name) + "' is ignored in this section; it belongs in " +
+                othersPlace;
+    } else if (const std::optional<std::string> nearest = Nearest(std::string(line.Name), known)) {
+      message = "unknown key '" + std::string(line.Name) + "' is ignored; did you mean '" +
+                *nearest + "'?";
+    } else {
+      message =
+          "unknown key '" + std::string(line.Name) + "' is ignored; remove it or make it a comment";
+    }
+    Context_.Report(line.Number, TSeverity::Warning, message);
+  }
+
+  // Runs of entries whose sections are missing, as one finding each.
+  void ReportMissingEntries() {
+    const std::int32_t count = Context_.EntryCount();
+    const int line = Context_.LineFor("Main", "ProgCount");
+    std::int32_t n = 1;
+    while (n <= count) {
+      if (Context_.SectionLine(EntrySection(n)) != 0) {
+        ++n;
+        continue;
+      }
+      std::int32_t last = n;
+      while (last < count && Context_.SectionLine(EntrySection(last + 1)) == 0) ++last;
+      const bool one = last == n;
+      Context_.Report(line, TSeverity::Warning,
+                      (one ? "[" + EntrySection(n) + "] is missing: entry " + std::to_string(n) +
+                                 " gets an empty button at 0,0"
+                           : "[" + EntrySection(n) + "] to [" + EntrySection(last) +
+                                 "] are missing: their entries get empty buttons at 0,0") +
+                          "; add " + (one ? "the section" : "the sections") +
+                          " or lower ProgCount");
+      n = last + 1;
+    }
+    if (Context_.KeyLine("Main", "ProgCount") == nullptr && Context_.SectionLine("Main") != 0) {
+      Context_.Report(Context_.SectionLine("Main"), TSeverity::Note,
+                      "ProgCount is missing, so the menu has 1 entry; write ProgCount=N");
+    }
+  }
+
+  TCheckContext& Context_;
+  TBlock Block_ = TBlock::None;
+  std::map<std::string, int> FirstHeads_;
+  std::map<std::string, int> Keys_;
+};
+
+}  // namespace
+
+void CheckKeysAndSections(TCheckContext& context) {
+  TKeyChecker(context).Run();
+}

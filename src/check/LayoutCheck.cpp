@@ -1,0 +1,191 @@
+// Where the buttons stand on the picture and whether their captions fit.
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "check/CheckContext.h"
+#include "controls/CanvasTextDevice.h"
+#include "controls/FxCaption.h"
+#include "controls/GraphicButton.h"
+#include "controls/SpeedButton.h"
+#include "controls/TextEffects.h"
+#include "graphics/Canvas.h"
+
+namespace {
+
+// Screens smaller than this are still common; a larger window does not fit on them.
+constexpr int kCommonScreenWidth = 1366;
+constexpr int kCommonScreenHeight = 768;
+
+// A menu of stacked buttons would otherwise report every pair.
+constexpr int kMostOverlaps = 100;
+
+// Menu coordinates are clamped to this magnitude, so sums of them cannot overflow.
+constexpr std::int32_t kCoordinateLimit = 1 << 28;
+
+struct TButtonPlace {
+  std::int32_t Number = 0;
+  TRect Rect;
+  int Line = 0;
+};
+
+std::string Size(int width, int height) {
+  return std::to_string(width) + "x" + std::to_string(height);
+}
+
+std::string Describe(const TRect& rect) {
+  return std::to_string(rect.Left) + "," + std::to_string(rect.Top) + " " +
+         Size(rect.Width(), rect.Height());
+}
+
+TRect ButtonRect(const TProgInfo& entry) {
+  const auto coordinate = [](std::int32_t v) {
+    return std::clamp(v, -kCoordinateLimit, kCoordinateLimit);
+  };
+  const auto extent = [](std::int32_t v) { return std::clamp(v, 0, kCoordinateLimit); };
+  return Bounds(coordinate(entry.X), coordinate(entry.Y), extent(entry.Width),
+                extent(entry.Height));
+}
+
+// The caption's block as the button measures it: its font, the menu's sunken-shadow effect
+// and the margins of the caption layout.
+TRect CaptionBlock(const TProgInfo& entry, int innerWidth) {
+  TCanvas canvas;
+  canvas.Font().Assign(entry.Font);
+  TSkinCanvasTextDevice device(canvas);
+  TSkinFxCaption effect;
+  effect.SetStyle(tdSunkenShadow);
+  return SkinDrawTextCalcExt(device, entry.ButtonText, &effect, TRect{0, 0, innerWidth, 0}, false,
+                             true, 0, 0);
+}
+
+class TLayoutChecker {
+ public:
+  explicit TLayoutChecker(TCheckContext& context) : Context_(context) {}
+
+  void Run() {
+    CheckPictureSize();
+    std::vector<TButtonPlace> places;
+    for (std::int32_t n = 1; n <= Context_.EntryCount(); ++n) {
+      if (Context_.SectionLine(EntrySection(n)) == 0) continue;  // reported as missing
+      const TProgInfo& entry = *Context_.Menu().Item(n - 1);
+      const TButtonPlace place{n, ButtonRect(entry), EntryLine(n)};
+      CheckPlace(place, entry);
+      if (!place.Rect.IsEmpty()) CheckCaption(place, entry);
+      CheckAccelerator(place, entry);
+      if (!place.Rect.IsEmpty()) places.push_back(place);
+    }
+    CheckOverlaps(places);
+  }
+
+ private:
+  int EntryLine(std::int32_t n) const {
+    const std::string section = EntrySection(n);
+    for (const char* key : {"X", "Y", "Width", "Height"}) {
+      if (const TProfileLine* line = Context_.KeyLine(section, key)) return line->Number;
+    }
+    return Context_.SectionLine(section);
+  }
+
+  void CheckPictureSize() {
+    if (!Context_.PictureSize) return;
+    const TPoint size = *Context_.PictureSize;
+    if (size.X <= kCommonScreenWidth && size.Y <= kCommonScreenHeight) return;
+    Context_.Report(Context_.LineFor("Main", "Background"), TSeverity::Warning,
+                    "the picture is " + Size(size.X, size.Y) + ", larger than common screens (" +
+                        Size(kCommonScreenWidth, kCommonScreenHeight) +
+                        "), so the window may not fit; make the picture smaller");
+  }
+
+  // A button that cannot be clicked is an error, unless its accelerator still reaches it.
+  void CheckPlace(const TButtonPlace& place, const TProgInfo& entry) {
+    const std::string who = "[" + EntrySection(place.Number) + "]'s button";
+    const TSeverity unusable =
+        AcceleratorOf(entry.ButtonText) ? TSeverity::Warning : TSeverity::Error;
+    if (place.Rect.IsEmpty()) {
+      Context_.Report(place.Line, unusable,
+                      who + " is " + Size(entry.Width, entry.Height) +
+                          ", so it cannot be clicked; give it a positive Width and Height");
+      return;
+    }
+    if (!Context_.PictureSize) return;
+    const TRect picture{0, 0, Context_.PictureSize->X, Context_.PictureSize->Y};
+    const TRect inside = IntersectRect(place.Rect, picture);
+    if (inside.IsEmpty()) {
+      Context_.Report(place.Line, unusable,
+                      who + " at " + Describe(place.Rect) + " lies outside the " +
+                          Size(picture.Right, picture.Bottom) +
+                          " picture, so it cannot be clicked; move it onto the picture");
+    } else if (inside != place.Rect) {
+      Context_.Report(place.Line, TSeverity::Warning,
+                      who + " at " + Describe(place.Rect) + " reaches past the edge of the " +
+                          Size(picture.Right, picture.Bottom) +
+                          " picture and is cut there; move it or make it smaller");
+    }
+  }
+
+  void CheckCaption(const TButtonPlace& place, const TProgInfo& entry) {
+    if (entry.ButtonText.empty()) return;
+    const int bevel = SkinGetButtonBevel(ubsExplorer);
+    const TRect inner = place.Rect.Inflate(-bevel, -bevel);
+    const TRect block = CaptionBlock(entry, inner.Width());
+    if (block.Width() <= inner.Width() && block.Height() <= inner.Height()) return;
+    const std::string section = EntrySection(place.Number);
+    const TProfileLine* text = Context_.KeyLine(section, "ButtonText");
+    Context_.Report(
+        text ? text->Number : place.Line, TSeverity::Warning,
+        "[" + section + "]'s caption needs " + Size(block.Width(), block.Height()) + " pixels in " +
+            entry.Font.Name() + " " + std::to_string(entry.Font.Size()) + " pt at " +
+            std::to_string(Context_.Options().PixelsPerInch) + " dpi, but the button has " +
+            Size(std::max(0, inner.Width()), std::max(0, inner.Height())) +
+            " inside its frame, so it is cut; make the button " +
+            (block.Width() > inner.Width() ? "wider" : "taller") +
+            ", the font smaller or the caption shorter");
+  }
+
+  void CheckAccelerator(const TButtonPlace& place, const TProgInfo& entry) {
+    const char key = AcceleratorOf(entry.ButtonText);
+    if (!key) return;
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
+    const auto [first, added] = Accelerators_.try_emplace(upper, place.Number);
+    if (added) return;
+    const std::string section = EntrySection(place.Number);
+    const TProfileLine* text = Context_.KeyLine(section, "ButtonText");
+    Context_.Report(text ? text->Number : place.Line, TSeverity::Warning,
+                    std::string("&") + key + " in [" + section + "] is also the key of [" +
+                        EntrySection(first->second) +
+                        "], so the key clicks only one of them; mark another letter with &");
+  }
+
+  // Sorted by left edge, each button meets only those that start before it ends.
+  void CheckOverlaps(std::vector<TButtonPlace> places) {
+    std::stable_sort(
+        places.begin(), places.end(),
+        [](const TButtonPlace& a, const TButtonPlace& b) { return a.Rect.Left < b.Rect.Left; });
+    int reported = 0;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      for (std::size_t j = i + 1; j < places.size() && places[j].Rect.Left < places[i].Rect.Right;
+           ++j) {
+        if (IntersectRect(places[i].Rect, places[j].Rect).IsEmpty()) continue;
+        if (++reported > kMostOverlaps) return;
+        const TButtonPlace& earlier = places[i].Number < places[j].Number ? places[i] : places[j];
+        const TButtonPlace& later = places[i].Number < places[j].Number ? places[j] : places[i];
+        Context_.Report(later.Line, TSeverity::Warning,
+                        "[" + EntrySection(later.Number) + "]'s button at " + Describe(later.Rect) +
+                            " overlaps [" + EntrySection(earlier.Number) + "]'s at " +
+                            Describe(earlier.Rect) + "; move or resize one of them");
+      }
+    }
+  }
+
+  TCheckContext& Context_;
+  std::map<char, std::int32_t> Accelerators_;
+};
+
+}  // namespace
+
+void CheckLayout(TCheckContext& context) {
+  TLayoutChecker(context).Run();
+}

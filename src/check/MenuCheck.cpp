@@ -1,0 +1,106 @@
+#include "check/MenuCheck.h"
+
+#include <algorithm>
+
+#include "check/CheckContext.h"
+#include "graphics/Font.h"
+
+std::string EntrySection(std::int32_t number) {
+  return "Prog_" + std::to_string(number);
+}
+
+std::string LowerAscii(std::string_view view) {
+  std::string text(view);
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+  }
+  return text;
+}
+
+// Only the first block of a section and the first of a key count, as for the reads.
+TCheckContext::TCheckContext(const TProfileScan& scan, const TOrvaneInfo& menu,
+                             const TCheckOptions& options)
+    : Scan_(scan), Menu_(menu), Options_(options) {
+  std::string section;
+  bool firstBlock = false;
+  for (const TProfileLine& line : scan.Lines) {
+    if (line.Kind == plSection) {
+      section = LowerAscii(line.Name);
+      firstBlock = Sections_.try_emplace(section, line.Number).second;
+    } else if (line.Kind == plKey && firstBlock) {
+      Keys_.try_emplace({section, LowerAscii(line.Name)}, &line);
+    }
+  }
+}
+
+std::int32_t TCheckContext::EntryCount() const {
+  return static_cast<std::int32_t>(Menu_.Items().size());
+}
+
+const TProfileLine* TCheckContext::KeyLine(const std::string& section,
+                                           const std::string& key) const {
+  const auto it = Keys_.find({LowerAscii(section), LowerAscii(key)});
+  return it == Keys_.end() ? nullptr : it->second;
+}
+
+int TCheckContext::SectionLine(const std::string& section) const {
+  const auto it = Sections_.find(LowerAscii(section));
+  return it == Sections_.end() ? 0 : it->second;
+}
+
+int TCheckContext::LineFor(const std::string& section, const std::string& key) const {
+  if (const TProfileLine* line = KeyLine(section, key)) return line->Number;
+  return SectionLine(section);
+}
+
+void TCheckContext::Report(int line, TSeverity severity, std::string message) {
+  Findings_.push_back({Scan_.Path, line, severity, std::move(message)});
+}
+
+TFindings TCheckContext::TakeFindings() {
+  std::stable_sort(Findings_.begin(), Findings_.end(),
+                   [](const TFinding& a, const TFinding& b) { return a.Line < b.Line; });
+  return std::move(Findings_);
+}
+
+namespace {
+
+// A file past the reader's limit: what lies beyond is as if absent.
+void CheckSize(TCheckContext& context) {
+  const std::string limit = std::to_string(MaxProfileFileBytes >> 20) + " MiB";
+  if (context.Scan().Cut == pcFileSize) {
+    context.Report(0, TSeverity::Error,
+                   "the file is larger than " + limit + ": the launcher reads only its first " +
+                       limit + " and ignores the rest; a menu is a few kilobytes, so cut it down");
+  } else if (context.Scan().Cut == pcParseSize) {
+    context.Report(0, TSeverity::Error,
+                   "the file's text is larger than " + limit +
+                       " once decoded: the launcher ignores the lines past that; cut it down");
+  }
+  if (context.Scan().Lines.size() >= MaxScannedLines) {
+    context.Report(
+        0, TSeverity::Note,
+        "only the first " + std::to_string(MaxScannedLines) + " keys and sections are checked");
+  }
+}
+
+}  // namespace
+
+TFindings CheckMenu(const std::string& fileName, const TCheckOptions& options) {
+  SetScreenFontDefaults(options.PixelsPerInch);
+  const TOrvaneInfo menu(fileName);
+  const std::optional<TProfileScan> scan = menu.Ini().Scan();
+  if (!scan) {
+    return {{fileName, 0, TSeverity::Error,
+             "no menu file here: the launcher would show one empty entry over menu.bmp; "
+             "create menu.sfa"}};
+  }
+  TCheckContext context(*scan, menu, options);
+  CheckSize(context);
+  CheckKeysAndSections(context);
+  CheckValues(context);
+  CheckFiles(context);
+  CheckLayout(context);
+  CheckText(context);
+  return context.TakeFindings();
+}

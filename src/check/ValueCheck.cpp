@@ -1,0 +1,247 @@
+// Values that do not parse and silently fall back.
+#include <algorithm>
+#include <string_view>
+
+#include "base/Exception.h"
+#include "base/Utf8.h"
+#include "check/CheckContext.h"
+#include "profile/ColorText.h"
+#include "profile/FontText.h"
+#include "profile/IntegerText.h"
+#include "profile/ProfileText.h"
+
+namespace {
+
+constexpr const char* kIntegerKeys[] = {"X", "Y", "Width", "Height"};
+constexpr const char* kColorKeys[] = {"HighlightColor", "TopContourColor", "BottomContourColor"};
+constexpr const char* kEntryTextKeys[] = {"ButtonText",     "FontInfo",      "ExePath",
+                                          "ExeCommandLine", "PreRunMessage", "AfterRunMessage"};
+constexpr const char* kMainTextKeys[] = {"AppName", "AppTaskName", "Background", "Icon"};
+
+std::string Quoted(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
+std::string IntegerHint(std::string_view value) {
+  if (value.empty()) return "write a number or remove the key";
+  if (value.find(';') != std::string_view::npos)
+    return "a comment needs a line of its own, starting with ';'";
+  return "write a decimal number such as 12 or a hexadecimal one such as $1F";
+}
+
+bool IsColor(const std::string& text) {
+  try {
+    StrToColor(text);
+    return true;
+  } catch (const EConvertError&) {
+    return false;
+  }
+}
+
+std::string ColorHint(std::string_view value) {
+  if (value.starts_with('#'))
+    return "write $00BBGGRR (blue first, then green, then red) or a name such as clRed";
+  return "write a name such as clRed or a number $00BBGGRR";
+}
+
+class TValueChecker {
+ public:
+  explicit TValueChecker(TCheckContext& context) : Context_(context) {}
+
+  void Run() {
+    CheckInteger("Main", "ProgCount", "1");
+    CheckProgCountRange();
+    for (const char* key : kMainTextKeys) CheckText("Main", key);
+    CheckText("Main", "ProgCount");
+    for (std::int32_t n = 1; n <= Context_.EntryCount(); ++n) {
+      const std::string section = EntrySection(n);
+      for (const char* key : kIntegerKeys) CheckInteger(section, key, "0");
+      CheckBoolean(section);
+      for (const char* key : kColorKeys) CheckColor(section, key);
+      CheckFont(section, *Context_.Menu().Item(n - 1));
+      for (const char* key : kEntryTextKeys) CheckText(section, key);
+      for (const char* key : kIntegerKeys) CheckText(section, key);
+      for (const char* key : kColorKeys) CheckText(section, key);
+      CheckText(section, "TerminateAfterStart");
+    }
+  }
+
+ private:
+  void CheckInteger(const std::string& section, const char* key, const char* fallback) {
+    const TProfileLine* line = Context_.KeyLine(section, key);
+    if (!line || ProfileInteger(std::string(line->Value))) return;
+    Context_.Report(line->Number, TSeverity::Warning,
+                    std::string(key) + " " + Quoted(line->Value) +
+                        " is no integer, so the launcher takes " + fallback + "; " +
+                        IntegerHint(line->Value));
+  }
+
+  void CheckProgCountRange() {
+    const TProfileLine* line = Context_.KeyLine("Main", "ProgCount");
+    if (!line || !ProfileInteger(std::string(line->Value))) return;
+    const std::int32_t count = Context_.Menu().ProgCount();
+    if (count < 1) {
+      Context_.Report(line->Number, TSeverity::Warning,
+                      "ProgCount is " + std::to_string(count) +
+                          ", so the menu has no buttons; write the number of entries");
+    } else if (count > TOrvaneInfo::MaxEntries) {
+      Context_.Report(line->Number, TSeverity::Warning,
+                      "ProgCount is " + std::to_string(count) + ": only the first " +
+                          std::to_string(TOrvaneInfo::MaxEntries) +
+                          " entries are built; write the number of entries");
+    }
+  }
+
+  void CheckBoolean(const std::string& section) {
+    const TProfileLine* line = Context_.KeyLine(section, "TerminateAfterStart");
+    if (!line || ProfileInteger(std::string(line->Value))) return;
+    Context_.Report(line->Number, TSeverity::Warning,
+                    "TerminateAfterStart " + Quoted(line->Value) +
+                        " is no number, so the launcher takes 1 (close after the launch); write "
+                        "1 to close or 0 to stay open");
+  }
+
+  void CheckColor(const std::string& section, const char* key) {
+    const TProfileLine* line = Context_.KeyLine(section, key);
+    if (!line || IsColor(std::string(line->Value))) return;
+    Context_.Report(line->Number, TSeverity::Warning,
+                    std::string(key) + " " + Quoted(line->Value) +
+                        " is no colour, so the launcher takes clBlack; " + ColorHint(line->Value));
+  }
+
+  void CheckFont(const std::string& section, const TProgInfo& entry) {
+    const TProfileLine* line = Context_.KeyLine(section, "FontInfo");
+    if (!line) return;
+    const std::vector<std::string_view> fields = SplitFontText(line->Value);
+    TFont font;  // the default that each field changes, as the read applies them
+    for (std::size_t i = 0; i < fields.size() && i < 6; ++i) {
+      if (!CheckFontField(line->Number, static_cast<int>(i) + 1, fields[i], font, entry)) return;
+    }
+    if (fields.size() > 6) {
+      Context_.Report(line->Number, TSeverity::Warning,
+                      "FontInfo has " + std::to_string(fields.size()) +
+                          " fields; those after the sixth are ignored: face,size,styles,pitch,"
+                          "colour,charset");
+    }
+  }
+
+  // False when the field ends the parse.
+  bool CheckFontField(int line, int number, std::string_view field, TFont& font,
+                      const TProgInfo& entry) {
+    const std::string text(field);
+    switch (number) {
+      case 1:
+        if (!field.empty() && entry.Font.Name() != field) {
+          Report(line, "FontInfo's face " + Quoted(field) + " is cut to its first 31 characters, " +
+                           Quoted(entry.Font.Name()) + "; use the face's shorter name");
+        }
+        return true;
+      case 2:
+        if (!field.empty() && !ParseInteger(field)) {
+          Report(line, "FontInfo's size " + Quoted(field) + " is no integer, so the size stays " +
+                           std::to_string(font.Size()) + "; write points, e.g. 12");
+        }
+        return true;
+      case 3:
+        CheckStyles(line, field);
+        return true;
+      case 4:
+        if (!field.empty() && !ParseInteger(field)) {
+          Report(line, "FontInfo's pitch " + Quoted(field) +
+                           " is no integer, so the pitch stays 0; write 0 (default), 1 (variable) "
+                           "or 2 (fixed)");
+        }
+        return true;
+      case 5:
+        if (!IsColor(text)) {
+          Report(line, "FontInfo stops at its colour " + Quoted(field) +
+                           ": the colour and the character set keep their defaults; " +
+                           ColorHint(field));
+          return false;
+        }
+        return true;
+      case 6:
+        CheckCharset(line, field);
+        return true;
+      default:
+        return true;
+    }
+  }
+
+  void CheckStyles(int line, std::string_view field) {
+    for (char c : field) {
+      const char upper = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+      if (upper != 'B' && upper != 'I' && upper != 'U' && upper != 'S') {
+        const std::string styles = FontStylesToString(StringToFontStyles(std::string(field)));
+        Report(line, "FontInfo's styles " + Quoted(field) +
+                         " are read letter by letter (B, I, U, S anywhere), giving " +
+                         (styles.empty() ? std::string("none") : Quoted(styles)) +
+                         "; write only the letters, e.g. BI");
+        return;
+      }
+    }
+  }
+
+  void CheckCharset(int line, std::string_view field) {
+    if (field.empty()) return;
+    const std::optional<std::int32_t> number = ParseInteger(field);
+    if (!number) {
+      const std::optional<TFontCharset> named = IdentToCharset(field);
+      Report(line, "FontInfo's character set " + Quoted(field) +
+                       " is no number, so it stays 1 (DEFAULT_CHARSET); " +
+                       (named ? "write " + std::to_string(*named)
+                              : std::string("write a number, e.g. 204 for Cyrillic")));
+    } else if (*number < 0 || *number > 255) {
+      Report(line, "FontInfo's character set " + std::to_string(*number) +
+                       " is outside 0 to 255; only its lowest 8 bits count, giving " +
+                       std::to_string(*number & 0xFF));
+    }
+  }
+
+  // Quotes that the reads keep, or keep part of, against the look of the line.
+  void CheckText(const std::string& section, const char* key) {
+    const TProfileLine* line = Context_.KeyLine(section, key);
+    if (!line) return;
+    const std::string_view raw = line->RawValue;
+    const std::string_view value = line->Value;
+    const std::size_t kept = Context_.Scan().Encoding == teUtf8
+                                 ? Utf8PrefixWithinUnits(value, MaxProfileValueLength)
+                                 : std::min(value.size(), MaxProfileValueLength);
+    if (kept < value.size()) {
+      Report(line->Number, std::string(key) + " is longer than the " +
+                               std::to_string(MaxProfileValueLength) +
+                               " characters the launcher reads, so it loses its last " +
+                               std::to_string(value.size() - kept) + " bytes; shorten it");
+    }
+    if (raw.empty()) return;
+    const char first = raw.front();
+    const char last = raw.back();
+    const bool quotedStart = first == '"' || first == '\'';
+    const bool stripped = raw.size() != line->Value.size();
+    if (stripped && line->Value.find(first) != std::string::npos) {
+      Report(line->Number, std::string(key) + " reads as " + Quoted(line->Value) +
+                               ": only the outer pair of quotes is dropped; quote the whole value "
+                               "once");
+    } else if (quotedStart && !stripped && raw.find(first, 1) == std::string::npos) {
+      Report(line->Number, std::string(key) +
+                               "'s opening quote is never closed, so it stays in "
+                               "the value; close it at the end of the line");
+    } else if (!quotedStart && (last == '"' || last == '\'') && raw.find(last) == raw.size() - 1) {
+      Report(line->Number, std::string(key) +
+                               "'s closing quote has no opening one, so it stays "
+                               "in the value; remove it or quote the whole value");
+    }
+  }
+
+  void Report(int line, std::string message) {
+    Context_.Report(line, TSeverity::Warning, std::move(message));
+  }
+
+  TCheckContext& Context_;
+};
+
+}  // namespace
+
+void CheckValues(TCheckContext& context) {
+  TValueChecker(context).Run();
+}

@@ -1,0 +1,56 @@
+#include "MenuArguments.h"
+
+#include <charconv>
+#include <filesystem>
+
+#include "platform/Platform.h"
+#include "profile/Paths.h"
+
+namespace {
+
+std::optional<int> PositiveNumber(const std::string& text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
+  return value;
+}
+
+bool IsDirectory(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(Platform::Current().ResolvePath(path), error);
+}
+
+}  // namespace
+
+std::optional<MenuArguments> ParseMenuArguments(const std::vector<std::string>& args,
+                                                bool allowJson) {
+  MenuArguments options;
+  bool havePath = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--dpi") {
+      if (i + 1 >= args.size()) return std::nullopt;
+      const std::optional<int> dpi = PositiveNumber(args[++i]);
+      if (!dpi) return std::nullopt;
+      options.PixelsPerInch = *dpi;
+    } else if (allowJson && args[i] == "--json") {
+      options.Json = true;
+    } else if (!havePath && !args[i].empty() && args[i][0] != '-') {
+      options.Path = args[i];
+      havePath = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!havePath) return std::nullopt;
+  return options;
+}
+
+std::string MenuFileName(const std::string& path) {
+  if (!IsDirectory(path)) return path;
+  return NormalDir(path) + "menu.sfa";
+}
+
+bool ExistsOnDisk(const std::string& path) {
+  const Platform& platform = Platform::Current();
+  return platform.QueryFileStatus(platform.ResolvePath(path)).has_value();
+}
