@@ -136,6 +136,12 @@ class TFileChecker {
   void CheckPicture() {
     const std::string value = ValueOf("Main", "Background", "menu.bmp");
     const int line = Context_.LineFor("Main", "Background");
+    if (value.empty()) {
+      Context_.Report(line, TSeverity::Error,
+                      "Background is empty, so the launcher has no picture and refuses to start; "
+                      "name the picture file");
+      return;
+    }
     const std::optional<std::string> file =
         Locate(line, "Background", value, Context_.Menu().Background(), TSeverity::Error,
                "the launcher refuses to start");

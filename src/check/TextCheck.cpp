@@ -83,6 +83,7 @@ class TTextChecker {
   void Run() {
     CheckEncoding();
     for (std::int32_t n = 1; n <= Context_.EntryCount(); ++n) {
+      if (Context_.SectionLine(EntrySection(n)) == 0) continue;  // reported as missing
       const TProgInfo& entry = *Context_.Menu().Item(n - 1);
       CheckFace(n, entry);
       CheckCaptionBytes(n, entry);

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace {
+
+struct ToolRun {
+  int Status = -1;
+  std::string Out;
+  std::string Err;
+};
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream stream(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(stream), {}};
+}
+
+// Runs "autorun-tool check ARGS" in dir.
+ToolRun RunCheck(const TempDir& dir, const std::string& args) {
+  const char* bin = std::getenv("AUTORUN_BIN");
+  EXPECT_NE(bin, nullptr) << "AUTORUN_BIN is set by the test runner";
+  if (bin == nullptr) return {};
+  const std::string command = "cd '" + dir.Path().string() + "' && '" + bin +
+                              "/autorun-tool' check " + args + " >out.txt 2>err.txt";
+  const int status = std::system(command.c_str());
+  ToolRun run;
+  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.Out = ReadText(dir.Path() / "out.txt");
+  run.Err = ReadText(dir.Path() / "err.txt");
+  return run;
+}
+
+// No picture (an error) and an unknown key (a warning).
+const char kMenu[] = "[Main]\nProgCont=1\nProgCount=0\n";
+
+}  // namespace
+
+TEST(CheckCommand, PrintsFindingsByLineThenTheSummaryAndFailsOnErrors) {
+  TempDir dir;
+  dir.Write("menu.sfa", kMenu);
+  const ToolRun run = RunCheck(dir, ".");
+  EXPECT_EQ(run.Status, 1) << run.Err;
+  EXPECT_EQ(run.Out,
+            "./menu.sfa:1: error: Background 'menu.bmp' is not there: the launcher refuses to "
+            "start; add the file or correct the name\n"
+            "./menu.sfa:2: warning: unknown key 'ProgCont' is ignored; did you mean 'ProgCount'?\n"
+            "./menu.sfa:3: warning: ProgCount is 0, so the menu has no buttons; write the number "
+            "of entries\n"
+            "1 error, 2 warnings, no notes\n");
+  EXPECT_EQ(run.Err, "");
+}
+
+TEST(CheckCommand, JsonIsAnArrayOfTheSameFieldsWithTheSummaryOnStandardError) {
+  TempDir dir;
+  dir.Write("menu.sfa", "[Main]\nProgCount=0 ; \"none\"\nBackground=\n");
+  const ToolRun run = RunCheck(dir, "menu.sfa --json");
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Out,
+            R"([{"File":"menu.sfa","Line":2,"Severity":"warning","Message":"[Prog_1] is )"
+            R"(missing: entry 1 gets an empty button at 0,0; add the section or lower )"
+            R"(ProgCount"},{"File":"menu.sfa","Line":2,"Severity":"warning","Message":)"
+            R"("ProgCount '0 ; \"none\"' is no integer, so the launcher takes 1; a comment )"
+            R"(needs a line of its own, starting with ';'"},{"File":"menu.sfa","Line":3,)"
+            R"("Severity":"error",)"
+            R"("Message":"Background is empty, so the launcher has no picture and refuses to )"
+            R"(start; name the picture file"}])"
+            "\n");
+  EXPECT_EQ(run.Err, "1 error, 2 warnings, no notes\n");
+}
+
+TEST(CheckCommand, TheDemoChecksClean) {
+  TempDir dir;
+  const ToolRun run = RunCheck(dir, std::string("'") + AUTORUN_DEMO_RUN + "'");
+  EXPECT_EQ(run.Status, 0) << run.Out;
+  EXPECT_EQ(run.Out, "no errors, no warnings, no notes\n");
+}
+
+TEST(CheckCommand, UsageErrorsGoToStandardErrorWithStatusTwo) {
+  TempDir dir;
+  dir.Write("menu.sfa", "");
+  for (const char* args : {"", "--json", "menu.sfa --dpi", "menu.sfa --dpi 0", "menu.sfa x.sfa",
+                           "menu.sfa --verbose"}) {
+    const ToolRun run = RunCheck(dir, args);
+    EXPECT_EQ(run.Status, 2) << args;
+    EXPECT_EQ(run.Out, "") << args;
+    EXPECT_NE(run.Err.find("usage: autorun-tool check DIR|FILE [--json] [--dpi N]"),
+              std::string::npos)
+        << args;
+  }
+}
+
+TEST(CheckCommand, DpiChangesWhatFits) {
+  TempDir dir;
+  dir.Write("menu.sfa",
+            "[Main]\nBackground=.\n[Prog_1]\nButtonText=Install\nWidth=60\nHeight=24\n"
+            "FontInfo=Arial,10\nExePath=.\n");
+  const std::string caption = "caption needs";
+  EXPECT_EQ(RunCheck(dir, ". --dpi 96").Out.find(caption), std::string::npos);
+  EXPECT_NE(RunCheck(dir, ". --dpi 192").Out.find(caption), std::string::npos);
+}

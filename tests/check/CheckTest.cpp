@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "check/MenuCheck.h"
+#include "platform/CodePage.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A 1-bit BMP of the given size: small files for large pictures.
+std::string Bmp(int width, int height) {
+  const int stride = (width + 31) / 32 * 4;
+  const std::uint32_t offset = 14 + 40 + 8;
+  const std::uint32_t size = offset + static_cast<std::uint32_t>(stride * height);
+  std::string bytes;
+  const auto put = [&](std::uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  bytes += "BM";
+  put(size, 4), put(0, 4), put(offset, 4);
+  put(40, 4), put(static_cast<std::uint32_t>(width), 4), put(static_cast<std::uint32_t>(height), 4);
+  put(1, 2), put(1, 2), put(0, 4), put(0, 4), put(0, 4), put(0, 4), put(2, 4), put(0, 4);
+  put(0x000000, 4), put(0xFFFFFF, 4);
+  bytes.append(static_cast<std::size_t>(stride * height), '\0');
+  return bytes;
+}
+
+// A clean menu: a 320x240 picture and one entry that opens a script. Its lines:
+// 1 [Main], 2 Background, 3 ProgCount, 4 [Prog_1], 5 X, 6 Y, 7 Width, 8 Height,
+// 9 ButtonText, 10 FontInfo, 11 ExePath.
+const std::string kMain = "[Main]\nBackground=pic.bmp\nProgCount=1\n";
+const std::string kEntryHead = "[Prog_1]\nX=10\nY=10\nWidth=150\nHeight=30\n";
+const std::string kEntryTail = "ButtonText=&Go\nFontInfo=Arial,10,,0,clBlack,0\nExePath=run.sh\n";
+const std::string kMenu = kMain + kEntryHead + kEntryTail;
+
+std::string Entry(int number, int y, const std::string& caption) {
+  return "[Prog_" + std::to_string(number) + "]\nX=10\nY=" + std::to_string(y) +
+         "\nWidth=150\nHeight=30\nButtonText=" + caption +
+         "\nFontInfo=Arial,10,,0,clBlack,0\nExePath=run.sh\n";
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+struct CheckRow {
+  const char* name;
+  std::string menu;
+  int line;
+  TSeverity severity;
+  std::string message;                            // a part of the finding's message
+  std::map<std::string, std::string> files = {};  // besides pic.bmp and run.sh
+  std::size_t findings = 1;                       // all that the menu gives
+};
+
+// The menu folder "menu" in a fresh directory, with the clean menu's files.
+class MenuFolder {
+ public:
+  MenuFolder() {
+    fs::create_directory(Dir_.Path() / "menu");
+    Write("pic.bmp", Bmp(320, 240));
+    Write("run.sh", "#!/bin/sh\n");
+    fs::permissions(Dir_.Path() / "menu/run.sh", fs::perms::owner_exec, fs::perm_options::add);
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    Dir_.Write("menu/" + name, bytes);
+  }
+  std::string Path(const std::string& name) const { return (Dir_.Path() / "menu" / name).string(); }
+
+ private:
+  TempDir Dir_;
+};
+
+std::string Describe(const TFindings& findings) {
+  std::string text;
+  for (const TFinding& finding : findings) text += "\n  " + FindingText(finding);
+  return text;
+}
+
+void ExpectFinding(const CheckRow& row) {
+  MenuFolder folder;
+  for (const auto& [name, bytes] : row.files) folder.Write(name, bytes);
+  folder.Write("menu.sfa", row.menu);
+  const TFindings findings = CheckMenu(folder.Path("menu.sfa"));
+  bool found = false;
+  for (const TFinding& finding : findings) {
+    found = found || (finding.Line == row.line && finding.Severity == row.severity &&
+                      finding.Message.find(row.message) != std::string::npos);
+  }
+  EXPECT_TRUE(found) << row.name << ": no " << SeverityName(row.severity) << " at line " << row.line
+                     << " saying \"" << row.message << "\"; got" << Describe(findings);
+  EXPECT_EQ(findings.size(), row.findings) << row.name << Describe(findings);
+}
+
+void ExpectFindings(const std::vector<CheckRow>& rows) {
+  SetSystemCodePage(1252);
+  for (const CheckRow& row : rows) ExpectFinding(row);
+  SetSystemCodePage(0);
+}
+
+constexpr TSeverity E = TSeverity::Error;
+constexpr TSeverity W = TSeverity::Warning;
+constexpr TSeverity N = TSeverity::Note;
+
+}  // namespace
+
+TEST(Check, TheCleanMenuHasNoFindings) {
+  MenuFolder folder;
+  folder.Write("menu.sfa", kMenu);
+  const TFindings findings = CheckMenu(folder.Path("menu.sfa"));
+  EXPECT_TRUE(findings.empty()) << Describe(findings);
+}
+
+TEST(Check, KeysAndSections) {
+  ExpectFindings({
+      {"unknown key", Replace(kMenu, "ProgCount=1", "ProgCount=1\nProgCont=1"), 4, W,
+       "unknown key 'ProgCont' is ignored; did you mean 'ProgCount'?"},
+      {"entry key in [Main]", kMain + "X=1\n" + kEntryHead + kEntryTail, 4, W,
+       "'X' is ignored in this section; it belongs in an entry's [Prog_N]"},
+      {"unknown section", kMenu + "[Mian]\n", 12, W,
+       "unknown section [Mian] is never read; did you mean [Main]?"},
+      {"section beyond ProgCount", kMenu + Entry(2, 50, "&Two"), 12, W,
+       "[Prog_2] is never read: ProgCount is 1; raise ProgCount to 2"},
+      {"entry number with a leading zero", kMenu + "[Prog_01]\n", 12, W,
+       "entry sections are numbered from Prog_1, without leading zeros"},
+      {"sections missing below ProgCount",
+       Replace(kMenu, "ProgCount=1", "ProgCount=4") + Entry(3, 50, "&Three"),
+       3,
+       W,
+       "[Prog_2] is missing: entry 2 gets an empty button",
+       {},
+       2},
+      {"a run of missing sections", Replace(kMenu, "ProgCount=1", "ProgCount=4"), 3, W,
+       "[Prog_2] to [Prog_4] are missing"},
+      {"duplicate key", Replace(kMenu, "X=10", "X=10\nx=20"), 6, W,
+       "'x' appears again in this section: only the first, at line 5, counts"},
+      {"duplicate section", kMenu + "[prog_1]\nX=99\n", 12, W,
+       "[prog_1] appears again: only the block at line 4 is read"},
+      {"key before the first section", "AppName=Demo\n" + kMenu, 1, W,
+       "'AppName' comes before the first section and is never read"},
+      {"line without =", Replace(kMenu, "X=10", "X 10"), 5, W, "this line has no '='"},
+      {"missing ProgCount", Replace(kMenu, "ProgCount=1\n", ""), 1, N, "ProgCount is missing"},
+  });
+}
+
+TEST(Check, ValuesThatFallBack) {
+  ExpectFindings({
+      {"integer with a comment", Replace(kMenu, "ProgCount=1", "ProgCount=1 ; one"), 3, W,
+       "ProgCount '1 ; one' is no integer, so the launcher takes 1; a comment needs a line of "
+       "its own"},
+      {"integer with a unit", Replace(kMenu, "Y=10", "Y=10px"), 6, W,
+       "Y '10px' is no integer, so the launcher takes 0"},
+      {"no entries",
+       Replace(kMenu, "ProgCount=1", "ProgCount=0"),
+       3,
+       W,
+       "ProgCount is 0, so the menu has no buttons",
+       {},
+       2},
+      {"boolean word", kMenu + "TerminateAfterStart=yes\n", 12, W,
+       "TerminateAfterStart 'yes' is no number, so the launcher takes 1"},
+      {"colour", kMenu + "HighlightColor=pink\n", 12, W,
+       "HighlightColor 'pink' is no colour, so the launcher takes clBlack"},
+      {"web colour", kMenu + "TopContourColor=#FF0000\n", 12, W, "write $00BBGGRR (blue first"},
+      {"font colour stops the parse", Replace(kMenu, "clBlack,0", "pink,204"), 10, W,
+       "FontInfo stops at its colour 'pink': the colour and the character set keep their "
+       "defaults"},
+      {"font size", Replace(kMenu, "Arial,10", "Arial,10pt"), 10, W,
+       "FontInfo's size '10pt' is no integer, so the size stays 8"},
+      {"font styles as a word", Replace(kMenu, "Arial,10,,", "Arial,10,Underline,"), 10, W,
+       "giving 'IU'"},
+      {"font pitch", Replace(kMenu, "10,,0,", "10,,fixed,"), 10, W,
+       "FontInfo's pitch 'fixed' is no integer"},
+      {"character set by name", Replace(kMenu, "clBlack,0", "clBlack,RUSSIAN_CHARSET"), 10, W,
+       "'RUSSIAN_CHARSET' is no number, so it stays 1 (DEFAULT_CHARSET); write 204"},
+      {"font fields after the sixth", Replace(kMenu, "clBlack,0", "clBlack,0,extra"), 10, W,
+       "FontInfo has 7 fields; those after the sixth are ignored"},
+      {"quotes kept inside", kMenu + "PreRunMessage=\"a\" \"b\"\n", 12, W,
+       "PreRunMessage reads as 'a\" \"b': only the outer pair of quotes is dropped"},
+      {"quote never closed", kMenu + "PreRunMessage=\"hello\n", 12, W,
+       "opening quote is never closed"},
+      {"value too long", kMenu + "AfterRunMessage=" + std::string(3000, 'a') + "\n", 12, W,
+       "AfterRunMessage is 3000 bytes long; the launcher reads only the first 2047"},
+  });
+}
+
+TEST(Check, Files) {
+  const std::string kIcon =
+      std::string(std::getenv("AUTORUN_TEST_DATA")) + "/ico/pillow/python.ico";
+  ExpectFindings({
+      {"missing picture", Replace(kMenu, "pic.bmp", "nothing.bmp"), 2, E,
+       "Background 'nothing.bmp' is not there: the launcher refuses to start"},
+      {"default picture missing", Replace(kMenu, "Background=pic.bmp\n", ""), 1, E,
+       "Background 'menu.bmp' is not there"},
+      {"missing icon", Replace(kMenu, "ProgCount", "Icon=app.ico\nProgCount"), 3, E,
+       "Icon 'app.ico' is not there: the launcher refuses to start"},
+      {"picture the reader rejects",
+       kMenu,
+       2,
+       E,
+       "Background 'pic.bmp' cannot be read (",
+       {{"pic.bmp", "not a bitmap"}}},
+      {"icon the reader rejects",
+       Replace(kMenu, "ProgCount", "Icon=app.ico\nProgCount"),
+       3,
+       E,
+       "Icon 'app.ico' cannot be read (",
+       {{"app.ico", "not an icon"}}},
+      {"missing target", Replace(kMenu, "run.sh", "setup.sh"), 11, E,
+       "ExePath 'setup.sh' is not there: the button opens nothing"},
+      {"no target", Replace(kMenu, "ExePath=run.sh\n", ""), 4, N,
+       "[Prog_1] has no ExePath, so its button opens the menu's folder"},
+      {"name that matches only without case", Replace(kMenu, "run.sh", "RUN.SH"), 11, W,
+       "ExePath 'RUN.SH' matches 'run.sh' only without regard to case"},
+      {"name that matches only in UTF-8",
+       Replace(kMenu, "run.sh", "caf\xE9.txt"),
+       11,
+       E,
+       "the name exists in UTF-8, so save menu.sfa as UTF-8 with a byte order mark",
+       {{"caf\xC3\xA9.txt", "text"}}},
+      {"absolute path", Replace(kMenu, "=run.sh", "=/run.sh"), 11, W,
+       "ExePath '/run.sh' is absolute"},
+      {"path leaving the folder", Replace(kMenu, "run.sh", "../menu/run.sh"), 11, W,
+       "leaves the menu's folder"},
+      {"script without run bit",
+       Replace(kMenu, "run.sh", "other.sh"),
+       11,
+       W,
+       "is a program without the run permission",
+       {{"other.sh", "#!/bin/sh\n"}}},
+  });
+  // A good icon checks clean.
+  MenuFolder folder;
+  fs::copy_file(kIcon, folder.Path("app.ico"));
+  folder.Write("menu.sfa", Replace(kMenu, "ProgCount", "Icon=app.ico\nProgCount"));
+  const TFindings findings = CheckMenu(folder.Path("menu.sfa"));
+  EXPECT_TRUE(findings.empty()) << Describe(findings);
+}
+
+TEST(Check, Layout) {
+  ExpectFindings({
+      {"button outside the picture", Replace(Replace(kMenu, "X=10", "X=400"), "&Go", "Go"), 5, E,
+       "[Prog_1]'s button at 400,10 150x30 lies outside the 320x240 picture"},
+      {"outside, but its key reaches it", Replace(kMenu, "X=10", "X=400"), 5, W,
+       "lies outside the 320x240 picture"},
+      {"button past the edge", Replace(kMenu, "X=10", "X=200"), 5, W,
+       "reaches past the edge of the 320x240 picture"},
+      {"button without area", Replace(Replace(kMenu, "Width=150", "Width=0"), "&Go", "Go"), 5, E,
+       "is 0x30, so it cannot be clicked"},
+      {"overlapping buttons", Replace(kMenu, "ProgCount=1", "ProgCount=2") + Entry(2, 30, "&Two"),
+       13, W, "[Prog_2]'s button at 10,30 150x30 overlaps [Prog_1]'s at 10,10 150x30"},
+      {"caption wider than its button",
+       Replace(kMenu, "&Go", "&Go and install every part of this product"), 9, W,
+       "[Prog_1]'s caption needs"},
+      {"caption taller than its button", Replace(kMenu, "Arial,10", "Arial,24"), 9, W,
+       "make the button taller"},
+      {"accelerator used twice",
+       Replace(kMenu, "ProgCount=1", "ProgCount=2") + Entry(2, 100, "&gone"), 17, W,
+       "&g in [Prog_2] is also the key of [Prog_1]"},
+      {"picture larger than common screens",
+       kMenu,
+       2,
+       W,
+       "the picture is 1400x800, larger than common screens (1366x768)",
+       {{"pic.bmp", Bmp(1400, 800)}}},
+  });
+}
+
+TEST(Check, Text) {
+  ExpectFindings({
+      {"font not installed", Replace(kMenu, "Arial", "Comic Sans MS"), 10, W,
+       "font 'Comic Sans MS' is not installed here, so the system shows '"},
+      {"default font not installed", Replace(kMenu, "FontInfo=Arial,10,,0,clBlack,0\n", ""), 4, W,
+       "font 'MS Sans Serif' is not installed here"},
+      {"UTF-8 without byte order mark", Replace(kMenu, "&Go", "&Caf\xC3\xA9"), 9, W,
+       "the file looks like UTF-8 but has no byte order mark"},
+      {"UTF-16 without byte order mark",
+       std::string("[\0M\0a\0i\0n\0]\0\n\0", 14),
+       0,
+       E,
+       "the file looks like UTF-16 without a byte order mark",
+       {},
+       5},
+      {"bytes the character set cannot show",
+       Replace(Replace(kMenu, "&Go", "&Go \x98"), "clBlack,0", "clBlack,204"), 9, W,
+       "has bytes that character set 204 (code page 1251) cannot show"},
+      {"letters in the default character set",
+       Replace(Replace(kMenu, "&Go", "&Caf\xE9"), "clBlack,0", "clBlack,1"), 9, N,
+       "which shows them in each machine's own code page (here 1252)"},
+  });
+}
+
+TEST(Check, AMissingMenuFileIsOneError) {
+  TempDir dir;
+  const TFindings findings = CheckMenu((dir.Path() / "menu.sfa").string());
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].Severity, TSeverity::Error);
+  EXPECT_EQ(findings[0].Line, 0);
+  EXPECT_NE(findings[0].Message.find("no menu file here"), std::string::npos);
+}
