@@ -19,7 +19,7 @@ const Command kCommands[] = {
     {"check", CheckCommand, "check DIR|FILE [--json] [--dpi N]"},
     {"decode", DecodeCommand, "decode FILE OUT.png [--size N] [--screen-bpp B]"},
     {"render", RenderCommand,
-     "render DIR OUT.png [--state idle|hot:N|down:N] [--client WxH] [--dpi N]"},
+     "render DIR OUT.png [--state idle|hot:N|down:N] [--client WxH] [--dpi N] [--outline]"},
 };
 
 int PrintUsage() {

@@ -1,5 +1,7 @@
-// autorun-tool render DIR OUT.png [--state idle|hot:N|down:N] [--client WxH] [--dpi N]:
-// the launcher's window for the menu in DIR, drawn on the headless platform, as a PNG file.
+// autorun-tool render DIR OUT.png [--state idle|hot:N|down:N] [--client WxH] [--dpi N]
+// [--outline]: the launcher's window for the menu in DIR, drawn on the headless platform, as a
+// PNG file; with --outline each button's rectangle and caption box drawn over it.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -10,6 +12,7 @@
 
 #include "app/Application.h"
 #include "base/Exception.h"
+#include "check/ButtonGeometry.h"
 #include "launcher/uMain.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/png/Png.h"
@@ -19,7 +22,11 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: autorun-tool render DIR OUT.png [--state idle|hot:N|down:N] [--client WxH] [--dpi "
-    "N]\n";
+    "N] [--outline]\n";
+
+// The outlines' colours, 0xRRGGBB: seen on most pictures, and told apart from each other.
+constexpr std::uint32_t kButtonOutline = 0xFF00FF;
+constexpr std::uint32_t kCaptionOutline = 0x00FFFF;
 
 enum class ButtonLook { Idle, Hot, Down };
 
@@ -30,6 +37,7 @@ struct RenderOptions {
   int Button = -1;
   std::optional<TPoint> Client;
   int PixelsPerInch = 96;
+  bool Outline = false;
 };
 
 std::optional<int> Number(std::string_view text, int least) {
@@ -77,7 +85,9 @@ std::optional<RenderOptions> ParseArguments(const std::vector<std::string>& args
   RenderOptions options;
   std::vector<std::string> positional;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i].starts_with("--")) {
+    if (args[i] == "--outline") {
+      options.Outline = true;
+    } else if (args[i].starts_with("--")) {
       if (i + 1 >= args.size() || !ParseOption(args[i], args[i + 1], options)) return std::nullopt;
       ++i;
     } else {
@@ -109,11 +119,40 @@ bool ApplyLook(TForm1& form, const RenderOptions& options) {
   return true;
 }
 
-int WriteClient(const HeadlessPlatform& platform, WindowId window, const std::string& path) {
+// A one-pixel frame just inside rect, clipped to the image.
+void DrawFrame(std::vector<std::uint32_t>& pixels, int width, int height, const TRect& rect,
+               std::uint32_t colour) {
+  if (rect.IsEmpty()) return;
+  const auto put = [&](int x, int y) {
+    if (x >= 0 && y >= 0 && x < width && y < height)
+      pixels[static_cast<std::size_t>(y) * width + x] = colour;
+  };
+  for (int x = std::max(rect.Left, 0); x < std::min(rect.Right, width); ++x) {
+    put(x, rect.Top);
+    put(x, rect.Bottom - 1);
+  }
+  for (int y = std::max(rect.Top, 0); y < std::min(rect.Bottom, height); ++y) {
+    put(rect.Left, y);
+    put(rect.Right - 1, y);
+  }
+}
+
+void DrawOutlines(std::vector<std::uint32_t>& pixels, int width, int height,
+                  const TOrvaneInfo& menu) {
+  for (const auto& entry : menu.Items()) {
+    DrawFrame(pixels, width, height, ButtonRect(*entry), kButtonOutline);
+    DrawFrame(pixels, width, height, CaptionBox(*entry), kCaptionOutline);
+  }
+}
+
+int WriteClient(const HeadlessPlatform& platform, WindowId window, const std::string& path,
+                const TOrvaneInfo* outlined) {
   const HeadlessPlatform::WindowState& state = platform.State(window);
+  std::vector<std::uint32_t> pixels = state.Pixels;
+  if (outlined) DrawOutlines(pixels, state.PixelWidth, state.PixelHeight, *outlined);
   std::vector<std::uint8_t> rgba;
-  rgba.reserve(state.Pixels.size() * 4);
-  for (std::uint32_t pixel : state.Pixels) {
+  rgba.reserve(pixels.size() * 4);
+  for (std::uint32_t pixel : pixels) {
     rgba.insert(rgba.end(),
                 {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
                  static_cast<std::uint8_t>(pixel), 0xFF});
@@ -145,7 +184,8 @@ int Render(HeadlessPlatform& platform, const RenderOptions& options) {
     return 1;
   }
   application.ProcessMessages();
-  return WriteClient(platform, form->Handle(), options.Output);
+  return WriteClient(platform, form->Handle(), options.Output,
+                     options.Outline ? &form->MenuInfo() : nullptr);
 }
 
 // A screen large enough for any picture, so the window is never pushed around; no frame, so

@@ -5,13 +5,9 @@
 #include <map>
 #include <vector>
 
+#include "check/ButtonGeometry.h"
 #include "check/CheckContext.h"
-#include "controls/CanvasTextDevice.h"
-#include "controls/FxCaption.h"
 #include "controls/GraphicButton.h"
-#include "controls/SpeedButton.h"
-#include "controls/TextEffects.h"
-#include "graphics/Canvas.h"
 
 namespace {
 
@@ -21,9 +17,6 @@ constexpr int kCommonScreenHeight = 768;
 
 // A menu of stacked buttons would otherwise report every pair.
 constexpr int kMostOverlaps = 100;
-
-// Menu coordinates are clamped to this magnitude, so sums of them cannot overflow.
-constexpr std::int32_t kCoordinateLimit = 1 << 28;
 
 struct TButtonPlace {
   std::int32_t Number = 0;
@@ -38,27 +31,6 @@ std::string Size(int width, int height) {
 std::string Describe(const TRect& rect) {
   return std::to_string(rect.Left) + "," + std::to_string(rect.Top) + " " +
          Size(rect.Width(), rect.Height());
-}
-
-TRect ButtonRect(const TProgInfo& entry) {
-  const auto coordinate = [](std::int32_t v) {
-    return std::clamp(v, -kCoordinateLimit, kCoordinateLimit);
-  };
-  const auto extent = [](std::int32_t v) { return std::clamp(v, 0, kCoordinateLimit); };
-  return Bounds(coordinate(entry.X), coordinate(entry.Y), extent(entry.Width),
-                extent(entry.Height));
-}
-
-// The caption's block as the button measures it: its font, the menu's sunken-shadow effect
-// and the margins of the caption layout.
-TRect CaptionBlock(const TProgInfo& entry, int innerWidth) {
-  TCanvas canvas;
-  canvas.Font().Assign(entry.Font);
-  TSkinCanvasTextDevice device(canvas);
-  TSkinFxCaption effect;
-  effect.SetStyle(tdSunkenShadow);
-  return SkinDrawTextCalcExt(device, entry.ButtonText, &effect, TRect{0, 0, innerWidth, 0}, false,
-                             true, 0, 0);
 }
 
 class TLayoutChecker {
@@ -128,9 +100,8 @@ class TLayoutChecker {
 
   void CheckCaption(const TButtonPlace& place, const TProgInfo& entry) {
     if (entry.ButtonText.empty()) return;
-    const int bevel = SkinGetButtonBevel(ubsExplorer);
-    const TRect inner = place.Rect.Inflate(-bevel, -bevel);
-    const TRect block = CaptionBlock(entry, inner.Width());
+    const TRect inner = CaptionArea(entry);
+    const TRect block = CaptionBox(entry);
     if (block.Width() <= inner.Width() && block.Height() <= inner.Height()) return;
     const std::string section = EntrySection(place.Number);
     const TProfileLine* text = Context_.KeyLine(section, "ButtonText");

@@ -2,11 +2,13 @@
 // hot and pressed, and the launcher's errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/png/Png.h"
@@ -117,6 +119,36 @@ TEST_F(RenderCommandTest, ErrorsAreTheLaunchersOwn) {
   const Result result = Run(dir.Path().string() + " " + Out());
   EXPECT_EQ(result.Status, 1);
   EXPECT_EQ(result.Stderr, "Cannot open file " + (dir.Path() / "nothere.bmp").string() + ".\n");
+}
+
+TEST_F(RenderCommandTest, OutlineFramesEachButtonAndItsCaptionBox) {
+  dir.Write("back.bmp", Bitmap(200, 100, kBack));
+  dir.Write("menu.sfa",
+            "[Main]\nBackground=back.bmp\nProgCount=2\n"
+            "[Prog_1]\nX=10\nY=10\nWidth=80\nHeight=30\nButtonText=Go\nFontInfo=Arial,10\n"
+            "[Prog_2]\nX=180\nY=-5\nWidth=80\nHeight=30\n");
+  ASSERT_EQ(Run(dir.Path().string() + " " + Out() + " --outline").Status, 0);
+  const RgbaImage image = Decode(Out());
+  constexpr std::uint32_t kButton = 0xFF00FF;
+  constexpr std::uint32_t kCaption = 0x00FFFF;
+  for (auto [x, y] : {std::pair{10, 10}, {89, 10}, {10, 39}, {89, 39}, {50, 39}})
+    EXPECT_EQ(At(image, x, y), kButton) << x << "," << y;
+  EXPECT_EQ(At(image, 180, 0), kButton) << "a button past the edge shows what lies inside";
+  EXPECT_EQ(At(image, 180, 24), kButton);
+  EXPECT_EQ(At(image, 11, 11), kBack);
+  int captionPixels = 0;
+  int captionLeft = 200;
+  for (int y = 11; y < 39; ++y) {
+    for (int x = 11; x < 89; ++x) {
+      if (At(image, x, y) != kCaption) continue;
+      ++captionPixels;
+      captionLeft = std::min(captionLeft, x);
+    }
+  }
+  EXPECT_GT(captionPixels, 20);
+  EXPECT_GT(captionLeft, 30) << "the box of a short caption is centred";
+  ASSERT_EQ(Run(dir.Path().string() + " " + Out()).Status, 0);
+  EXPECT_EQ(At(Decode(Out()), 10, 10), kBack) << "no outline without --outline";
 }
 
 TEST_F(RenderCommandTest, AnUnknownButtonOrAWrongWordIsRefused) {

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "base/Geometry.h"
+#include "uProgInfo.h"
+
+// Where the launcher puts an entry's button in the window's client area; coordinates are
+// clamped so that no edge overflows, and a negative size is empty.
+TRect ButtonRect(const TProgInfo& entry);
+
+// The area inside the button's one-pixel frame, where the caption is placed.
+TRect CaptionArea(const TProgInfo& entry);
+
+// The caption's block as an idle button measures and centres it (its font, the sunken-shadow
+// effect and the layout's margins), in the window's client area; empty without a caption.
+TRect CaptionBox(const TProgInfo& entry);
