@@ -57,12 +57,16 @@ bool LooksLikeUtf8(std::string_view text) {
   return any;
 }
 
-// Text in UTF-16 read as bytes: about every second byte is zero.
+// Text in UTF-16 read as bytes: in most pairs of bytes at its start, one byte is zero (the
+// high byte of a Latin letter) and the other not.
 bool LooksLikeUtf16(std::string_view text) {
-  if (text.size() < 4) return false;
-  std::size_t zeros = 0;
-  for (char c : text) zeros += c == '\0';
-  return zeros * 4 >= text.size();
+  const std::string_view start = text.substr(0, 4096);
+  std::size_t pairs = 0;
+  std::size_t halfZero = 0;
+  for (std::size_t i = 0; i + 1 < start.size(); i += 2, ++pairs) {
+    halfZero += (start[i] == '\0') != (start[i + 1] == '\0');
+  }
+  return pairs >= 2 && halfZero * 2 >= pairs;
 }
 
 int FirstLineWithHighBytes(const TProfileScan& scan) {

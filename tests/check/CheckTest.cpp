@@ -300,6 +300,21 @@ TEST(Check, Text) {
   });
 }
 
+TEST(Check, AMenuFileOverTheReadersLimitIsAnErrorNamingIt) {
+  MenuFolder folder;
+  folder.Write("menu.sfa", kMenu);
+  fs::resize_file(folder.Path("menu.sfa"), (std::uintmax_t{65} << 20));  // sparse: zeros after
+  const TFindings findings = CheckMenu(folder.Path("menu.sfa"));
+  ASSERT_FALSE(findings.empty());
+  EXPECT_EQ(FindingText(findings[0]),
+            folder.Path("menu.sfa") +
+                ": error: the file is larger than 64 MiB: the launcher reads only its first 64 MiB "
+                "and ignores the rest; a menu is a few kilobytes, so cut it down");
+  ASSERT_EQ(findings.size(), 2u) << Describe(findings);
+  EXPECT_NE(findings[1].Message.find("this line has no '='"), std::string::npos)
+      << "the zeros after the menu's last line make one line";
+}
+
 TEST(Check, AMissingMenuFileIsOneError) {
   TempDir dir;
   const TFindings findings = CheckMenu((dir.Path() / "menu.sfa").string());
