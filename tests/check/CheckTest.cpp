@@ -183,6 +183,13 @@ TEST(Check, ValuesThatFallBack) {
        "FontInfo's pitch 'fixed' is no integer"},
       {"character set by name", Replace(kMenu, "clBlack,0", "clBlack,RUSSIAN_CHARSET"), 10, W,
        "'RUSSIAN_CHARSET' is no number, so it stays 1 (DEFAULT_CHARSET); write 204"},
+      {"face name cut",
+       Replace(kMenu, "Arial", "Arial " + std::string(30, 'x')),
+       10,
+       W,
+       "is cut to its first 31 characters, 'Arial xxxxxxxxxxxxxxxxxxxxxxxxx'",
+       {},
+       2},
       {"font fields after the sixth", Replace(kMenu, "clBlack,0", "clBlack,0,extra"), 10, W,
        "FontInfo has 7 fields; those after the sixth are ignored"},
       {"quotes kept inside", kMenu + "PreRunMessage=\"a\" \"b\"\n", 12, W,
@@ -190,7 +197,8 @@ TEST(Check, ValuesThatFallBack) {
       {"quote never closed", kMenu + "PreRunMessage=\"hello\n", 12, W,
        "opening quote is never closed"},
       {"value too long", kMenu + "AfterRunMessage=" + std::string(3000, 'a') + "\n", 12, W,
-       "AfterRunMessage is 3000 bytes long; the launcher reads only the first 2047"},
+       "AfterRunMessage is longer than the 2047 characters the launcher reads, so it loses its "
+       "last 953 bytes"},
   });
 }
 
