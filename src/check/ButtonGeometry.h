@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Geometry.h"
-#include "uProgInfo.h"
+#include "launcher/uProgInfo.h"
 
 // Where the launcher puts an entry's button in the window's client area; coordinates are
 // clamped so that no edge overflows, and a negative size is empty.

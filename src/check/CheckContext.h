@@ -9,8 +9,8 @@
 #include "base/Geometry.h"
 #include "check/Finding.h"
 #include "check/MenuCheck.h"
-#include "profile/IniFile.h"
 #include "launcher/uMenuInfo.h"
+#include "profile/IniFile.h"
 
 // What every group of checks reads: the file line by line, the model the launcher builds
 // from it, and where each key that the launcher reads stands.
@@ -50,6 +50,9 @@ class TCheckContext {
 // "Prog_" and the entry's 1-based number.
 std::string EntrySection(std::int32_t number);
 std::string LowerAscii(std::string_view text);
+// A section's and a key's name as the messages show them: "[name]" and "'name'".
+std::string Bracketed(std::string_view name);
+std::string Quoted(std::string_view name);
 
 // The groups of checks, in the order they run.
 void CheckKeysAndSections(TCheckContext& context);

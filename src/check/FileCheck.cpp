@@ -191,8 +191,8 @@ class TFileChecker {
     const TProfileLine* key = Context_.KeyLine(section, "ExePath");
     if (!key || key->Value.empty()) {
       Context_.Report(Context_.LineFor(section, "ExePath"), TSeverity::Note,
-                      "[" + section +
-                          "] has no ExePath, so its button opens the menu's folder; "
+                      Bracketed(section) +
+                          " has no ExePath, so its button opens the menu's folder; "
                           "write the file it should open");
       return;
     }

@@ -106,7 +106,7 @@ class TKeyChecker {
     if (!added) {
       Block_ = TBlock::Ignored;
       Context_.Report(line.Number, TSeverity::Warning,
-                      "[" + std::string(line.Name) + "] appears again: only the block at line " +
+                      Bracketed(line.Name) + " appears again: only the block at line " +
                           std::to_string(first->second) +
                           " is read, so the keys below are ignored; merge the two blocks");
       return;
@@ -128,7 +128,7 @@ class TKeyChecker {
               "; raise ProgCount to " + std::to_string(*number) + " or remove the section";
       }
       Context_.Report(line.Number, TSeverity::Warning,
-                      "[" + std::string(line.Name) + "] is never read: " + why);
+                      Bracketed(line.Name) + " is never read: " + why);
       return TBlock::Ignored;
     }
     std::vector<std::string> known = {"Main"};
@@ -146,8 +146,8 @@ class TKeyChecker {
   void OnKey(const TProfileLine& line) {
     if (Block_ == TBlock::None) {
       Context_.Report(line.Number, TSeverity::Warning,
-                      "'" + std::string(line.Name) +
-                          "' comes before the first section and is never read; move it under "
+                      Quoted(line.Name) +
+                          " comes before the first section and is never read; move it under "
                           "[Main] or an entry's [Prog_N]");
       return;
     }
@@ -155,8 +155,8 @@ class TKeyChecker {
     const auto [first, added] = Keys_.try_emplace(LowerAscii(std::string(line.Name)), line.Number);
     if (!added) {
       Context_.Report(line.Number, TSeverity::Warning,
-                      "'" + std::string(line.Name) +
-                          "' appears again in this section: only the first, at line " +
+                      Quoted(line.Name) +
+                          " appears again in this section: only the first, at line " +
                           std::to_string(first->second) + ", counts; remove one of them");
       return;
     }
@@ -172,8 +172,7 @@ class TKeyChecker {
     if (std::string(line.Name).empty()) {
       message = "a key without a name is ignored; write KEY=VALUE";
     } else if (Contains(others, std::string(line.Name))) {
-      message = "'" + std::string(line.Name) + "' is ignored in this section; it belongs in " +
-                othersPlace;
+      message = Quoted(line.Name) + " is ignored in this section; it belongs in " + othersPlace;
     } else if (const std::optional<std::string> nearest = Nearest(std::string(line.Name), known)) {
       message = "unknown key '" + std::string(line.Name) + "' is ignored; did you mean '" +
                 *nearest + "'?";
@@ -198,9 +197,9 @@ class TKeyChecker {
       while (last < count && Context_.SectionLine(EntrySection(last + 1)) == 0) ++last;
       const bool one = last == n;
       Context_.Report(line, TSeverity::Warning,
-                      (one ? "[" + EntrySection(n) + "] is missing: entry " + std::to_string(n) +
-                                 " gets an empty button at 0,0"
-                           : "[" + EntrySection(n) + "] to [" + EntrySection(last) +
+                      (one ? Bracketed(EntrySection(n)) + " is missing: entry " +
+                                 std::to_string(n) + " gets an empty button at 0,0"
+                           : Bracketed(EntrySection(n)) + " to [" + EntrySection(last) +
                                  "] are missing: their entries get empty buttons at 0,0") +
                           "; add " + (one ? "the section" : "the sections") +
                           " or lower ProgCount");

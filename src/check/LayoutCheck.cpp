@@ -73,7 +73,7 @@ class TLayoutChecker {
 
   // A button that cannot be clicked is an error, unless its accelerator still reaches it.
   void CheckPlace(const TButtonPlace& place, const TProgInfo& entry) {
-    const std::string who = "[" + EntrySection(place.Number) + "]'s button";
+    const std::string who = Bracketed(EntrySection(place.Number)) + "'s button";
     const TSeverity unusable =
         AcceleratorOf(entry.ButtonText) ? TSeverity::Warning : TSeverity::Error;
     if (place.Rect.IsEmpty()) {
@@ -105,15 +105,16 @@ class TLayoutChecker {
     if (block.Width() <= inner.Width() && block.Height() <= inner.Height()) return;
     const std::string section = EntrySection(place.Number);
     const TProfileLine* text = Context_.KeyLine(section, "ButtonText");
-    Context_.Report(
-        text ? text->Number : place.Line, TSeverity::Warning,
-        "[" + section + "]'s caption needs " + Size(block.Width(), block.Height()) + " pixels in " +
-            entry.Font.Name() + " " + std::to_string(entry.Font.Size()) + " pt at " +
-            std::to_string(Context_.Options().PixelsPerInch) + " dpi, but the button has " +
-            Size(std::max(0, inner.Width()), std::max(0, inner.Height())) +
-            " inside its frame, so it is cut; make the button " +
-            (block.Width() > inner.Width() ? "wider" : "taller") +
-            ", the font smaller or the caption shorter");
+    Context_.Report(text ? text->Number : place.Line, TSeverity::Warning,
+                    Bracketed(section) + "'s caption needs " + Size(block.Width(), block.Height()) +
+                        " pixels in " + entry.Font.Name() + " " +
+                        std::to_string(entry.Font.Size()) + " pt at " +
+                        std::to_string(Context_.Options().PixelsPerInch) +
+                        " dpi, but the button has " +
+                        Size(std::max(0, inner.Width()), std::max(0, inner.Height())) +
+                        " inside its frame, so it is cut; make the button " +
+                        (block.Width() > inner.Width() ? "wider" : "taller") +
+                        ", the font smaller or the caption shorter");
   }
 
   void CheckAccelerator(const TButtonPlace& place, const TProgInfo& entry) {
@@ -144,9 +145,9 @@ class TLayoutChecker {
         const TButtonPlace& earlier = places[i].Number < places[j].Number ? places[i] : places[j];
         const TButtonPlace& later = places[i].Number < places[j].Number ? places[j] : places[i];
         Context_.Report(later.Line, TSeverity::Warning,
-                        "[" + EntrySection(later.Number) + "]'s button at " + Describe(later.Rect) +
-                            " overlaps [" + EntrySection(earlier.Number) + "]'s at " +
-                            Describe(earlier.Rect) + "; move or resize one of them");
+                        Bracketed(EntrySection(later.Number)) + "'s button at " +
+                            Describe(later.Rect) + " overlaps [" + EntrySection(earlier.Number) +
+                            "]'s at " + Describe(earlier.Rect) + "; move or resize one of them");
       }
     }
   }

@@ -9,6 +9,18 @@ std::string EntrySection(std::int32_t number) {
   return "Prog_" + std::to_string(number);
 }
 
+std::string Bracketed(std::string_view name) {
+  std::string text = "[";
+  text.append(name);
+  return text += "]";
+}
+
+std::string Quoted(std::string_view name) {
+  std::string text = "'";
+  text.append(name);
+  return text += "'";
+}
+
 std::string LowerAscii(std::string_view view) {
   std::string text(view);
   for (char& c : text) {

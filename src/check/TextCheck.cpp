@@ -134,8 +134,8 @@ class TTextChecker {
       if (Platform::Current().DecodeText(text, CP_UTF8).find(kReplacementCharacter) !=
           std::u32string::npos)
         Context_.Report(line, TSeverity::Warning,
-                        "[" + section +
-                            "]'s caption has bytes that are no UTF-8, so they show as "
+                        Bracketed(section) +
+                            "'s caption has bytes that are no UTF-8, so they show as "
                             "boxes; retype those letters");
       return;
     }
@@ -144,14 +144,14 @@ class TTextChecker {
     if (Platform::Current().DecodeText(text, codePage).find(kReplacementCharacter) !=
         std::u32string::npos) {
       Context_.Report(line, TSeverity::Warning,
-                      "[" + section + "]'s caption has bytes that character set " +
+                      Bracketed(section) + "'s caption has bytes that character set " +
                           std::to_string(charset) + " (code page " + std::to_string(codePage) +
                           ") cannot show, so they show as boxes; set the character set the text "
                           "was written in as FontInfo's sixth field");
     } else if (charset == DEFAULT_CHARSET) {
       Context_.Report(line, TSeverity::Note,
-                      "[" + section +
-                          "]'s caption has letters beyond ASCII in character set 1, "
+                      Bracketed(section) +
+                          "'s caption has letters beyond ASCII in character set 1, "
                           "which shows them in each machine's own code page (here " +
                           std::to_string(codePage) +
                           "); name the character set in FontInfo's sixth field, e.g. 204 for "

@@ -18,10 +18,6 @@ constexpr const char* kEntryTextKeys[] = {"ButtonText",     "FontInfo",      "Ex
                                           "ExeCommandLine", "PreRunMessage", "AfterRunMessage"};
 constexpr const char* kMainTextKeys[] = {"AppName", "AppTaskName", "Background", "Icon"};
 
-std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
-}
-
 std::string IntegerHint(std::string_view value) {
   if (value.empty()) return "write a number or remove the key";
   if (value.find(';') != std::string_view::npos)

@@ -18,9 +18,9 @@ class HostServices {
   // A font of the system's font engine: the face the description names, or the closest one
   // the system has; never fails.
   virtual std::unique_ptr<PlatformFont> CreateFont(const FontDescription& description) const = 0;
-  // The family of the face that description gets, as installed; empty when the system
-  // cannot tell.
-  virtual std::string FontFamily(const FontDescription& /*description*/) const { return {}; }
+  // The family of the face that description gets, as installed: the face itself (named as
+  // the system names it) when the system has it, else the one the system shows instead.
+  virtual std::string FontFamily(const FontDescription& description) const = 0;
   // Bytes in a code page to code points (an undecodable byte gives U+FFFD), and back (a
   // character the code page cannot hold gives "?").
   virtual std::u32string DecodeText(std::string_view text, int codePage) const = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/posix/FontEngine.h"
@@ -145,4 +146,22 @@ TEST(FontEngine, AHugeGlyphDrawsOnlyInsideTheClip) {
     }
   }
   EXPECT_GT(painted, 0);
+}
+
+TEST(FontEngine, MatchedFamilyIsTheFaceAsInstalledOrTheOneShownInstead) {
+  struct Row {
+    const char* face;
+    const char* family;
+  };
+  const Row rows[] = {
+      {"Liberation Mono", "Liberation Mono"},
+      {"liberation mono", "Liberation Mono"},
+      {"Times New Roman", "Liberation Serif"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(MatchedFamily(Describe(row.face, -12)), row.family) << row.face;
+  }
+  const std::string missing = MatchedFamily(Describe("No Such Face Anywhere", -12));
+  EXPECT_FALSE(missing.empty());
+  EXPECT_NE(missing, "No Such Face Anywhere");
 }

@@ -103,6 +103,20 @@ TEST(Win32Host, EncodesWithoutBestFitSubstitutes) {
   }
 }
 
+TEST(Win32Host, FontFamilyIsTheFaceAsListedOrTheOneShownInstead) {
+  Win32Host host;
+  FontDescription description;
+  description.Height = -12;
+  for (const char* face : {"Liberation Mono", "liberation mono", "LIBERATION MONO"}) {
+    description.Face = face;
+    EXPECT_EQ(host.FontFamily(description), "Liberation Mono") << face;
+  }
+  description.Face = "No Such Face Anywhere";
+  const std::string shown = host.FontFamily(description);
+  EXPECT_FALSE(shown.empty());
+  EXPECT_NE(shown, description.Face);
+}
+
 TEST(Win32Host, AnsiCodePageIsTheSystems) {
   Win32Host host;
   EXPECT_EQ(host.AnsiCodePage(), static_cast<int>(GetACP()));

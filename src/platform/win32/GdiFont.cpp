@@ -243,8 +243,45 @@ class GdiFont final : public PlatformFont {
   mutable std::unordered_map<char32_t, Glyph> Glyphs_;
 };
 
+// Keeps the first family the font list gives.
+int CALLBACK TakeFamilyName(const LOGFONTW* font, const TEXTMETRICW* /*metrics*/, DWORD /*type*/,
+                            LPARAM found) {
+  *reinterpret_cast<std::wstring*>(found) = font->lfFaceName;
+  return 0;
+}
+
+// Empty when the system has no family of that name.
+std::wstring ListedFamily(HDC dc, const wchar_t* face) {
+  LOGFONTW query{};
+  query.lfCharSet = DEFAULT_CHARSET;
+  wcsncpy(query.lfFaceName, face, LF_FACESIZE - 1);
+  std::wstring found;
+  EnumFontFamiliesExW(dc, &query, TakeFamilyName, reinterpret_cast<LPARAM>(&found), 0);
+  return found;
+}
+
+std::wstring MappedFace(HDC dc, const LOGFONTW& logFont) {
+  const HFONT font = CreateFontIndirectW(&logFont);
+  if (!font) return {};
+  const HGDIOBJ previous = SelectObject(dc, font);
+  wchar_t face[LF_FACESIZE] = {};
+  const bool named = GetTextFaceW(dc, LF_FACESIZE, face) > 0;
+  SelectObject(dc, previous);
+  DeleteObject(font);
+  return named ? face : L"";
+}
+
 }  // namespace
 
 std::unique_ptr<PlatformFont> CreateGdiFont(const FontDescription& description) {
   return std::make_unique<GdiFont>(description);
+}
+
+std::string GdiFontFamily(const FontDescription& description) {
+  const LOGFONTW logFont = LogFontOf(description);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  std::wstring family = logFont.lfFaceName[0] != 0 ? ListedFamily(dc, logFont.lfFaceName) : L"";
+  if (family.empty()) family = MappedFace(dc, logFont);
+  DeleteDC(dc);
+  return Narrow(family);
 }

@@ -33,6 +33,10 @@ std::unique_ptr<PlatformFont> Win32Host::CreateFont(const FontDescription& descr
   return CreateGdiFont(description);
 }
 
+std::string Win32Host::FontFamily(const FontDescription& description) const {
+  return GdiFontFamily(description);
+}
+
 std::u32string Win32Host::DecodeText(std::string_view text, int codePage) const {
   return DecodeCodePage(text, codePage);
 }

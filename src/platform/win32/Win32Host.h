@@ -14,6 +14,7 @@ class Win32Host final : public HostServices {
   Win32Host& operator=(const Win32Host&) = delete;
 
   std::unique_ptr<PlatformFont> CreateFont(const FontDescription& description) const override;
+  std::string FontFamily(const FontDescription& description) const override;
   std::u32string DecodeText(std::string_view text, int codePage) const override;
   std::string EncodeText(std::u32string_view text, int codePage) const override;
   int AnsiCodePage() const override;
