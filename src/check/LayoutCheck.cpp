@@ -1,13 +1,15 @@
 // Where the buttons stand on the picture and whether their captions fit.
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "check/ButtonGeometry.h"
 #include "check/CheckContext.h"
 #include "controls/GraphicButton.h"
+#include "platform/CodePage.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -71,11 +73,20 @@ class TLayoutChecker {
                         "), so the window may not fit; make the picture smaller");
   }
 
+  // The code page the launcher reads a caption in: UTF-8 in a UTF-8 menu, else its font's.
+  int CaptionCodePage(const TProgInfo& entry) const {
+    return Context_.Scan().Encoding == teUtf8 ? CP_UTF8 : CodePageOfCharset(entry.Font.Charset());
+  }
+
+  // The character the launcher takes as the caption's accelerator; 0 when none.
+  char32_t AcceleratorKey(const TProgInfo& entry) const {
+    return AcceleratorOf(entry.ButtonText, CaptionCodePage(entry));
+  }
+
   // A button that cannot be clicked is an error, unless its accelerator still reaches it.
   void CheckPlace(const TButtonPlace& place, const TProgInfo& entry) {
     const std::string who = Bracketed(EntrySection(place.Number)) + "'s button";
-    const TSeverity unusable =
-        AcceleratorOf(entry.ButtonText) ? TSeverity::Warning : TSeverity::Error;
+    const TSeverity unusable = AcceleratorKey(entry) ? TSeverity::Warning : TSeverity::Error;
     if (place.Rect.IsEmpty()) {
       Context_.Report(place.Line, unusable,
                       who + " is " + Size(entry.Width, entry.Height) +
@@ -118,15 +129,17 @@ class TLayoutChecker {
   }
 
   void CheckAccelerator(const TButtonPlace& place, const TProgInfo& entry) {
-    const char key = AcceleratorOf(entry.ButtonText);
+    const char32_t key = AcceleratorKey(entry);
     if (!key) return;
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
-    const auto [first, added] = Accelerators_.try_emplace(upper, place.Number);
+    const Platform& platform = Platform::Current();
+    const auto [first, added] =
+        Accelerators_.try_emplace(platform.UpperCharacter(key), place.Number);
     if (added) return;
     const std::string section = EntrySection(place.Number);
     const TProfileLine* text = Context_.KeyLine(section, "ButtonText");
+    const std::string letter = platform.EncodeText(std::u32string(1, key), CaptionCodePage(entry));
     Context_.Report(text ? text->Number : place.Line, TSeverity::Warning,
-                    std::string("&") + key + " in [" + section + "] is also the key of [" +
+                    "&" + letter + " in [" + section + "] is also the key of [" +
                         EntrySection(first->second) +
                         "], so the key clicks only one of them; mark another letter with &");
   }
@@ -153,7 +166,7 @@ class TLayoutChecker {
   }
 
   TCheckContext& Context_;
-  std::map<char, std::int32_t> Accelerators_;
+  std::map<char32_t, std::int32_t> Accelerators_;
 };
 
 }  // namespace

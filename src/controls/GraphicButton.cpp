@@ -1,11 +1,12 @@
 #include "controls/GraphicButton.h"
 
-#include <cctype>
+#include <string_view>
 
 #include "base/Exception.h"
 #include "base/Messages.h"
 #include "controls/SkinCustomControl.h"
 #include "controls/TimerPool.h"
+#include "platform/CodePage.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -38,20 +39,24 @@ TPoint CursorPos() {
   return Platform::HasCurrent() ? Platform::Current().CursorPos() : TPoint{-1, -1};
 }
 
-int UpperChar(char c) {
-  return std::toupper(static_cast<unsigned char>(c));
+char32_t UpperCharacter(char32_t c) {
+  return Platform::Current().UpperCharacter(c);
 }
 
 }  // namespace
 
-char AcceleratorOf(const std::string& caption) {
-  char accelerator = 0;
+char32_t AcceleratorOf(const std::string& caption, int codePage) {
+  std::size_t at = std::string::npos;
   for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
     if (caption[i] != '&') continue;
     ++i;
-    if (caption[i] != '&') accelerator = caption[i];
+    if (caption[i] != '&') at = i;
   }
-  return accelerator;
+  if (at == std::string::npos) return 0;
+  // Four bytes hold any one character, in UTF-8 or in a double-byte code page.
+  const std::u32string character =
+      Platform::Current().DecodeText(std::string_view(caption).substr(at, 4), codePage);
+  return character.empty() ? 0 : character.front();
 }
 
 TSkinBaseGraphicButton::TSkinBaseGraphicButton(TComponent* owner)
@@ -289,9 +294,9 @@ void TSkinBaseGraphicButton::SettleAfterClick(TSkinButtonState followUp) {
 }
 
 void TSkinBaseGraphicButton::CMDialogChar(TMessage& message) {
-  const char accelerator = AcceleratorOf(Caption());
-  const int key = static_cast<int>(message.WParam & 0xFF);
-  if (accelerator == 0 || UpperChar(accelerator) != UpperChar(static_cast<char>(key))) return;
+  const char32_t accelerator = AcceleratorOf(Caption(), FontTextCodePage(Font().Charset()));
+  const auto typed = static_cast<char32_t>(message.WParam);
+  if (accelerator == 0 || UpperCharacter(accelerator) != UpperCharacter(typed)) return;
   if (!Enabled() || !Parent() || !Parent()->Enabled() || !Visible() || GroupIndex_ != 0) return;
   message.Result = 1;
   TComponentRef self(this);

@@ -155,5 +155,6 @@ class TSkinBaseGraphicButton : public TSkinBaseControl {
   std::unique_ptr<TSkinButtonLayout> ButtonLayout_;
 };
 
-// The character after the last single & of caption (&& is a literal &); 0 when none.
-char AcceleratorOf(const std::string& caption);
+// The character after the last single & of caption (&& is a literal &), decoded from
+// codePage; 0 when none.
+char32_t AcceleratorOf(const std::string& caption, int codePage);

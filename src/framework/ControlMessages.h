@@ -37,6 +37,7 @@ inline constexpr std::uint32_t WM_MBUTTONDBLCLK = 0x0209;
 // Control messages, sent between the framework's controls.
 inline constexpr std::uint32_t CM_BASE = 0xB000;
 inline constexpr std::uint32_t CM_DIALOGKEY = CM_BASE + 5;
+// WParam: the typed character as a code point.
 inline constexpr std::uint32_t CM_DIALOGCHAR = CM_BASE + 6;
 inline constexpr std::uint32_t CM_PARENTFONTCHANGED = CM_BASE + 8;
 inline constexpr std::uint32_t CM_PARENTCOLORCHANGED = CM_BASE + 9;

@@ -357,8 +357,8 @@ void TForm::HandleKey(const Event& event) {
 // A character the focused control does not take may be a control's accelerator.
 void TForm::HandleChar(const Event& event) {
   if (!Enabled()) return;
-  std::intptr_t code = event.Text.size() == 1 ? static_cast<unsigned char>(event.Text[0])
-                                              : static_cast<std::intptr_t>(event.Char);
+  // Accelerators compare characters, so the code point goes on, never a byte of the text.
+  const auto code = static_cast<std::intptr_t>(event.Char);
   TControl* focused = FocusedControl();
   if (focused != this && focused->Perform(WM_CHAR, code) != 0) return;
   Perform(CM_DIALOGCHAR, code);

@@ -32,6 +32,7 @@ class HostedPlatform : public Platform {
     return Host_->EncodeText(text, codePage);
   }
   int AnsiCodePage() const override { return Host_->AnsiCodePage(); }
+  char32_t UpperCharacter(char32_t c) const override { return Host_->UpperCharacter(c); }
   std::optional<FileStatus> QueryFileStatus(const std::string& path) const override {
     return Host_->QueryFileStatus(path);
   }

@@ -102,3 +102,6 @@ bool TextIsUtf8() {
 int TextCodePage() {
   return Utf8Text ? CP_UTF8 : SystemCodePage();
 }
+int FontTextCodePage(std::uint8_t charset) {
+  return Utf8Text ? CP_UTF8 : CodePageOfCharset(charset);
+}

@@ -27,6 +27,9 @@ class HostServices {
   virtual std::string EncodeText(std::u32string_view text, int codePage) const = 0;
   // The code page the system takes 8-bit text in (on POSIX the locale's language decides).
   virtual int AnsiCodePage() const = 0;
+  // The capital of a letter of any script ("ф" gives "Ф", "ä" gives "Ä"); any other character
+  // is its own.
+  virtual char32_t UpperCharacter(char32_t c) const = 0;
 
   // The status of the file at path (links followed), or nothing when it cannot be had.
   virtual std::optional<FileStatus> QueryFileStatus(const std::string& path) const = 0;

@@ -4,6 +4,7 @@
 #include "controls/CanvasTextDevice.h"
 #include "controls/ControlsTestSupport.h"
 #include "controls/SpeedButton.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -398,10 +399,22 @@ TEST_F(SpeedButtonTest, AcceleratorKeepsTheMouseOverWhenTheCursorIsOnTheButton) 
 TEST(Accelerator, IsTheCharacterAfterTheLastSingleAmpersand) {
   struct TCase {
     const char* Caption;
-    char Accelerator;
-  } cases[] = {{"&Setup", 'S'}, {"Set&up", 'u'}, {"&a&b", 'b'}, {"&&Setup", 0},
-               {"A&&B&c", 'c'}, {"&&", 0},       {"end&", 0},   {"", 0}};
-  for (const auto& c : cases) EXPECT_EQ(AcceleratorOf(c.Caption), c.Accelerator) << c.Caption;
+    int CodePage;
+    char32_t Accelerator;
+  } cases[] = {{"&Setup", 1252, 'S'},
+               {"Set&up", 1252, 'u'},
+               {"&a&b", 1252, 'b'},
+               {"&&Setup", 1252, 0},
+               {"A&&B&c", 1252, 'c'},
+               {"&&", 1252, 0},
+               {"end&", 1252, 0},
+               {"", 1252, 0},
+               {"&\xD4\xE0\xE9\xEB", 1251, U'\u0424'},  // Файл in code page 1251
+               {"&\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB", CP_UTF8, U'\u0424'},  // in UTF-8
+               {"x&\xF0\x9F\x98\x80", CP_UTF8, U'\U0001F600'},             // past the 16-bit plane
+               {"&\x82\xA0", 932, U'\u3042'}};  // a double-byte character
+  for (const auto& c : cases)
+    EXPECT_EQ(AcceleratorOf(c.Caption, c.CodePage), c.Accelerator) << c.Caption;
 }
 
 TEST_F(SpeedButtonTest, ADisabledButtonIsNeverHotAndNeverClicks) {

@@ -316,6 +316,43 @@ TEST_F(MainFormTest, AUtf8MenuMakesTheProcessTextUtf8) {
   EXPECT_EQ(form->Caption(), "Caf\xC3\xA9");
 }
 
+// A typed character clicks the button whose accelerator is the same letter in either case,
+// in a UTF-8 menu and in an 8-bit one whose caption is in its font's code page.
+TEST_F(MainFormTest, TypedCharactersClickButtonsByTheirAcceleratorLetter) {
+  const char* utf8 = "\xEF\xBB\xBF";
+  const char* apply = "&Apply";
+  const char* fileUtf8 = "&\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB";  // &Файл
+  const char* file1251 = "&\xD4\xE0\xE9\xEB";
+  const char* angerUtf8 = "&\xC3\xA4rger";  // &ärger
+  struct TCase {
+    const char* Bom;
+    const char* Caption;
+    char32_t Typed;
+    bool Clicks;
+  } cases[] = {
+      {utf8, apply, U'a', true},          {utf8, apply, U'\u0441', false},
+      {utf8, fileUtf8, U'\u0444', true},  {utf8, fileUtf8, U'\u0424', true},
+      {utf8, fileUtf8, U'\u0445', false}, {utf8, angerUtf8, U'\u00C4', true},
+      {"", file1251, U'\u0444', true},    {"", file1251, U'\u0424', true},
+      {"", apply, U'\u0441', false},      {"", apply, U'A', true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Caption) + " typed code point " + std::to_string(c.Typed));
+    WriteMenu(std::string(c.Bom) +
+              "[Main]\nBackground=back.bmp\nProgCount=1\n[Prog_1]\nX=10\n"
+              "Y=10\nWidth=100\nHeight=20\nFontInfo=DejaVu Sans,12,,0,clRed,204\nButtonText=" +
+              c.Caption + "\nExePath=missing.sh\n");
+    TForm1* form = Create();
+    form->Show();
+    application->ProcessMessages();
+    platform.PressKey(0, c.Typed);
+    application->ProcessMessages();
+    EXPECT_EQ(application->Terminated(), c.Clicks);
+    application.reset();
+    SetTextIsUtf8(false);
+  }
+}
+
 // A click makes the file's directory current and hands the desktop the file as the menu
 // composes it, its parameters and that directory; whether the file exists is the desktop's
 // business, so nothing is reported and the steps after the launch run.

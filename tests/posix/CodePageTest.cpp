@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/posix/CodePageConversion.h"
+#include "support/CaseRows.h"
 
 TEST(CodePage, CharsetsNameTheirCodePages) {
   struct Row {
@@ -79,4 +80,10 @@ TEST(CodePage, EncodesBackAndMarksWhatTheCodePageCannotHold) {
   EXPECT_EQ(EncodeText(U"\uFF2D", 932), "\x82\x6C");
   EXPECT_EQ(EncodeText(U"a\u4F60", 1252), "a?");
   EXPECT_EQ(EncodeText(U"\u00E9", CP_UTF8), "\xC3\xA9");
+}
+
+TEST(CodePage, UpperCharacterFoldsEveryScriptWhateverTheLocale) {
+  for (const CaseRow& row : kCaseRows)
+    EXPECT_EQ(UpperCharacter(row.Character), row.Upper)
+        << "U+" << std::hex << static_cast<std::uint32_t>(row.Character);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/win32/Win32Host.h"
+#include "support/CaseRows.h"
 // Last: the system's macros must not rename the names above.
 #include "platform/win32/SystemHeaders.h"
 
@@ -77,6 +78,14 @@ TEST(Win32Host, DecodesByTheSystemsCodePages) {
   for (const Row& row : rows) {
     EXPECT_EQ(host.DecodeText(row.Bytes, row.CodePage), row.Expected)
         << "code page " << row.CodePage;
+  }
+}
+
+TEST(Win32Host, UpperCharacterFoldsEveryScript) {
+  Win32Host host;
+  for (const CaseRow& row : kCaseRows) {
+    EXPECT_EQ(host.UpperCharacter(row.Character), row.Upper)
+        << "U+" << std::hex << static_cast<std::uint32_t>(row.Character);
   }
 }
 

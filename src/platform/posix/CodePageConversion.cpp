@@ -1,6 +1,8 @@
 #include "platform/posix/CodePageConversion.h"
 
 #include <iconv.h>
+#include <locale.h>
+#include <wctype.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -99,6 +101,15 @@ std::string EnvironmentLocale() {
 int LocaleCodePage() {
   static const int fromLocale = CodePageOfLocale(EnvironmentLocale());
   return fromLocale;
+}
+
+// The C library's Unicode locale holds the case pairs of every script, whatever the
+// process's own locale is; without it only ASCII letters fold.
+char32_t UpperCharacter(char32_t c) {
+  static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
+  if (c < 0x80 || !unicode) return c;
+  return static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), unicode));
 }
 
 std::u32string DecodeText(std::string_view text, int codePage) {

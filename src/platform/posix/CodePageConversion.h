@@ -13,3 +13,6 @@ std::string EncodeText(std::u32string_view text, int codePage);
 
 // The code page of the locale in LC_ALL, LC_CTYPE or LANG, read once.
 int LocaleCodePage();
+
+// The capital of a letter of any script; any other character is its own.
+char32_t UpperCharacter(char32_t c);

@@ -203,7 +203,7 @@ class FreeTypeFont final : public PlatformFont {
   const FontMetrics& Metrics() const override { return Metrics_; }
 
   std::u32string Decode(std::string_view text) const override {
-    return DecodeText(text, TextIsUtf8() ? CP_UTF8 : CodePageOfCharset(Description_.Charset));
+    return DecodeText(text, FontTextCodePage(Description_.Charset));
   }
 
   int Advance(char32_t c) const override { return GlyphOf(c).Advance; }

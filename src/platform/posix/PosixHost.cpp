@@ -28,6 +28,10 @@ int PosixHost::AnsiCodePage() const {
   return LocaleCodePage();
 }
 
+char32_t PosixHost::UpperCharacter(char32_t c) const {
+  return ::UpperCharacter(c);
+}
+
 std::optional<FileStatus> PosixHost::QueryFileStatus(const std::string& path) const {
   return ::QueryFileStatus(path);
 }

@@ -91,7 +91,7 @@ class GdiFont final : public PlatformFont {
   const FontMetrics& Metrics() const override { return Metrics_; }
 
   std::u32string Decode(std::string_view text) const override {
-    return DecodeCodePage(text, TextIsUtf8() ? CP_UTF8 : CodePageOfCharset(Description_.Charset));
+    return DecodeCodePage(text, FontTextCodePage(Description_.Charset));
   }
 
   int Advance(char32_t c) const override {

@@ -49,6 +49,14 @@ int Win32Host::AnsiCodePage() const {
   return static_cast<int>(GetACP());
 }
 
+// One character goes in the pointer's low word; the system's table folds every script.
+char32_t Win32Host::UpperCharacter(char32_t c) const {
+  if (c == 0 || c > 0xFFFF) return c;
+  const auto upper = reinterpret_cast<std::uintptr_t>(
+      CharUpperW(reinterpret_cast<LPWSTR>(static_cast<std::uintptr_t>(c))));
+  return static_cast<char32_t>(upper & 0xFFFF);
+}
+
 std::optional<FileStatus> Win32Host::QueryFileStatus(const std::string& path) const {
   // No access asked, only attributes: works on files that others hold open.
   HANDLE raw =
