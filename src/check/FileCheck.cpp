@@ -109,24 +109,28 @@ class TFileChecker {
       Context_.Report(line, TSeverity::Warning, std::string(key) + " '" + value + "' " + *problem);
     const std::string resolved = Platform::Current().ResolvePath(path);
     if (!Exists(resolved)) {
-      std::string message = std::string(key) + " '" + value + "' is not there: " + consequence;
-      const std::optional<std::string> utf8 = AsUtf8(value, Context_.Scan().Encoding);
-      if (utf8 && Exists(Platform::Current().ResolvePath(Context_.Menu().Dir() + *utf8))) {
-        message += "; the name exists in UTF-8, so save menu.sfa as UTF-8 with a byte order mark";
-      } else {
-        message += "; add the file or correct the name";
-      }
-      Context_.Report(line, missing, message);
+      Context_.Report(line, missing,
+                      std::string(key) + " '" + value + "' is not there: " + consequence +
+                          "; add the file or correct the name");
       return std::nullopt;
     }
     const std::string written = Forward(path);
-    if (resolved != written &&
-        fs::path(resolved).lexically_normal() != fs::path(written).lexically_normal()) {
+    if (resolved == written ||
+        fs::path(resolved).lexically_normal() == fs::path(written).lexically_normal())
+      return resolved;
+    const std::string found =
+        fs::path(resolved).lexically_relative(fs::path(Forward(Context_.Menu().Dir()))).string();
+    const std::optional<std::string> utf8 = AsUtf8(value, Context_.Scan().Encoding);
+    if (utf8 && Platform::Current().ResolvePath(Context_.Menu().Dir() + *utf8) == resolved) {
       Context_.Report(line, TSeverity::Warning,
-                      std::string(key) + " '" + value + "' matches '" +
-                          fs::path(resolved)
-                              .lexically_relative(fs::path(Forward(Context_.Menu().Dir())))
-                              .string() +
+                      std::string(key) + " '" + value + "' matches '" + found +
+                          "' only with its letters read in code page " +
+                          std::to_string(SystemCodePage()) +
+                          ", this system's, so a system with another language misses it; save "
+                          "menu.sfa as UTF-8 with a byte order mark");
+    } else {
+      Context_.Report(line, TSeverity::Warning,
+                      std::string(key) + " '" + value + "' matches '" + found +
                           "' only without regard to case, which not every system allows; write "
                           "the name as it is on disc");
     }

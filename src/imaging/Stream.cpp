@@ -36,13 +36,13 @@ bool IsRegularFile(const std::string& path) {
 
 }  // namespace
 
-TFileStream::TFileStream(const std::string& path) {
-  if (path.empty() || !IsRegularFile(path)) RaiseOpenError(path);
+TFileStream::TFileStream(const std::string& path, const std::string& shownPath) {
+  if (path.empty() || !IsRegularFile(path)) RaiseOpenError(shownPath);
   File_.reset(std::fopen(path.c_str(), "rb"));
-  if (!File_) RaiseOpenError(path);
-  if (std::fseek(File_.get(), 0, SEEK_END) != 0) RaiseOpenError(path);
+  if (!File_) RaiseOpenError(shownPath);
+  if (std::fseek(File_.get(), 0, SEEK_END) != 0) RaiseOpenError(shownPath);
   const long size = std::ftell(File_.get());
-  if (size < 0 || std::fseek(File_.get(), 0, SEEK_SET) != 0) RaiseOpenError(path);
+  if (size < 0 || std::fseek(File_.get(), 0, SEEK_SET) != 0) RaiseOpenError(shownPath);
   Size_ = size;
 }
 

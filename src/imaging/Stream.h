@@ -33,8 +33,9 @@ class TStream {
 class TFileStream : public TStream {
  public:
   // Opens an existing regular file for reading; raises EFOpenError "Cannot open file %s" with
-  // the path as passed when that is not possible.
-  explicit TFileStream(const std::string& path);
+  // the path as passed, or with shownPath, when that is not possible.
+  explicit TFileStream(const std::string& path) : TFileStream(path, path) {}
+  TFileStream(const std::string& path, const std::string& shownPath);
 
   std::int64_t Size() const override { return Size_; }
   std::int64_t Position() const override { return Position_; }

@@ -8,6 +8,7 @@
 #include "graphics/Canvas.h"
 #include "graphics/Font.h"
 #include "imaging/Icon.h"
+#include "imaging/Stream.h"
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
 #include "profile/Paths.h"
@@ -19,12 +20,11 @@ constexpr int DesignPixelsPerInch = 96;
 constexpr int DesignTextHeight = 13;
 constexpr TFontCharset RUSSIAN_CHARSET = 204;
 
-// A file named by the menu, as the file system has it; the name as written when nothing
-// matches, so that errors show the menu's own text.
-std::string ExistingFile(const std::string& path) {
-  const Platform& platform = Platform::Current();
-  const std::string resolved = platform.ResolvePath(path);
-  return platform.QueryFileStatus(resolved) ? resolved : path;
+// Loads a picture from the file the menu names, as the file system has it; an error names
+// the path as the menu composed it, never the name found for it.
+void LoadMenuPicture(TGraphic& picture, const std::string& path) {
+  TFileStream file(Platform::Current().ResolvePath(path), path);
+  picture.LoadFromStream(file);
 }
 
 int ClampCoordinate(std::int32_t value) {
@@ -115,7 +115,7 @@ void TForm1::ScaleStoredLayout(int pixelsPerInch) {
 
 void TForm1::LoadBackground() {
   auto* item = new TSkinBitmapListItem(ImgList);
-  item->GetBitmap().LoadFromFile(ExistingFile(MenuInfo_->Background()));
+  LoadMenuPicture(item->GetBitmap(), MenuInfo_->Background());
   ImgList->Add(item);
   SetWidth(item->GetBitmap().Width());
   SetHeight(item->GetBitmap().Height());
@@ -129,7 +129,7 @@ void TForm1::SetTitles() {
 void TForm1::LoadIcon() {
   if (MenuInfo_->Icon().empty()) return;
   TIcon& appIcon = TApplication::Instance()->AppIcon();
-  appIcon.LoadFromFile(ExistingFile(MenuInfo_->Icon()));
+  LoadMenuPicture(appIcon, MenuInfo_->Icon());
   Icon().Assign(appIcon);
 }
 

@@ -233,8 +233,9 @@ TEST(Check, Files) {
       {"name that matches only in UTF-8",
        Replace(kMenu, "run.sh", "caf\xE9.txt"),
        11,
-       E,
-       "the name exists in UTF-8, so save menu.sfa as UTF-8 with a byte order mark",
+       W,
+       "ExePath 'caf\xE9.txt' matches 'caf\xC3\xA9.txt' only with its letters read in code page "
+       "1252, this system's, so a system with another language misses it; save menu.sfa as UTF-8",
        {{"caf\xC3\xA9.txt", "text"}}},
       {"absolute path", Replace(kMenu, "=run.sh", "=/run.sh"), 11, W,
        "ExePath '/run.sh' is absolute"},
@@ -275,6 +276,12 @@ TEST(Check, Layout) {
       {"accelerator used twice",
        Replace(kMenu, "ProgCount=1", "ProgCount=2") + Entry(2, 100, "&gone"), 17, W,
        "&g in [Prog_2] is also the key of [Prog_1]"},
+      {"accelerator used twice, in either case of a Cyrillic letter",
+       "\xEF\xBB\xBF" +
+           Replace(Replace(kMenu, "ProgCount=1", "ProgCount=2"), "&Go",
+                   "&\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB") +
+           Entry(2, 100, "&\xD1\x84\xD0\xBE\xD0\xBD"),
+       17, W, "&\xD1\x84 in [Prog_2] is also the key of [Prog_1]"},
       {"picture larger than common screens",
        kMenu,
        2,

@@ -69,6 +69,7 @@ class MainFormTest : public ::testing::Test {
     application.reset();
     Platform::SetCurrent(nullptr);
     SetTextIsUtf8(false);
+    SetSystemCodePage(0);
     std::filesystem::current_path(startDir);
   }
 
@@ -216,15 +217,20 @@ TEST_F(MainFormTest, PositionsAndSizesAtTheLimitsAreClamped) {
   application->ProcessMessages();
 }
 
-TEST_F(MainFormTest, AMissingBackgroundFailsWithItsFullPath) {
-  WriteMenu("[Main]\nBackground=nothere.bmp\n");
-  try {
-    Create();
-    FAIL() << "no error";
-  } catch (const Exception& error) {
-    EXPECT_EQ(error.Message(), "Cannot open file " + (dir.Path() / "nothere.bmp").string());
+// The error names the path as the menu composed it, never a name found for it on the way.
+TEST_F(MainFormTest, ABackgroundThatCannotBeOpenedFailsWithThePathAsComposed) {
+  std::filesystem::create_directory(dir.Path() / "img");
+  for (const char* background : {"nothere.bmp", "IMG", "gone\\..\\IMG", "IMG\\"}) {
+    SCOPED_TRACE(background);
+    WriteMenu(std::string("[Main]\nBackground=") + background + "\n");
+    try {
+      Create();
+      ADD_FAILURE() << "no error";
+    } catch (const Exception& error) {
+      EXPECT_EQ(error.Message(), "Cannot open file " + dir.Path().string() + "/" + background);
+    }
+    EXPECT_EQ(application->MainForm(), nullptr);
   }
-  EXPECT_EQ(application->MainForm(), nullptr);
 }
 
 TEST_F(MainFormTest, AnEmptyBackgroundFileGivesAnEmptyPicture) {
@@ -241,6 +247,40 @@ TEST_F(MainFormTest, FilesAreFoundWithoutRegardToCase) {
   TForm1* form = Create();
   EXPECT_EQ(form->Caption(), "Upper");
   EXPECT_EQ(form->Width(), 640);
+}
+
+// Names in an 8-bit menu are bytes of the system code page; the file system's are UTF-8.
+// Case is folded for every script, and "name\.." goes by the text alone, as on Windows.
+TEST_F(MainFormTest, MenuPathsFindTheirFilesAsOnWindows) {
+  struct TCase {
+    int SystemCodePage;
+    std::string Menu;  // the bytes after "Background="; a UTF-8 menu starts with its mark
+    std::string File;  // the name on disk, UTF-8
+  } cases[] = {
+      {1251, "\xF4\xEE\xED.bmp", "\xD1\x84\xD0\xBE\xD0\xBD.bmp"},  // фон.bmp
+      {1251, "\xD4\xCE\xCD.BMP", "\xD1\x84\xD0\xBE\xD0\xBD.bmp"},  // ФОН.BMP
+      {1252, "\xE4rger.bmp", "\xC3\x84RGER.BMP"},                  // ärger.bmp, ÄRGER.BMP
+      {1252, "\xEF\xBB\xBF\xC3\xA4rger.bmp", "\xC3\x84RGER.BMP"},  // in a UTF-8 menu
+      {1253, "\xF9.bmp", "\xCE\xA9.BMP"},                          // ω.bmp, Ω.BMP
+      {1252, "gone\\..\\pic.bmp", "pic.bmp"},                      // no folder "gone"
+      {1252, "sub\\.\\..\\sub\\PIC.BMP", "sub/pic.bmp"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Menu);
+    SetSystemCodePage(c.SystemCodePage);
+    const TempDir files;
+    platform.SetExecutablePath((files.Path() / "autorun").string());
+    std::filesystem::create_directories((files.Path() / c.File).parent_path());
+    files.Write(c.File, SolidBitmap(200, 100, 0x33, 0x66, 0x99));
+    const bool utf8 = c.Menu.starts_with("\xEF\xBB\xBF");
+    files.Write("menu.sfa", (utf8 ? "\xEF\xBB\xBF[Main]\nBackground=" + c.Menu.substr(3)
+                                  : "[Main]\nBackground=" + c.Menu) +
+                                "\nProgCount=0\n");
+    TForm1* form = Create();
+    EXPECT_EQ(form->Width(), 200);
+    application.reset();
+    SetTextIsUtf8(false);
+  }
 }
 
 TEST_F(MainFormTest, TheMenuIconBecomesTheApplicationAndWindowIcon) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ShellFixture.h"
+#include "platform/CodePage.h"
 #include "platform/posix/Paths.h"
 
 namespace {
@@ -44,7 +45,11 @@ TEST_F(ResolvePathTest, MatchesEachMissingComponentWithoutRegardToCase) {
       // A component with more to follow only matches a folder.
       {root + "/disc/data/README.TXT", root + "/Disc/Data/readme.txt"},
       {root + "/docs\\", root + "/Docs/"},
-      {root + "/./setup/../SETUP/Tool.sh", root + "/./setup/../setup/tool.sh"},
+      // "." and "name/.." go by the text alone, whatever "name" is.
+      {root + "/./setup/../SETUP/Tool.sh", root + "/setup/tool.sh"},
+      {root + "\\nowhere\\..\\Setup\\Tool.sh", root + "/setup/tool.sh"},
+      {root + "/setup/tool.sh/../../MENU.SFA", root + "/MENU.SFA"},
+      {root + "/Disc/Data/..", root + "/Disc/"},
       {root + "//setup//TOOL.sh", root + "/setup/tool.sh"},
   };
   for (const Row& row : rows) EXPECT_EQ(ResolvePath(row.asked), row.expected) << row.asked;
@@ -57,6 +62,37 @@ TEST_F(ResolvePathTest, GivesThePathAsWrittenWithSlashesWhenNothingMatches) {
   EXPECT_EQ(ResolvePath(root + "/setup/tool.sh/x"), root + "/setup/tool.sh/x");
   EXPECT_EQ(ResolvePath(root + "/menu.sfa/"), root + "/menu.sfa/");
   EXPECT_EQ(ResolvePath(""), "");
+}
+
+// Names of an 8-bit menu are in the system code page, the file system's in UTF-8; case is
+// folded for the letters of every script.
+TEST_F(ResolvePathTest, EightBitNamesAreTriedInUtf8AndEveryLetterFolds) {
+  const std::string root = Dir.Path().string();
+  Dir.Write("\xD1\x84\xD0\xBE\xD0\xBD/\xC3\x84RGER.BMP", "");  // фон/ÄRGER.BMP
+  struct Row {
+    int codePage;
+    std::string asked;
+  };
+  const Row rows[] = {
+      {1251, "\xF4\xEE\xED\\"},              // фон in code page 1251
+      {1251, "\xD4\xCE\xCD\\"},              // ФОН
+      {1251, "\xD1\x84\xD0\xBE\xD0\xBD\\"},  // фон already in UTF-8
+      {1251, "\xD0\xA4\xD0\x9E\xD0\x9D\\"},  // ФОН in UTF-8
+  };
+  for (const Row& row : rows) {
+    SetSystemCodePage(row.codePage);
+    EXPECT_EQ(ResolvePath(root + "/" + row.asked + "\xC3\xA4rger.bmp"),
+              root + "/\xD1\x84\xD0\xBE\xD0\xBD/\xC3\x84RGER.BMP")
+        << row.asked;
+  }
+  SetSystemCodePage(1252);
+  EXPECT_EQ(ResolvePath(root + "/\xD1\x84\xD0\xBE\xD0\xBD/\xE4rger.BMP"),
+            root + "/\xD1\x84\xD0\xBE\xD0\xBD/\xC3\x84RGER.BMP");
+  // A byte that is no part of a UTF-8 character matches only itself.
+  Dir.Write("\xFF.txt", "");
+  EXPECT_EQ(ResolvePath(root + "/\xFF.TXT"), root + "/\xFF.txt");
+  EXPECT_EQ(ResolvePath(root + "/\xFE.txt"), root + "/\xFE.txt");
+  SetSystemCodePage(0);
 }
 
 TEST_F(ResolvePathTest, ResolvesRelativePathsFromTheCurrentDirectory) {

@@ -8,6 +8,10 @@
 #include <system_error>
 #include <vector>
 
+#include "base/Utf8.h"
+#include "platform/CodePage.h"
+#include "platform/posix/CodePageConversion.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -28,16 +32,6 @@ bool IsDirectory(const std::string& path) {
   return fs::is_directory(fs::path(path), error);
 }
 
-char FoldCase(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return FoldCase(x) == FoldCase(y);
-         });
-}
-
 std::vector<std::string> SplitComponents(const std::string& path) {
   std::vector<std::string> components;
   std::size_t start = 0;
@@ -50,29 +44,99 @@ std::vector<std::string> SplitComponents(const std::string& path) {
   return components;
 }
 
-// The names in `directory` equal to `name` but for case, in byte order.
-std::vector<std::string> CaseVariants(const std::string& directory, const std::string& name) {
+// The path with "." and "name/.." taken out by its text alone, as Windows does: "a/../b" is
+// "b" whatever "a" is, even a link or nothing. ".." at the root stays there.
+std::string Lexical(const std::string& path) {
+  if (path.empty()) return path;
+  const bool absolute = path.starts_with('/');
+  const std::vector<std::string> components = SplitComponents(path);
+  // "a/." and "a/.." name folders, as "a/" does.
+  const bool folder =
+      path.ends_with('/') ||
+      (!components.empty() && (components.back() == "." || components.back() == ".."));
+  std::vector<std::string> kept;
+  for (const std::string& component : components) {
+    if (component == ".") continue;
+    if (component == ".." && !kept.empty() && kept.back() != "..") {
+      kept.pop_back();
+      continue;
+    }
+    if (component == ".." && absolute) continue;
+    kept.push_back(component);
+  }
+  std::string result = absolute ? "/" : "";
+  for (const std::string& component : kept) result += component + '/';
+  if (result.empty()) return folder ? "./" : ".";
+  if (!folder && result != "/") result.pop_back();
+  return result;
+}
+
+char32_t DecodeUtf8Sequence(std::string_view sequence) {
+  constexpr unsigned char LeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  char32_t c = static_cast<unsigned char>(sequence[0]) & LeadBits[sequence.size()];
+  for (std::size_t i = 1; i < sequence.size(); ++i)
+    c = (c << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3F);
+  return c;
+}
+
+// A name with every letter of every script in capitals, read as UTF-8, the file system's
+// encoding. A byte that is no part of a character stays itself, apart from every character.
+std::u32string CaseKey(std::string_view name) {
+  std::u32string key;
+  for (std::size_t i = 0; i < name.size();) {
+    const std::size_t length = Utf8SequenceLength(name, i);
+    if (length == 0) {
+      key += static_cast<char32_t>(0x110000 + static_cast<unsigned char>(name[i++]));
+      continue;
+    }
+    key += UpperCharacter(DecodeUtf8Sequence(name.substr(i, length)));
+    i += length;
+  }
+  return key;
+}
+
+// A name as the menu wrote it and, in an 8-bit menu, the same characters in UTF-8.
+std::vector<std::string> Spellings(const std::string& name) {
+  std::vector<std::string> spellings{name};
+  const int codePage = TextCodePage();
+  const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; });
+  if (codePage == CP_UTF8 || ascii) return spellings;
+  std::string utf8 = EncodeText(DecodeText(name, codePage), CP_UTF8);
+  if (utf8 != name) spellings.push_back(std::move(utf8));
+  return spellings;
+}
+
+// The names in `directory` equal to one of `spellings` but for case, in byte order.
+std::vector<std::string> CaseVariants(const std::string& directory,
+                                      const std::vector<std::string>& spellings) {
+  std::vector<std::u32string> keys;
+  for (const std::string& spelling : spellings) keys.push_back(CaseKey(spelling));
   std::vector<std::string> variants;
   std::error_code error;
   fs::directory_iterator entry(directory.empty() ? fs::path(".") : fs::path(directory), error);
   for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
     std::string candidate = entry->path().filename().string();
-    if (EqualIgnoringCase(candidate, name)) variants.push_back(std::move(candidate));
+    if (std::find(keys.begin(), keys.end(), CaseKey(candidate)) != keys.end())
+      variants.push_back(std::move(candidate));
   }
   std::sort(variants.begin(), variants.end());
   return variants;
 }
 
-// The existing name in `directory` for `name`: itself when it exists, else its first case
-// variant; a directory only when `needDirectory`.
+// The existing name in `directory` for `name`: one of its spellings when that exists, else
+// the first case variant of them; a directory only when `needDirectory`.
 std::optional<std::string> MatchComponent(const std::string& directory, const std::string& name,
                                           bool needDirectory) {
   auto fits = [&](const std::string& candidate) {
     const std::string full = directory + candidate;
     return needDirectory ? IsDirectory(full) : Exists(full);
   };
-  if (name == "." || name == ".." || fits(name)) return name;
-  for (const std::string& variant : CaseVariants(directory, name)) {
+  if (name == "..") return name;
+  const std::vector<std::string> spellings = Spellings(name);
+  for (const std::string& spelling : spellings) {
+    if (fits(spelling)) return spelling;
+  }
+  for (const std::string& variant : CaseVariants(directory, spellings)) {
     if (fits(variant)) return variant;
   }
   return std::nullopt;
@@ -96,7 +160,7 @@ std::optional<std::string> MatchEachComponent(const std::string& written) {
 }  // namespace
 
 std::string ResolvePath(std::string_view path) {
-  std::string written = WithForwardSlashes(path);
+  const std::string written = Lexical(WithForwardSlashes(path));
   if (written.empty() || Exists(written)) return written;
   return MatchEachComponent(written).value_or(written);
 }
