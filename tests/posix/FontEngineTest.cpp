@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CodePage.h"
 #include "platform/posix/FontEngine.h"
 
 // Fonts are pinned by the test run's fontconfig file: "MS Sans Serif" and the default face
@@ -101,6 +102,29 @@ TEST(FontEngine, TheDefaultFaceFollowsAFixedPitchANamedFaceDoesNot) {
   named.Pitch = 2;
   auto arial = CreateFreeTypeFont(named);
   EXPECT_LT(arial->Advance(U'i'), arial->Advance(U'W'));
+}
+
+// A face name is 8-bit text in the system code page, or UTF-8 in a UTF-8 menu; the test
+// fonts give the Chinese name of SimSun the DejaVu Serif face.
+TEST(FontEngine, AFaceNameInTheSystemCodePageSelectsItsFace) {
+  const auto widths = [](const PlatformFont& font) {
+    return std::vector<int>{font.Advance(U'W'), font.Advance(U'i'), font.Advance(U'm')};
+  };
+  const auto serif = widths(*CreateFreeTypeFont(Describe("DejaVu Serif", -19)));
+  ASSERT_NE(serif, widths(*CreateFreeTypeFont(Describe("", -19))));
+  struct Row {
+    int systemCodePage;
+    bool utf8Text;
+    const char* face;
+  };
+  const Row rows[] = {{936, false, "\xCB\xCE\xCC\xE5"}, {1252, true, "\xE5\xAE\x8B\xE4\xBD\x93"}};
+  for (const Row& row : rows) {
+    SetSystemCodePage(row.systemCodePage);
+    SetTextIsUtf8(row.utf8Text);
+    EXPECT_EQ(widths(*CreateFreeTypeFont(Describe(row.face, -19))), serif) << row.face;
+  }
+  SetTextIsUtf8(false);
+  SetSystemCodePage(0);
 }
 
 TEST(FontEngine, MissingGlyphsComeFromAFaceThatHasThem) {

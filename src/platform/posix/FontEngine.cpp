@@ -76,11 +76,16 @@ bool IsDefaultFace(const std::string& face) {
   return lower == "default";
 }
 
+// A face name is 8-bit text of the process, as the menu gave it; fontconfig's names are UTF-8.
+std::string FamilyName(const std::string& face) {
+  return EncodeText(DecodeText(face, TextCodePage()), CP_UTF8);
+}
+
 PatternPointer RequestPattern(const FontDescription& d, double pixelSize) {
   PatternPointer pattern(FcPatternCreate());
   // The default face follows the pitch asked for; a named face wins over the pitch.
   const std::string family =
-      !IsDefaultFace(d.Face) ? d.Face : (d.Pitch == 2 ? "monospace" : "sans-serif");
+      !IsDefaultFace(d.Face) ? FamilyName(d.Face) : (d.Pitch == 2 ? "monospace" : "sans-serif");
   FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(d.Weight));
   FcPatternAddInteger(pattern.get(), FC_SLANT, d.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
