@@ -432,3 +432,24 @@ TEST_F(LauncherEndToEnd, MissingPictureGivesTheSystemsErrorBoxThenExitZero) {
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(ExitCode(), 0u);
 }
+
+// The Windows build takes an entry's ".Windows" keys in place of the plain ones, and leaves
+// out the button of an entry hidden on Windows: a click at its place starts nothing (its
+// entry would also end the launcher before the second click).
+TEST_F(LauncherEndToEnd, WindowsKeysTakeThePlaceOfThePlainOnesAndHideButtons) {
+  WriteMenu(
+      "[Main]\r\nAppName=Both Systems\r\nBackground=background.bmp\r\nProgCount=2\r\n"
+      "[Prog_1]\r\nX=10\r\nY=10\r\nWidth=200\r\nHeight=24\r\nButtonText=Linux only\r\n"
+      "ExePath=recorder.exe\r\nExeCommandLine=hidden\r\nVisible.Windows=0\r\n"
+      "Visible.Linux=1\r\n"
+      "[Prog_2]\r\nX=10\r\nY=60\r\nWidth=200\r\nHeight=24\r\nButtonText=Setup\r\n"
+      "ExePath=tools/setup.sh\r\nExeCommandLine=--linux\r\nExePath.Windows=recorder.exe\r\n"
+      "ExeCommandLine.Windows=/windows \"two words\"\r\nExePath.Linux=tools/setup.sh\r\n");
+  Start();
+  HWND window = MainWindow();
+  ASSERT_NE(window, nullptr);
+  ClickAt(window, {110, 22});
+  ClickAt(window, {110, 72});
+  EXPECT_EQ(WaitForRecord(), "arg:/windows\narg:two words\ncwd:" + Ansi(Dir) + "\n");
+  EXPECT_EQ(ExitCode(), 0u);
+}
