@@ -304,6 +304,7 @@ case_extreme_fonts() {
 case_long_captions() {
   dir=$(new_menu captions)
   "$HELPER" bmp "$dir/back.bmp" 400 300 "$BACK"
+  record_script "$dir/rec.sh"
   long=$(awk 'BEGIN { for (i = 0; i < 2047; ++i) printf "%c", (i % 9 == 8) ? " " : "W" }')
   write_main "$dir" "$long" "$long" back.bmp 1
   write_entry "$dir" 1 10 10 380 280 "$long" rec.sh "PreRunMessage=$long"
