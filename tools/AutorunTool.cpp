@@ -15,7 +15,7 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"list", ListCommand, "list PATH [--dpi N]"},
+    {"list", ListCommand, "list PATH [--dpi N] [--system linux|windows]"},
     {"check", CheckCommand, "check DIR|FILE [--json] [--dpi N]"},
     {"decode", DecodeCommand, "decode FILE OUT.png [--size N] [--screen-bpp B]"},
     {"render", RenderCommand,

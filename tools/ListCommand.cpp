@@ -1,4 +1,5 @@
-// autorun-tool list PATH [--dpi N]: the menu model as one JSON object.
+// autorun-tool list PATH [--dpi N] [--system linux|windows]: the menu model as one JSON
+// object, with the values the launcher uses on that system.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -14,7 +15,11 @@
 
 namespace {
 
-constexpr char kUsage[] = "usage: autorun-tool list PATH [--dpi N]\n";
+constexpr char kUsage[] = "usage: autorun-tool list PATH [--dpi N] [--system linux|windows]\n";
+
+const char* SystemName(TMenuSystem system) {
+  return system == msWindows ? "windows" : "linux";
+}
 
 std::string FontJson(const TFont& font, TTextEncoding encoding) {
   return JsonObject(encoding)
@@ -44,10 +49,11 @@ std::string EntryJson(const TProgInfo& entry, TTextEncoding encoding) {
       .Text("PreRunMessage", entry.PreRunMessage)
       .Text("AfterRunMessage", entry.AfterRunMessage)
       .Bool("TerminateAfterStart", entry.TerminateAfterStart)
+      .Bool("Visible", entry.Visible)
       .Finish();
 }
 
-std::string MenuJson(const TOrvaneInfo& menu) {
+std::string MenuJson(const TOrvaneInfo& menu, TMenuSystem system) {
   const TTextEncoding encoding = menu.Encoding();
   std::string items = "[";
   for (const auto& entry : menu.Items()) {
@@ -59,6 +65,7 @@ std::string MenuJson(const TOrvaneInfo& menu) {
       .Text("FileName", menu.FileName())
       .Text("Dir", menu.Dir())
       .Raw("Encoding", std::string("\"") + EncodingName(encoding) + "\"")
+      .Raw("System", std::string("\"") + SystemName(system) + "\"")
       .Text("AppName", menu.AppName())
       .Text("AppTaskName", menu.AppTaskName())
       .Text("Background", menu.Background())
@@ -71,7 +78,7 @@ std::string MenuJson(const TOrvaneInfo& menu) {
 }  // namespace
 
 int ListCommand(const std::vector<std::string>& args) {
-  const std::optional<MenuArguments> options = ParseMenuArguments(args, false);
+  const std::optional<MenuArguments> options = ParseMenuArguments(args, false, true);
   if (!options) {
     std::fputs(kUsage, stderr);
     return 2;
@@ -82,8 +89,8 @@ int ListCommand(const std::vector<std::string>& args) {
     return 1;
   }
   SetScreenFontDefaults(options->PixelsPerInch);
-  const TOrvaneInfo menu(fileName);
-  const std::string json = MenuJson(menu) + "\n";
+  const TOrvaneInfo menu(fileName, options->System);
+  const std::string json = MenuJson(menu, options->System) + "\n";
   std::fwrite(json.data(), 1, json.size(), stdout);
   return 0;
 }

@@ -15,6 +15,12 @@ std::optional<int> PositiveNumber(const std::string& text) {
   return value;
 }
 
+std::optional<TMenuSystem> SystemNamed(const std::string& name) {
+  if (name == "linux") return msLinux;
+  if (name == "windows") return msWindows;
+  return std::nullopt;
+}
+
 bool IsDirectory(const std::string& path) {
   std::error_code error;
   return std::filesystem::is_directory(Platform::Current().ResolvePath(path), error);
@@ -23,7 +29,7 @@ bool IsDirectory(const std::string& path) {
 }  // namespace
 
 std::optional<MenuArguments> ParseMenuArguments(const std::vector<std::string>& args,
-                                                bool allowJson) {
+                                                bool allowJson, bool allowSystem) {
   MenuArguments options;
   bool havePath = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -34,6 +40,11 @@ std::optional<MenuArguments> ParseMenuArguments(const std::vector<std::string>& 
       options.PixelsPerInch = *dpi;
     } else if (allowJson && args[i] == "--json") {
       options.Json = true;
+    } else if (allowSystem && args[i] == "--system") {
+      if (i + 1 >= args.size()) return std::nullopt;
+      const std::optional<TMenuSystem> system = SystemNamed(args[++i]);
+      if (!system) return std::nullopt;
+      options.System = *system;
     } else if (!havePath && !args[i].empty() && args[i][0] != '-') {
       options.Path = args[i];
       havePath = true;

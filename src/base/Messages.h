@@ -17,4 +17,8 @@ inline constexpr const char* SNoTimers = "Not enough timers available";
 inline constexpr const char* SApplicationError = "Application Error";
 inline constexpr const char* SException = "Exception %s in module %s at %p.\n%s%s";
 inline constexpr const char* SNoDisplay = "Cannot open the display: %s";
+// Notices of a launch that the desktop would refuse without a word.
+inline constexpr const char* SLaunchFileMissing = "The file %s cannot be found.";
+inline constexpr const char* SLaunchWindowsProgram =
+    "This entry is a Windows program (%s), and nothing on this system can start it.";
 }  // namespace Messages

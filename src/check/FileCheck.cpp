@@ -192,22 +192,25 @@ class TFileChecker {
   void CheckTarget(std::int32_t number) {
     const std::string section = EntrySection(number);
     if (Context_.SectionLine(section) == 0) return;  // reported as missing
-    const TProfileLine* key = Context_.KeyLine(section, "ExePath");
+    // The key the launcher reads here: this system's own where the section has it.
+    const std::string systemKey = std::string("ExePath") + MenuSystemKeySuffix(ThisMenuSystem());
+    const std::string keyName = Context_.KeyLine(section, systemKey) ? systemKey : "ExePath";
+    const TProfileLine* key = Context_.KeyLine(section, keyName);
     if (!key || key->Value.empty()) {
-      Context_.Report(Context_.LineFor(section, "ExePath"), TSeverity::Note,
-                      Bracketed(section) +
-                          " has no ExePath, so its button opens the menu's folder; "
+      Context_.Report(Context_.LineFor(section, keyName), TSeverity::Note,
+                      Bracketed(section) + " has no " + keyName +
+                          ", so its button opens the menu's folder; "
                           "write the file it should open");
       return;
     }
     const TProgInfo& entry = *Context_.Menu().Item(number - 1);
     const std::optional<std::string> file =
-        Locate(key->Number, "ExePath", std::string(key->Value), entry.ExePath, TSeverity::Error,
-               "the button opens nothing");
+        Locate(key->Number, keyName.c_str(), std::string(key->Value), entry.ExePath,
+               TSeverity::Error, "the button opens nothing");
     if (!file || fs::is_directory(*file)) return;
     if (IsProgramFile(*file) && !HasRunBit(*file)) {
       Context_.Report(key->Number, TSeverity::Warning,
-                      "ExePath '" + std::string(key->Value) +
+                      keyName + " '" + std::string(key->Value) +
                           "' is a program without the run permission, so the desktop opens it as "
                           "a document instead of running it; chmod +x it (and keep the bit when "
                           "copying it to the disc)");

@@ -24,7 +24,13 @@ constexpr std::array kEntryKeys = {"X",
                                    "ExeCommandLine",
                                    "PreRunMessage",
                                    "AfterRunMessage",
-                                   "TerminateAfterStart"};
+                                   "TerminateAfterStart",
+                                   "ExePath.Linux",
+                                   "ExeCommandLine.Linux",
+                                   "Visible.Linux",
+                                   "ExePath.Windows",
+                                   "ExeCommandLine.Windows",
+                                   "Visible.Windows"};
 
 // The edit distance of a and b without regard to ASCII case.
 std::size_t Distance(const std::string& a, const std::string& b) {

@@ -14,8 +14,11 @@ namespace {
 
 constexpr const char* kIntegerKeys[] = {"X", "Y", "Width", "Height"};
 constexpr const char* kColorKeys[] = {"HighlightColor", "TopContourColor", "BottomContourColor"};
-constexpr const char* kEntryTextKeys[] = {"ButtonText",     "FontInfo",      "ExePath",
-                                          "ExeCommandLine", "PreRunMessage", "AfterRunMessage"};
+constexpr const char* kEntryTextKeys[] = {"ButtonText",      "FontInfo",
+                                          "ExePath",         "ExeCommandLine",
+                                          "PreRunMessage",   "AfterRunMessage",
+                                          "ExePath.Linux",   "ExeCommandLine.Linux",
+                                          "ExePath.Windows", "ExeCommandLine.Windows"};
 constexpr const char* kMainTextKeys[] = {"AppName", "AppTaskName", "Background", "Icon"};
 
 std::string IntegerHint(std::string_view value) {

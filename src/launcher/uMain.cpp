@@ -4,6 +4,8 @@
 
 #include "app/Application.h"
 #include "app/ProgramEntry.h"
+#include "base/Format.h"
+#include "base/Messages.h"
 #include "base/MulDiv.h"
 #include "graphics/Canvas.h"
 #include "graphics/Font.h"
@@ -25,6 +27,19 @@ constexpr TFontCharset RUSSIAN_CHARSET = 204;
 void LoadMenuPicture(TGraphic& picture, const std::string& path) {
   TFileStream file(Platform::Current().ResolvePath(path), path);
   picture.LoadFromStream(file);
+}
+
+// Why the desktop would not open file, where it would not say so itself; empty when nothing
+// stands in the way.
+std::string SilentOpenFailure(const std::string& file) {
+  const Platform& platform = Platform::Current();
+  if (platform.ShellReportsOpenFailures()) return {};
+  const std::string resolved = platform.ResolvePath(file);
+  const std::optional<FileStatus> status = platform.QueryFileStatus(resolved);
+  if (!status) return FormatMessage(Messages::SLaunchFileMissing, {file});
+  if (status->IsRegularFile && IsWindowsProgram(resolved) && !platform.HasOpenHandler(resolved))
+    return FormatMessage(Messages::SLaunchWindowsProgram, {file});
+  return {};
 }
 
 int ClampCoordinate(std::int32_t value) {
@@ -159,6 +174,7 @@ void TForm1::CreateButtons() {
     button->FontFX().SetColor(0, entry->TopContourColor);
     button->FontFX().SetColor(1, entry->BottomContourColor);
     button->SetTag(i);
+    button->SetVisible(entry->Visible);
   }
 }
 
@@ -169,7 +185,11 @@ void TForm1::btnTemplateClick(TComponent* sender) {
   if (!entry->PreRunMessage.empty()) application.ShowNotice(entry->PreRunMessage);
   // The system asked the program to end (log-out) while the notice was open: start nothing.
   if (application.Terminated()) return;
-  Launch(entry->ExePath, entry->ExeCommandLine);
+  // In place of a launch that would silently come to nothing; the steps after it still run.
+  if (const std::string failure = SilentOpenFailure(entry->ExePath); !failure.empty())
+    application.ShowNotice(failure);
+  else
+    Launch(entry->ExePath, entry->ExeCommandLine);
   if (!entry->AfterRunMessage.empty()) application.ShowNotice(entry->AfterRunMessage);
   if (entry->TerminateAfterStart) application.RequestTerminate();
 }

@@ -4,10 +4,23 @@
 
 #include "profile/Paths.h"
 
-TOrvaneInfo::TOrvaneInfo(const std::string& fileName)
+TMenuSystem ThisMenuSystem() {
+#ifdef _WIN32
+  return msWindows;
+#else
+  return msLinux;
+#endif
+}
+
+const char* MenuSystemKeySuffix(TMenuSystem system) {
+  return system == msWindows ? ".Windows" : ".Linux";
+}
+
+TOrvaneInfo::TOrvaneInfo(const std::string& fileName, TMenuSystem system)
     : FileName_(fileName),
       Dir_(NormalDir(ExtractFilePath(fileName))),
-      Ini_(std::make_unique<TExIniFile>(fileName)) {
+      Ini_(std::make_unique<TExIniFile>(fileName)),
+      System_(system) {
   ReadMain();
   const std::int32_t count = std::min(ProgCount_, MaxEntries);
   for (std::int32_t n = 1; n <= count; ++n) {
@@ -39,11 +52,20 @@ void TOrvaneInfo::ReadEntry(std::int32_t number, TProgInfo& entry) {
   entry.TopContourColor = Ini_->ReadColor(section, "TopContourColor", entry.TopContourColor);
   entry.BottomContourColor =
       Ini_->ReadColor(section, "BottomContourColor", entry.BottomContourColor);
-  entry.ExePath = Dir_ + Ini_->ReadString(section, "ExePath", "");
-  entry.ExeCommandLine = Ini_->ReadString(section, "ExeCommandLine", "");
+  entry.ExePath = Dir_ + ReadSystemString(section, "ExePath");
+  entry.ExeCommandLine = ReadSystemString(section, "ExeCommandLine");
   entry.PreRunMessage = Ini_->ReadString(section, "PreRunMessage", "");
   entry.AfterRunMessage = Ini_->ReadString(section, "AfterRunMessage", "");
   entry.TerminateAfterStart = Ini_->ReadBool(section, "TerminateAfterStart", true);
+  entry.Visible =
+      Ini_->ReadBool(section, std::string("Visible") + MenuSystemKeySuffix(System_), true);
+}
+
+// A key present with an empty value counts: an empty command line for one system only.
+std::string TOrvaneInfo::ReadSystemString(const std::string& section,
+                                          const std::string& key) const {
+  const std::string own = key + MenuSystemKeySuffix(System_);
+  return Ini_->ReadString(section, Ini_->ValueExists(section, own) ? own : key, "");
 }
 
 const TProgInfo* TOrvaneInfo::Item(std::int32_t index) const {

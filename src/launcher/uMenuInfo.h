@@ -8,11 +8,20 @@
 #include "launcher/uProgInfo.h"
 #include "profile/ExIniFile.h"
 
+// The systems a menu can give an entry's own keys for: "ExePath.Linux", "Visible.Windows".
+enum TMenuSystem { msLinux, msWindows };
+
+// The system the program is built for.
+TMenuSystem ThisMenuSystem();
+// How the system's keys end: ".Linux", ".Windows".
+const char* MenuSystemKeySuffix(TMenuSystem system);
+
 // The menu description, read once from the menu file; never written afterwards. A missing
 // or incomplete file gives the defaults, never a failure.
 class TOrvaneInfo {
  public:
-  explicit TOrvaneInfo(const std::string& fileName);
+  // An entry's own keys for system take the place of its plain ones.
+  explicit TOrvaneInfo(const std::string& fileName, TMenuSystem system = ThisMenuSystem());
 
   // Entries beyond this are never built, whatever ProgCount says, so that a wild count
   // cannot exhaust the machine.
@@ -36,6 +45,8 @@ class TOrvaneInfo {
  private:
   void ReadMain();
   void ReadEntry(std::int32_t number, TProgInfo& entry);
+  // The key of this system ("ExePath.Linux") where the section has it, else the plain key.
+  std::string ReadSystemString(const std::string& section, const std::string& key) const;
 
   std::string AppName_;
   std::string AppTaskName_;
@@ -47,4 +58,5 @@ class TOrvaneInfo {
   std::unique_ptr<TExIniFile> Ini_;
   std::vector<std::unique_ptr<TProgInfo>> Items_;
   TTextEncoding Encoding_ = teAnsi;
+  TMenuSystem System_;
 };

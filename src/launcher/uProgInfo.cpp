@@ -1,3 +1,32 @@
 #include "launcher/uProgInfo.h"
 
-// TProgInfo is a plain record; its font owns the only resource it holds.
+#include <array>
+
+namespace {
+
+char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (LowerAscii(text[i]) != lower[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsWindowsProgram(std::string_view path) {
+  const std::size_t nameStart = path.find_last_of("/\\");
+  const std::string_view name =
+      nameStart == std::string_view::npos ? path : path.substr(nameStart + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  constexpr std::array<std::string_view, 5> kExtensions = {".exe", ".msi", ".bat", ".cmd", ".com"};
+  for (std::string_view extension : kExtensions) {
+    if (EqualsIgnoringAsciiCase(name.substr(dot), extension)) return true;
+  }
+  return false;
+}

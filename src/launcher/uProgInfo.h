@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "graphics/Color.h"
 #include "graphics/Font.h"
@@ -22,4 +23,10 @@ struct TProgInfo {
   std::string PreRunMessage;
   std::string AfterRunMessage;
   bool TerminateAfterStart = false;
+  // False when the menu leaves the entry's button out on the system it was read for.
+  bool Visible = true;
 };
+
+// Whether the file's name marks a program for Windows (.exe, .msi, .bat, .cmd, .com, in any
+// case).
+bool IsWindowsProgram(std::string_view path);

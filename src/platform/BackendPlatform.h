@@ -42,6 +42,8 @@ class HostedPlatform : public Platform {
                  std::string_view directory) override {
     return Host_->ShellOpen(file, parameters, directory);
   }
+  bool ShellReportsOpenFailures() const override { return Host_->ShellReportsOpenFailures(); }
+  bool HasOpenHandler(std::string_view file) const override { return Host_->HasOpenHandler(file); }
   std::string ExecutablePath() const override { return Host_->ExecutablePath(); }
 
  protected:

@@ -44,6 +44,13 @@ class HostServices {
   // program or the desktop's opener was started.
   virtual bool ShellOpen(std::string_view file, std::string_view parameters,
                          std::string_view directory) = 0;
+  // Whether the desktop itself tells the user when its "open" cannot be done (a missing file,
+  // a type no program opens); where it does not, the launcher says so before asking.
+  virtual bool ShellReportsOpenFailures() const = 0;
+  // Whether the desktop has a program that opens the file (on POSIX: what the MIME database
+  // says for the opener ShellOpen would use). True when no answer can be had, so that an
+  // unknown never stands in the way of a launch.
+  virtual bool HasOpenHandler(std::string_view file) const = 0;
 
   // The running program's own file.
   virtual std::string ExecutablePath() const = 0;

@@ -39,6 +39,11 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
   return ProfileLookup(&file->Sections, file->Encoding, section, key, defaultValue);
 }
 
+bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
+  const TParsedFile* file = CurrentFile();
+  return ProfileValueExists(file ? &file->Sections : nullptr, section, key);
+}
+
 TTextEncoding TIniFile::Encoding() const {
   return Parsed_ ? Parsed_->Encoding : teAnsi;
 }

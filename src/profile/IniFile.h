@@ -56,6 +56,8 @@ class TIniFile : public TCustomIniFile {
 
   std::string ReadString(const std::string& section, const std::string& key,
                          const std::string& defaultValue) const override;
+  // Whether the file has the key in the section, even with an empty value.
+  bool ValueExists(const std::string& section, const std::string& key) const;
 
   // How the file's text was taken, as of the last read; teAnsi while there is no file.
   TTextEncoding Encoding() const;

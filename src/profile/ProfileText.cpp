@@ -342,13 +342,25 @@ std::string_view TProfileSections::Value(const TEntry& entry) const {
   return {Text_.data() + entry.KeyOffset + entry.KeyLength, entry.ValueLength};
 }
 
+namespace {
+
+std::optional<std::string_view> FindArguments(const TProfileSections* sections,
+                                              std::string_view section, std::string_view key) {
+  if (sections == nullptr) return std::nullopt;
+  return sections->Find(TrimSpaces(UpToZeroByte(section)), TrimSpaces(UpToZeroByte(key)));
+}
+
+}  // namespace
+
+bool ProfileValueExists(const TProfileSections* sections, std::string_view section,
+                        std::string_view key) {
+  return FindArguments(sections, section, key).has_value();
+}
+
 std::string ProfileLookup(const TProfileSections* sections, TTextEncoding encoding,
                           std::string_view section, std::string_view key,
                           std::string_view defaultValue) {
-  std::optional<std::string_view> found;
-  if (sections != nullptr) {
-    found = sections->Find(TrimSpaces(UpToZeroByte(section)), TrimSpaces(UpToZeroByte(key)));
-  }
+  const std::optional<std::string_view> found = FindArguments(sections, section, key);
   std::string_view result = UpToZeroByte(defaultValue);
   if (found) {
     result = *found;

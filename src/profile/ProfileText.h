@@ -114,3 +114,7 @@ std::vector<TProfileLine> ScanProfileLines(std::string_view text);
 std::string ProfileLookup(const TProfileSections* sections, TTextEncoding encoding,
                           std::string_view section, std::string_view key,
                           std::string_view defaultValue);
+// Whether the key is in the section, its arguments taken as ProfileLookup takes them; a key
+// with an empty value is there.
+bool ProfileValueExists(const TProfileSections* sections, std::string_view section,
+                        std::string_view key);

@@ -304,6 +304,7 @@ case_extreme_fonts() {
 case_long_captions() {
   dir=$(new_menu captions)
   "$HELPER" bmp "$dir/back.bmp" 400 300 "$BACK"
+  record_script "$dir/rec.sh"
   long=$(awk 'BEGIN { for (i = 0; i < 2047; ++i) printf "%c", (i % 9 == 8) ? " " : "W" }')
   write_main "$dir" "$long" "$long" back.bmp 1
   write_entry "$dir" 1 10 10 380 280 "$long" rec.sh "PreRunMessage=$long"
@@ -349,5 +350,86 @@ case_huge_picture() {
   box=$(wait_window "autorun")
   ! find_window "Never Shown" >/dev/null || fail "the main window showed despite the error"
   focus_and_key "$box" Return
+  wait_exit
+}
+
+# One entry for both systems: the Linux keys take the place of the plain ones here, and an
+# entry left out on Linux has no button (its letter and a click at its place start nothing;
+# it would also end the launcher).
+case_per_system() {
+  dir=$(new_menu per-system)
+  "$HELPER" bmp "$dir/back.bmp" 400 300 "$BACK"
+  mkdir -p "$dir/tools"
+  record_script "$dir/tools/setup.sh"
+  record_script "$dir/hidden.sh"
+  printf 'MZ' >"$dir/setup.exe"
+  write_main "$dir" "Both Systems" "Both" back.bmp 2
+  write_entry "$dir" 1 40 60 200 30 "&Hidden" hidden.sh "Visible.Linux=0" "Visible.Windows=1"
+  write_entry "$dir" 2 40 120 200 30 "&Setup" setup.exe "ExePath.Linux=tools/setup.sh" \
+    "ExeCommandLine=/S" "ExeCommandLine.Linux=--now"
+  start_launcher "$dir"
+  win=$(wait_window "Both Systems")
+  client_point "$win" 40 60
+  hidden_x=$SX
+  hidden_y=$SY
+  focus_and_key "$win" h
+  click_at $((hidden_x + 100)) $((hidden_y + 15))
+  client_point "$win" 40 120
+  xdotool mousemove $((SX + 100)) $((SY + 15))
+  wait_until "a raised frame on the shown button" frame_is raised "$SX" "$SY" 200 30 "$BACK"
+  frame_is flat "$hidden_x" "$hidden_y" 200 30 "$BACK" || fail "a frame where no button is"
+  click_at $((SX + 100)) $((SY + 15))
+  wait_exit
+  wait_until "the launch" grep -q '^end$' "$dir/tools/setup.sh.record"
+  [ "$(grep '^arg=' "$dir/tools/setup.sh.record")" = "arg=--now" ] ||
+    fail "recorded $(cat "$dir/tools/setup.sh.record")"
+  [ ! -e "$dir/hidden.sh.record" ] || fail "the hidden entry started"
+}
+
+# notice_of MAIN [OLD]: a shown window of the launcher other than MAIN (and OLD). Not found
+# by caption: the main window's icon name is the notices' caption.
+notice_of() {
+  xdotool search --onlyvisible --pid "$LAUNCHER_PID" 2>/dev/null |
+    grep -v -x -e "$1" -e "${2:-$1}" | head -n 1 | grep .
+}
+
+# A target that is not there, and a Windows program that no program here opens: a notice
+# captioned like the others says so in place of the launch, and the entry's steps after the
+# launch go on (its second notice; the end or not, as it says). The desktop's programs are
+# hidden from the launcher, so that the test machine's own cannot open the Windows program.
+case_missing_target() {
+  dir=$(new_menu missing-target)
+  "$HELPER" bmp "$dir/back.bmp" 400 300 "$BACK"
+  printf 'MZ' >"$dir/SETUP.EXE"
+  write_main "$dir" "Target Menu" "Target Title" back.bmp 2
+  write_entry "$dir" 1 40 60 200 30 "Gone" tools/gone.sh "AfterRunMessage=After" \
+    "TerminateAfterStart=0"
+  write_entry "$dir" 2 40 120 200 30 "Windows" setup.exe
+  mkdir -p "$WORK/xdg/system" "$WORK/xdg/data" "$WORK/xdg/config"
+  [ ! -d /usr/share/mime ] || ln -s /usr/share/mime "$WORK/xdg/system/mime"
+  export XDG_DATA_DIRS="$WORK/xdg/system" XDG_DATA_HOME="$WORK/xdg/data"
+  export XDG_CONFIG_HOME="$WORK/xdg/config"
+  start_launcher "$dir"
+  win=$(wait_window "Target Menu")
+  client_point "$win" 140 75
+  click_at "$SX" "$SY"
+  wait_until "the notice" notice_of "$win"
+  notice=$(notice_of "$win")
+  [ "$(xprop -id "$notice" _NET_WM_NAME)" = '_NET_WM_NAME(UTF8_STRING) = "Target Title"' ] ||
+    fail "notice caption: $(xprop -id "$notice" _NET_WM_NAME)"
+  "$HELPER" shot "$WORK/missing-notice.png"
+  focus_and_key "$notice" Return
+  wait_until "the notice after the launch" notice_of "$win" "$notice"
+  after=$(notice_of "$win" "$notice")
+  focus_and_key "$after" Return
+  wait_until "the notices to close" sh -c \
+    "[ \$(xdotool search --onlyvisible --pid $LAUNCHER_PID | wc -l) -eq 1 ]"
+  launcher_running || fail "the launcher ended, though its entry says to stay"
+  client_point "$win" 140 135
+  click_at "$SX" "$SY"
+  wait_until "the notice" notice_of "$win"
+  notice=$(notice_of "$win")
+  "$HELPER" shot "$WORK/windows-notice.png"
+  focus_and_key "$notice" Return
   wait_exit
 }

@@ -394,12 +394,13 @@ TEST_F(MainFormTest, TypedCharactersClickButtonsByTheirAcceleratorLetter) {
 }
 
 // A click makes the file's directory current and hands the desktop the file as the menu
-// composes it, its parameters and that directory; whether the file exists is the desktop's
-// business, so nothing is reported and the steps after the launch run.
+// composes it, its parameters and that directory.
 TEST_F(MainFormTest, AClickHandsTheFileItsParametersAndItsDirectoryToTheDesktop) {
+  dir.Write("sub/run.sh", "");
+  dir.Write("sub/tool.sh", "");
   WriteMenu(
       "[Main]\nBackground=back.bmp\nProgCount=2\n"
-      "[Prog_1]\nX=10\nY=10\nWidth=100\nHeight=20\nExePath=sub\\missing.sh\n"
+      "[Prog_1]\nX=10\nY=10\nWidth=100\nHeight=20\nExePath=sub\\run.sh\n"
       "ExeCommandLine=--name \"a b\"\n"
       "[Prog_2]\nX=10\nY=40\nWidth=100\nHeight=20\nExePath=sub/tool.sh\n"
       "TerminateAfterStart=0\n");
@@ -415,7 +416,7 @@ TEST_F(MainFormTest, AClickHandsTheFileItsParametersAndItsDirectoryToTheDesktop)
   Click(*form, *buttons[0]);
   ASSERT_EQ(platform.ShellRequests().size(), 2u);
   EXPECT_EQ(platform.ShellRequests()[1],
-            (Request{menuDir + "sub\\missing.sh", "--name \"a b\"", menuDir + "sub\\"}));
+            (Request{menuDir + "sub\\run.sh", "--name \"a b\"", menuDir + "sub\\"}));
   EXPECT_EQ(platform.CurrentDirRequests().back(), menuDir + "sub\\");
   EXPECT_TRUE(application->Terminated());
   EXPECT_TRUE(platform.ErrorBoxes().empty());
@@ -437,6 +438,116 @@ TEST_F(MainFormTest, ATerminationRequestDuringThePreRunNoticeCancelsTheLaunch) {
   EXPECT_TRUE(platform.CurrentDirRequests().empty());
   EXPECT_TRUE(platform.ShellRequests().empty());
   EXPECT_EQ(TForm::Forms().size(), 1u);
+}
+
+// Where the desktop would refuse an open without a word, a notice captioned like the others
+// says why in place of the launch; the steps after it run as the entry says. Where the
+// desktop speaks for itself (Windows), it gets the request.
+TEST_F(MainFormTest, AnOpenTheDesktopWouldRefuseSilentlyGivesANoticeInstead) {
+  dir.Write("setup.exe", "MZ");
+  dir.Write("install.MSI", "");
+  dir.Write("tools/setup.sh", "");
+  dir.Write("folder.exe/file", "");
+  struct Row {
+    const char* Name;
+    const char* ExePath;
+    bool ShellReports;
+    const char* Handler;  // an extension the desktop has a program for
+    const char* Notice;   // the file in it relative to the menu's folder; null: launched
+    bool WindowsProgram;
+  };
+  const Row rows[] = {
+      {"a missing file", "tools/none.sh", false, "", "tools/none.sh", false},
+      {"a missing Windows program", "none.exe", false, "", "none.exe", false},
+      {"a Windows program without a handler", "setup.exe", false, ".sh", "setup.exe", true},
+      {"an installer in capitals", "install.MSI", false, "", "install.MSI", true},
+      {"a Windows program with a handler", "setup.exe", false, ".EXE", nullptr, false},
+      {"a file that is there", "tools/setup.sh", false, "", nullptr, false},
+      {"the menu's folder", "", false, "", nullptr, false},
+      {"a folder named like a program", "folder.exe", false, "", nullptr, false},
+      {"the desktop says itself what is missing", "tools/none.sh", true, "", nullptr, false},
+      {"the desktop says itself it has no program", "setup.exe", true, "", nullptr, false},
+  };
+  for (const Row& row : rows) {
+    HeadlessPlatform desktop;
+    desktop.SetMonitors({TRect{0, 0, 1280, 1024}});
+    desktop.SetExecutablePath((dir.Path() / "autorun").string());
+    desktop.SetShellReportsOpenFailures(row.ShellReports);
+    if (*row.Handler) desktop.AddOpenHandler(row.Handler);
+    CurrentPlatformScope scope(desktop);
+    WriteMenu(std::string("[Main]\nAppTaskName=Disc\nBackground=back.bmp\nProgCount=1\n"
+                          "[Prog_1]\nWidth=100\nHeight=20\nAfterRunMessage=After\nExePath=") +
+              row.ExePath + "\n");
+    application = std::make_unique<TApplication>();
+    TForm1* form = application->CreateForm<TForm1>();
+    std::vector<std::pair<std::string, std::string>> notices;  // caption, text
+    const auto closeNotice = [&notices](HeadlessPlatform& p) {
+      for (TForm* shown : TForm::Forms()) {
+        auto* notice = dynamic_cast<TMessageForm*>(shown);
+        if (notice && notice->Visible())
+          notices.emplace_back(notice->Caption(), notice->Message()->Caption());
+      }
+      p.PressKey(Keys::VK_RETURN, '\r');
+    };
+    desktop.AddScript(closeNotice);
+    desktop.AddScript(closeNotice);
+    form->btnTemplateClick(form->btnTemplate);
+    application->ProcessMessages();
+    const std::string file = form->MenuInfo().Dir() + row.ExePath;
+    std::vector<std::pair<std::string, std::string>> expected;
+    if (row.Notice && row.WindowsProgram) {
+      expected.emplace_back("Disc", "This entry is a Windows program (" + file +
+                                        "), and nothing on this system can start it.");
+    } else if (row.Notice) {
+      expected.emplace_back("Disc", "The file " + file + " cannot be found.");
+    }
+    expected.emplace_back("Disc", "After");
+    EXPECT_EQ(notices, expected) << row.Name;
+    EXPECT_EQ(desktop.ShellRequests().size(), row.Notice ? 0u : 1u) << row.Name;
+    EXPECT_TRUE(application->Terminated()) << row.Name;
+    application.reset();
+  }
+}
+
+// A button the menu leaves out on this system is not there: not drawn, not hot under the
+// mouse, and neither a click nor its letter starts its entry.
+TEST_F(MainFormTest, AnEntryHiddenOnThisSystemHasNoButton) {
+  dir.Write("a.sh", "");
+  dir.Write("b.sh", "");
+  WriteMenu(std::string("[Main]\nBackground=back.bmp\nProgCount=2\n"
+                        "[Prog_1]\nX=10\nY=10\nWidth=100\nHeight=20\nButtonText=&Hidden\n"
+                        "ExePath=a.sh\nTerminateAfterStart=0\nVisible") +
+            MenuSystemKeySuffix(ThisMenuSystem()) +
+            "=0\n"
+            "[Prog_2]\nX=10\nY=40\nWidth=100\nHeight=20\nButtonText=&Shown\n"
+            "ExePath=b.sh\nTerminateAfterStart=0\n");
+  TForm1* form = Create();
+  const std::vector<TSkinSpeedButton*> buttons = Buttons(*form);
+  ASSERT_EQ(buttons.size(), 2u);
+  EXPECT_FALSE(buttons[0]->Visible());
+  EXPECT_EQ(buttons[0]->Tag(), 0);
+  EXPECT_TRUE(buttons[1]->Visible());
+  Click(*form, *buttons[0]);
+  platform.PressKey('H', 'h');
+  application->ProcessMessages();
+  EXPECT_TRUE(platform.ShellRequests().empty());
+  // Only the picture where the hidden button would be; the shown one draws its caption.
+  const auto drawnOverThePicture = [&](const TRect& area) {
+    int count = 0;
+    for (int y = area.Top; y < area.Bottom; ++y) {
+      for (int x = area.Left; x < area.Right; ++x)
+        count += platform.Pixel(form->Handle(), x, y) != 0x336699 ? 1 : 0;
+    }
+    return count;
+  };
+  EXPECT_EQ(drawnOverThePicture(buttons[0]->BoundsRect()), 0);
+  EXPECT_GT(drawnOverThePicture(buttons[1]->BoundsRect()), 0);
+  Click(*form, *buttons[1]);
+  platform.PressKey('S', 's');
+  application->ProcessMessages();
+  ASSERT_EQ(platform.ShellRequests().size(), 2u);
+  EXPECT_EQ(platform.ShellRequests()[0].File, form->Dir() + "b.sh");
+  EXPECT_EQ(platform.ShellRequests()[1].File, form->Dir() + "b.sh");
 }
 
 TEST_F(MainFormTest, AClickWithoutAnEntryDoesNothing) {

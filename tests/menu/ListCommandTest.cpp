@@ -54,7 +54,7 @@ const char kAnsiMenu[] =
     "TerminateAfterStart=0\r\n";
 
 const char kAnsiJson[] =
-    R"({"FileName":"menu/menu.sfa","Dir":"menu/","Encoding":"ansi",)"
+    R"({"FileName":"menu/menu.sfa","Dir":"menu/","Encoding":"ansi","System":"linux",)"
     R"("AppName":"Caf\u00E9 \"menu\" \\ x","AppTaskName":"tab\there",)"
     R"("Background":"menu/menu.bmp","Icon":"menu/app.ico","ProgCount":2,"Items":[)"
     R"({"X":1,"Y":2,"Width":3,"Height":-4,"ButtonText":"&Go\u0001\u00FF",)"
@@ -62,13 +62,13 @@ const char kAnsiJson[] =
     R"("Color":"$00123456","Charset":204},)"
     R"("HighlightColor":"clLime","TopContourColor":"$FFFFFFFF","BottomContourColor":"clBlack",)"
     R"("ExePath":"menu/bin\\run.sh","ExeCommandLine":"a/b","PreRunMessage":"  pre",)"
-    R"("AfterRunMessage":"","TerminateAfterStart":false},)"
+    R"("AfterRunMessage":"","TerminateAfterStart":false,"Visible":true},)"
     R"({"X":0,"Y":0,"Width":0,"Height":0,"ButtonText":"",)"
     R"("Font":{"Name":"MS Sans Serif","Size":8,"Height":-11,"Style":"","Pitch":0,)"
     R"("Color":"clWindowText","Charset":1},)"
     R"("HighlightColor":"clBlack","TopContourColor":"clBlack","BottomContourColor":"clBlack",)"
     R"("ExePath":"menu/","ExeCommandLine":"","PreRunMessage":"",)"
-    R"("AfterRunMessage":"","TerminateAfterStart":true}]})"
+    R"("AfterRunMessage":"","TerminateAfterStart":true,"Visible":true}]})"
     "\n";
 
 }  // namespace
@@ -106,11 +106,46 @@ TEST(ListCommand, UsageErrorsGoToStandardErrorWithStatusTwo) {
   TempDir dir;
   dir.Write("menu.sfa", "");
   for (const char* args : {"", "--dpi 96", "menu.sfa --dpi", "menu.sfa --dpi 0", "menu.sfa --dpi x",
-                           "menu.sfa other.sfa", "menu.sfa --verbose"}) {
+                           "menu.sfa other.sfa", "menu.sfa --verbose", "menu.sfa --system",
+                           "menu.sfa --system macos", "menu.sfa --system Linux"}) {
     const ToolRun run = RunList(dir, args);
     EXPECT_EQ(run.Status, 2) << args;
     EXPECT_EQ(run.Out, "") << args;
-    EXPECT_NE(run.Err.find("usage: autorun-tool list PATH [--dpi N]"), std::string::npos) << args;
+    EXPECT_NE(run.Err.find("usage: autorun-tool list PATH [--dpi N] [--system linux|windows]"),
+              std::string::npos)
+        << args;
+  }
+}
+
+// By default the values of the system the tool runs on; --system shows the other's.
+TEST(ListCommand, SystemChoosesWhichKeysOfAnEntryAreShown) {
+  TempDir dir;
+  dir.Write("menu.sfa",
+            "[Prog_1]\nExePath=setup.exe\nExePath.Linux=setup.sh\nExeCommandLine=/S\n"
+            "ExeCommandLine.Windows=/quiet\nVisible.Windows=0\n");
+  struct Row {
+    const char* Args;
+    const char* Shown;
+  };
+  const Row rows[] = {
+      {"menu.sfa",
+       R"("ExePath":"setup.sh","ExeCommandLine":"/S",)"
+       R"("PreRunMessage":"","AfterRunMessage":"","TerminateAfterStart":true,"Visible":true)"},
+      {"menu.sfa --system linux",
+       R"("ExePath":"setup.sh","ExeCommandLine":"/S",)"
+       R"("PreRunMessage":"","AfterRunMessage":"","TerminateAfterStart":true,"Visible":true)"},
+      {"--system windows menu.sfa",
+       R"("ExePath":"setup.exe","ExeCommandLine":"/quiet",)"
+       R"("PreRunMessage":"","AfterRunMessage":"","TerminateAfterStart":true,"Visible":false)"},
+  };
+  for (const Row& row : rows) {
+    const ToolRun run = RunList(dir, row.Args);
+    EXPECT_EQ(run.Status, 0) << row.Args << run.Err;
+    EXPECT_NE(run.Out.find(row.Shown), std::string::npos) << row.Args << "\n" << run.Out;
+    const std::string system = std::string(row.Args).find("windows") != std::string::npos
+                                   ? R"("System":"windows")"
+                                   : R"("System":"linux")";
+    EXPECT_NE(run.Out.find(system), std::string::npos) << row.Args << "\n" << run.Out;
   }
 }
 

@@ -161,3 +161,77 @@ TEST(MenuInfo, EntriesStopAtTheLimitWhileProgCountKeepsTheValueRead) {
   EXPECT_TRUE(menu.Item(65535)->TerminateAfterStart);
   EXPECT_EQ(menu.Item(65536), nullptr);
 }
+
+// An entry's keys for one system take the place of its plain ones there, present even when
+// empty; the other system's keys change nothing.
+TEST(MenuInfo, SystemKeysTakeThePlaceOfThePlainOnes) {
+  struct Row {
+    const char* Name;
+    const char* Keys;
+    TMenuSystem System;
+    const char* ExePath;  // relative to the menu's folder
+    const char* ExeCommandLine;
+    bool Visible;
+  };
+  const Row rows[] = {
+      {"plain keys alone", "ExePath=setup.exe\nExeCommandLine=/S\n", msLinux, "setup.exe", "/S",
+       true},
+      {"plain keys alone, Windows", "ExePath=setup.exe\nExeCommandLine=/S\n", msWindows,
+       "setup.exe", "/S", true},
+      {"Linux keys on Linux",
+       "ExePath=setup.exe\nExePath.Linux=tools/setup.sh\nExeCommandLine=/S\n"
+       "ExeCommandLine.Linux=--now\n",
+       msLinux, "tools/setup.sh", "--now", true},
+      {"Linux keys on Windows",
+       "ExePath=setup.exe\nExePath.Linux=tools/setup.sh\nExeCommandLine=/S\n"
+       "ExeCommandLine.Linux=--now\n",
+       msWindows, "setup.exe", "/S", true},
+      {"Windows keys on Windows, in any case and order",
+       "exepath.WINDOWS=bin\\setup.exe\nExePath=setup.sh\n ExeCommandLine.Windows = /quiet\n",
+       msWindows, "bin\\setup.exe", "/quiet", true},
+      {"an empty system value wins",
+       "ExePath=setup.exe\nExeCommandLine=/S\nExeCommandLine.Linux=\n", msLinux, "setup.exe", "",
+       true},
+      {"only the system key", "ExePath.Linux=run.sh\n", msLinux, "run.sh", "", true},
+      {"only the other system's key", "ExePath.Linux=run.sh\n", msWindows, "", "", true},
+      {"hidden on Linux", "Visible.Linux=0\nVisible.Windows=1\n", msLinux, "", "", false},
+      {"hidden on Linux, shown on Windows", "Visible.Linux=0\n", msWindows, "", "", true},
+      {"hidden on Windows", "Visible.Windows=0\n", msWindows, "", "", false},
+      {"a plain Visible key is no system's", "Visible=0\n", msLinux, "", "", true},
+      {"a non-number shows", "Visible.Linux=no\n", msLinux, "", "", true},
+  };
+  for (const Row& row : rows) {
+    TempDir dir;
+    const std::string path =
+        dir.Write("menu.sfa", std::string("[Main]\nProgCount=1\n[Prog_1]\n") + row.Keys);
+    const TOrvaneInfo menu(path, row.System);
+    ASSERT_EQ(menu.Items().size(), 1u) << row.Name;
+    const TProgInfo& entry = *menu.Item(0);
+    EXPECT_EQ(entry.ExePath, menu.Dir() + row.ExePath) << row.Name;
+    EXPECT_EQ(entry.ExeCommandLine, row.ExeCommandLine) << row.Name;
+    EXPECT_EQ(entry.Visible, row.Visible) << row.Name;
+  }
+}
+
+TEST(MenuInfo, WindowsProgramsAreToldByTheirExtension) {
+  struct Row {
+    const char* Path;
+    bool Windows;
+  };
+  const Row rows[] = {
+      {"/disc/setup.exe", true},
+      {"/disc/SETUP.EXE", true},
+      {"C:\\a\\Install.Msi", true},
+      {"run.bat", true},
+      {"run.CMD", true},
+      {"/disc/edit.com", true},
+      {"/disc/setup.sh", false},
+      {"/disc/setup.exe.sh", false},
+      {"/disc/exe", false},
+      {"/disc.exe/setup", false},
+      {"/disc/setup.exe/", false},
+      {"/disc/.exec", false},
+      {"", false},
+  };
+  for (const Row& row : rows) EXPECT_EQ(IsWindowsProgram(row.Path), row.Windows) << row.Path;
+}

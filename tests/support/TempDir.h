@@ -24,9 +24,11 @@ class TempDir {
 
   const std::filesystem::path& Path() const { return Path_; }
 
-  // Writes bytes to name inside the directory and returns the file's full path.
+  // Writes bytes to name inside the directory (making its folders) and returns the file's
+  // full path.
   std::string Write(const std::string& name, const std::string& bytes) const {
     const std::filesystem::path file = Path_ / name;
+    std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     return file.string();
   }

@@ -432,3 +432,46 @@ TEST_F(LauncherEndToEnd, MissingPictureGivesTheSystemsErrorBoxThenExitZero) {
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(ExitCode(), 0u);
 }
+
+// The Windows build takes an entry's ".Windows" keys in place of the plain ones, and leaves
+// out the button of an entry hidden on Windows: a click at its place starts nothing (its
+// entry would also end the launcher before the second click).
+TEST_F(LauncherEndToEnd, WindowsKeysTakeThePlaceOfThePlainOnesAndHideButtons) {
+  WriteMenu(
+      "[Main]\r\nAppName=Both Systems\r\nBackground=background.bmp\r\nProgCount=2\r\n"
+      "[Prog_1]\r\nX=10\r\nY=10\r\nWidth=200\r\nHeight=24\r\nButtonText=Linux only\r\n"
+      "ExePath=recorder.exe\r\nExeCommandLine=hidden\r\nVisible.Windows=0\r\n"
+      "Visible.Linux=1\r\n"
+      "[Prog_2]\r\nX=10\r\nY=60\r\nWidth=200\r\nHeight=24\r\nButtonText=Setup\r\n"
+      "ExePath=tools/setup.sh\r\nExeCommandLine=--linux\r\nExePath.Windows=recorder.exe\r\n"
+      "ExeCommandLine.Windows=/windows \"two words\"\r\nExePath.Linux=tools/setup.sh\r\n");
+  Start();
+  HWND window = MainWindow();
+  ASSERT_NE(window, nullptr);
+  ClickAt(window, {110, 22});
+  ClickAt(window, {110, 72});
+  EXPECT_EQ(WaitForRecord(), "arg:/windows\narg:two words\ncwd:" + Ansi(Dir) + "\n");
+  EXPECT_EQ(ExitCode(), 0u);
+}
+
+// On Windows the shell itself says that a file cannot be found, and the launcher adds no
+// notice of its own; the entry's steps after the launch go on (here: the end).
+TEST_F(LauncherEndToEnd, AMissingFileGetsTheShellsOwnMessage) {
+  WriteMenu(
+      "[Main]\r\nAppName=Disc Menu\r\nBackground=background.bmp\r\nProgCount=1\r\n"
+      "[Prog_1]\r\nX=10\r\nY=10\r\nWidth=200\r\nHeight=24\r\nButtonText=Setup\r\n"
+      "ExePath=missing.exe\r\n");
+  Start();
+  HWND window = MainWindow();
+  ASSERT_NE(window, nullptr);
+  ClickAt(window, {110, 22});
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    auto boxes = WindowsOf(Process.dwProcessId, L"#32770");
+    box = boxes.empty() ? nullptr : boxes.front();
+    return box != nullptr;
+  })) << Describe(Process.dwProcessId);
+  EXPECT_EQ(FindNotice(), nullptr);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(ExitCode(), 0u);
+}

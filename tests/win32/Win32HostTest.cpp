@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -191,8 +192,61 @@ TEST(Win32Host, ShellOpenStartsAProgramWithItsParametersInItsDirectory) {
   SetEnvironmentVariableW(L"AUTORUN_RECORD", nullptr);
 }
 
-TEST(Win32Host, ShellOpenOfAMissingFileFailsQuietly) {
+namespace {
+
+// A message box of this process: the standard dialog class.
+HWND MessageBoxOfThisProcess() {
+  struct Search {
+    HWND Found = nullptr;
+  } search;
+  EnumWindows(
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        DWORD process = 0;
+        GetWindowThreadProcessId(hwnd, &process);
+        wchar_t name[16] = {};
+        GetClassNameW(hwnd, name, 16);
+        if (process == GetCurrentProcessId() && IsWindowVisible(hwnd) &&
+            std::wstring(name) == L"#32770") {
+          reinterpret_cast<Search*>(param)->Found = hwnd;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+}  // namespace
+
+// No flag hides the shell's own word on a file it cannot open; the request still fails.
+TEST(Win32Host, ShellOpenOfAMissingFileLetsTheShellSayWhy) {
   Win32Host host;
   const std::wstring dir = TempDirectory();
-  EXPECT_FALSE(host.ShellOpen(Ansi(dir + L"\\missing.exe"), "", ""));
+  std::atomic<bool> opened{false};
+  std::atomic<bool> boxShown{false};
+  std::thread closer([&] {
+    for (int round = 0; round < 1200 && !opened; ++round) {
+      if (HWND box = MessageBoxOfThisProcess()) {
+        boxShown = true;
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  });
+  const bool started = host.ShellOpen(Ansi(dir + L"\\missing.exe"), "", "");
+  opened = true;
+  closer.join();
+  EXPECT_FALSE(started);
+  EXPECT_TRUE(boxShown);
+}
+
+TEST(Win32Host, OpenHandlersAreTheShellsAssociations) {
+  Win32Host host;
+  const std::wstring dir = TempDirectory();
+  EXPECT_TRUE(host.ShellReportsOpenFailures());
+  EXPECT_TRUE(host.HasOpenHandler(RecorderPath()));
+  const std::wstring unknown = dir + L"\\data.autorun-test-unknown";
+  std::ofstream(unknown.c_str()) << "x";
+  EXPECT_FALSE(host.HasOpenHandler(Ansi(unknown)));
 }

@@ -343,3 +343,27 @@ bool HeadlessPlatform::ShellOpen(std::string_view file, std::string_view paramet
   ShellRequests_.push_back({std::string(file), std::string(parameters), std::string(directory)});
   return true;
 }
+
+namespace {
+
+std::string LowerAscii(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+}  // namespace
+
+void HeadlessPlatform::AddOpenHandler(std::string extension) {
+  OpenHandlerExtensions_.push_back(LowerAscii(extension));
+}
+
+bool HeadlessPlatform::HasOpenHandler(std::string_view file) const {
+  const std::string name = LowerAscii(file);
+  for (const std::string& extension : OpenHandlerExtensions_) {
+    if (name.ends_with(extension)) return true;
+  }
+  return false;
+}

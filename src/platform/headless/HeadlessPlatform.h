@@ -13,7 +13,8 @@
 // A platform without a display, for tests: a virtual clock that only moves when told, a
 // scripted cursor, screen and pixels per inch, windows whose state and presented pixels can
 // be read back, input injected as a user would give it, and shell requests recorded instead
-// of run. Fonts, code pages and files are the host system's.
+// of run, with a scripted desktop that says nothing of failed opens and knows the handlers
+// it is told of. Fonts, code pages and files are the host system's.
 struct HeadlessWindowState : WindowRecord {
   std::string Caption;
   IconPixels Icon;
@@ -60,6 +61,11 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   void SetPixelsPerInch(int ppi) { PixelsPerInch_ = ppi; }
   void SetExecutablePath(std::string path) { ExecutablePath_ = std::move(path); }
   void SetMessageBoxFont(std::optional<FontDescription> font) { MessageBoxFont_ = font; }
+  // The desktop tells the user itself when an open fails (as on Windows); not by default.
+  void SetShellReportsOpenFailures(bool reports) { ShellReportsOpenFailures_ = reports; }
+  // The desktop has a program for the files whose names end in extension (".exe", any
+  // case); none by default.
+  void AddOpenHandler(std::string extension);
   // The frame that windows created from now on get.
   void SetDefaultFrame(FrameExtents frame, FrameExtents dialogFrame) {
     NormalFrame_ = frame;
@@ -146,6 +152,8 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   bool SetCurrentDir(std::string_view path) override;
   bool ShellOpen(std::string_view file, std::string_view parameters,
                  std::string_view directory) override;
+  bool ShellReportsOpenFailures() const override { return ShellReportsOpenFailures_; }
+  bool HasOpenHandler(std::string_view file) const override;
 
  private:
   WindowState& Mutable(WindowId window);
@@ -178,5 +186,7 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   std::function<void(const ErrorBox&)> ErrorBoxHandler_;
   std::vector<ShellRequest> ShellRequests_;
   std::vector<std::string> CurrentDirRequests_;
+  bool ShellReportsOpenFailures_ = false;
+  std::vector<std::string> OpenHandlerExtensions_;  // lower case
   bool TerminationRequested_ = false;
 };

@@ -49,6 +49,10 @@ bool PosixHost::ShellOpen(std::string_view file, std::string_view parameters,
   return ::ShellOpen(file, parameters, directory);
 }
 
+bool PosixHost::HasOpenHandler(std::string_view file) const {
+  return ::HasOpenHandler(file);
+}
+
 std::string PosixHost::ExecutablePath() const {
   std::string path(4096, '\0');
   const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());

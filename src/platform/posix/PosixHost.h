@@ -3,7 +3,8 @@
 #include "platform/HostServices.h"
 
 // The services of a POSIX system: fonts by fontconfig and FreeType, code pages by iconv,
-// file status by stat, the desktop's "open" by xdg-open or gio and direct spawning.
+// file status by stat, the desktop's "open" by xdg-open or gio and direct spawning, which
+// say nothing to the user when they cannot open a file.
 class PosixHost final : public HostServices {
  public:
   std::unique_ptr<PlatformFont> CreateFont(const FontDescription& description) const override;
@@ -17,5 +18,7 @@ class PosixHost final : public HostServices {
   bool SetCurrentDir(std::string_view path) override;
   bool ShellOpen(std::string_view file, std::string_view parameters,
                  std::string_view directory) override;
+  bool ShellReportsOpenFailures() const override { return false; }
+  bool HasOpenHandler(std::string_view file) const override;
   std::string ExecutablePath() const override;
 };

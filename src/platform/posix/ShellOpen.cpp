@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -59,6 +60,51 @@ std::vector<std::string> OpenerFor(const std::string& path) {
   return {};
 }
 
+// A tool that hangs must not hold the launcher's window for long.
+constexpr std::chrono::seconds kQueryLimit{5};
+
+// The text after prefix on the first line that starts with it, to the line's end.
+std::string LineValue(const std::string& text, std::string_view prefix) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + start, end - start);
+    if (line.starts_with(prefix)) return std::string(line.substr(prefix.size()));
+    start = end + 1;
+  }
+  return {};
+}
+
+std::string TrimBlanks(std::string text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+std::optional<bool> XdgMimeHasHandler(const std::string& xdgMime, const std::string& path) {
+  const auto type = CaptureOutput({xdgMime, "query", "filetype", path}, kQueryLimit);
+  if (!type || TrimBlanks(*type).empty()) return std::nullopt;
+  const auto handler = CaptureOutput({xdgMime, "query", "default", TrimBlanks(*type)}, kQueryLimit);
+  if (!handler) return std::nullopt;
+  return !TrimBlanks(*handler).empty();
+}
+
+// gio speaks the "C" locale's words here: "  standard::content-type: TYPE", then
+// "Default application for ..." or "No default applications for ...", and the lists of
+// "Registered applications:" and "Recommended applications:" when there are any.
+std::optional<bool> GioHasHandler(const std::string& gio, const std::string& path) {
+  const auto info = CaptureOutput({gio, "info", "-a", "standard::content-type", path}, kQueryLimit);
+  const std::string type = info ? TrimBlanks(LineValue(*info, "  standard::content-type:")) : "";
+  if (type.empty()) return std::nullopt;
+  const auto applications = CaptureOutput({gio, "mime", type}, kQueryLimit);
+  if (!applications) return std::nullopt;
+  return applications->find("Default application for") != std::string::npos ||
+         applications->find("Registered applications:") != std::string::npos ||
+         applications->find("Recommended applications:") != std::string::npos;
+}
+
 std::vector<std::string> ProgramArgv(const std::string& path, std::string_view parameters) {
   std::vector<std::string> argv{path};
   for (std::string& argument : SplitCommandLine(parameters)) argv.push_back(std::move(argument));
@@ -84,4 +130,17 @@ bool ShellOpen(std::string_view file, std::string_view parameters, std::string_v
     if (request.Argv.empty()) return false;
   }
   return SpawnDetached(request);
+}
+
+bool HasOpenHandler(std::string_view file) {
+  const std::string path = AbsolutePath(ResolvePath(file));
+  if (path.empty()) return true;
+  if (!FindInPath("xdg-open").empty()) {
+    const std::string xdgMime = FindInPath("xdg-mime");
+    return xdgMime.empty() || XdgMimeHasHandler(xdgMime, path).value_or(true);
+  }
+  if (const std::string gio = FindInPath("gio"); !gio.empty()) {
+    return GioHasHandler(gio, path).value_or(true);
+  }
+  return false;
 }

@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <poll.h>
+
 #include <cerrno>
+#include <cstring>
 #if defined(__linux__) && __has_include(<linux/close_range.h>)
 #include <linux/close_range.h>
 #include <sys/syscall.h>
@@ -120,7 +123,80 @@ int ReadStartError(int fd) {
   return got == static_cast<ssize_t>(sizeof error) ? error : 0;
 }
 
+// The process's environment with the locale's variables replaced by the "C" locale.
+std::vector<std::string> PlainLocaleEnvironment() {
+  std::vector<std::string> variables;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view variable(*entry);
+    if (variable.starts_with("LC_") || variable.starts_with("LANG=") ||
+        variable.starts_with("LANGUAGE=")) {
+      continue;
+    }
+    variables.emplace_back(variable);
+  }
+  variables.emplace_back("LC_ALL=C");
+  return variables;
+}
+
+[[noreturn]] void RunCaptured(const ExecVector& argv, const ExecVector& environment, int outFd,
+                              int limit) {
+  ResetSignals();
+  const int nothing = open("/dev/null", O_RDWR);
+  if (nothing < 0 || dup2(nothing, STDIN_FILENO) < 0 || dup2(outFd, STDOUT_FILENO) < 0 ||
+      dup2(nothing, STDERR_FILENO) < 0) {
+    _exit(127);
+  }
+  CloseInheritedDescriptors(limit);
+  execve(argv.Path(), argv.Argv(), environment.Argv());
+  _exit(127);
+}
+
+// Reads until the writer closes, the output passes its cap or the deadline comes; false
+// unless the writer closed.
+bool ReadAll(int fd, std::chrono::steady_clock::time_point deadline, std::string& out) {
+  char buffer[4096];
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd request{fd, POLLIN, 0};
+    const int ready = poll(&request, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno != EINTR) return false;
+    if (ready <= 0) continue;
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got == 0) return true;
+    if (got < 0 && errno != EINTR && errno != EAGAIN) return false;
+    if (got > 0) out.append(buffer, static_cast<std::size_t>(got));
+    if (out.size() > MaxCapturedOutput) return false;
+  }
+}
+
 }  // namespace
+
+std::optional<std::string> CaptureOutput(const std::vector<std::string>& argv,
+                                         std::chrono::milliseconds limit) {
+  if (argv.empty()) return std::nullopt;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
+  UniqueFd readEnd(ends[0]);
+  UniqueFd writeEnd(ends[1]);
+  const ExecVector program(argv);
+  const ExecVector environment(PlainLocaleEnvironment());
+  const int descriptorLimit = DescriptorLimit();
+  const pid_t pid = fork();
+  if (pid < 0) return std::nullopt;
+  if (pid == 0) RunCaptured(program, environment, writeEnd.Get(), descriptorLimit);
+  writeEnd.Reset();
+  std::string out;
+  const bool complete = ReadAll(readEnd.Get(), deadline, out);
+  if (!complete) kill(pid, SIGKILL);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return out;
+}
 
 bool SpawnDetached(const SpawnRequest& request) {
   if (request.Argv.empty()) return false;

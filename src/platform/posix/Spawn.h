@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,3 +19,11 @@ struct SpawnRequest {
 // already ended, so it never becomes the launcher's zombie and outlives the launcher. True
 // when the program's image was started; it is not waited for.
 bool SpawnDetached(const SpawnRequest& request);
+
+// Runs a program directly (no shell) and waits for it: its standard output, at most
+// MaxCapturedOutput bytes, when it exits with status 0 within limit; nothing otherwise (a
+// program still running then is killed). It reads nothing (standard input is /dev/null),
+// its errors are dropped, and it runs in the "C" locale so that its words are untranslated.
+std::optional<std::string> CaptureOutput(const std::vector<std::string>& argv,
+                                         std::chrono::milliseconds limit);
+inline constexpr std::size_t MaxCapturedOutput = 64 * 1024;

@@ -98,13 +98,20 @@ bool Win32Host::ShellOpen(std::string_view file, std::string_view parameters,
   const std::wstring wideDirectory = Wide(directory);
   SHELLEXECUTEINFOW info{};
   info.cbSize = sizeof info;
-  info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+  // Without SEE_MASK_FLAG_NO_UI: the shell tells the user why a file cannot be opened.
+  info.fMask = SEE_MASK_NOASYNC;
   info.lpVerb = L"open";
   info.lpFile = wideFile.c_str();
   info.lpParameters = wideParameters.empty() ? nullptr : wideParameters.c_str();
   info.lpDirectory = wideDirectory.empty() ? nullptr : wideDirectory.c_str();
   info.nShow = SW_SHOWNORMAL;
   return ShellExecuteExW(&info) != FALSE;
+}
+
+// The program the shell's association names for the file, or the file itself for a program.
+bool Win32Host::HasOpenHandler(std::string_view file) const {
+  wchar_t program[MAX_PATH] = {};
+  return reinterpret_cast<INT_PTR>(FindExecutableW(Wide(file).c_str(), nullptr, program)) > 32;
 }
 
 std::string Win32Host::ExecutablePath() const {

@@ -24,6 +24,9 @@ class Win32Host final : public HostServices {
   bool SetCurrentDir(std::string_view path) override;
   bool ShellOpen(std::string_view file, std::string_view parameters,
                  std::string_view directory) override;
+  // The shell shows its own messages ("cannot find", "no program is associated").
+  bool ShellReportsOpenFailures() const override { return true; }
+  bool HasOpenHandler(std::string_view file) const override;
   std::string ExecutablePath() const override;
 
  private:

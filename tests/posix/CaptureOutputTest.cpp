@@ -1,0 +1,53 @@
+// Running a system tool for its answer: its output when it succeeds in time, nothing else.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "ShellFixture.h"
+#include "platform/posix/Spawn.h"
+
+using namespace std::chrono_literals;
+
+TEST(CaptureOutput, GivesTheOutputOfAToolThatSucceedsInTime) {
+  TempDir dir;
+  const std::string tool = dir.Write("tool",
+                                     "#!/bin/sh\n"
+                                     "read line; echo \"stdin=[$line]\"\n"
+                                     "echo \"locale=$LC_ALL${LANG:+ lang=$LANG}${LC_MESSAGES:+ "
+                                     "messages=$LC_MESSAGES}\"\n"
+                                     "echo \"args=$*\"\necho noise >&2\n",
+                                     kExecutable);
+  setenv("LANG", "de_DE.UTF-8", 1);
+  setenv("LC_MESSAGES", "de_DE.UTF-8", 1);
+  const auto out = CaptureOutput({tool, "one", "two words"}, 30s);
+  unsetenv("LANG");
+  unsetenv("LC_MESSAGES");
+  ASSERT_TRUE(out);
+  EXPECT_EQ(*out, "stdin=[]\nlocale=C\nargs=one two words\n");
+}
+
+TEST(CaptureOutput, GivesNothingWhenTheToolFailsOrIsNotThere) {
+  TempDir dir;
+  const std::string failing = dir.Write("fails", "#!/bin/sh\necho partial\nexit 3\n", kExecutable);
+  const std::string flood =
+      dir.Write("flood", "#!/bin/sh\nhead -c 200000 /dev/zero\n", kExecutable);
+  for (const std::string& tool : {failing, flood, dir / "missing", std::string()}) {
+    EXPECT_FALSE(CaptureOutput({tool}, 30s)) << tool;
+  }
+  EXPECT_FALSE(CaptureOutput({}, 30s));
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+TEST(CaptureOutput, AToolThatHangsIsEndedAndGivesNothing) {
+  TempDir dir;
+  const std::string hangs =
+      dir.Write("hangs", "#!/bin/sh\necho started\nexec sleep 600\n", kExecutable);
+  EXPECT_FALSE(CaptureOutput({hangs}, 200ms));
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+}
