@@ -1,9 +1,8 @@
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -11,9 +10,20 @@
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "autorun-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    Path_ = pattern;
+    // A new name until one is free: creating a directory that exists fails, so no other
+    // process's directory is ever taken over.
+    std::random_device seed;
+    std::mt19937_64 names(seed());
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::filesystem::path candidate = base / ("autorun-test-" + std::to_string(names()));
+      std::error_code error;
+      if (std::filesystem::create_directory(candidate, error)) {
+        Path_ = candidate;
+        return;
+      }
+    }
+    throw std::runtime_error("no fresh temporary directory");
   }
   ~TempDir() {
     std::error_code ignored;
