@@ -6,6 +6,13 @@
 #include <stdexcept>
 #include <string>
 
+// What the system's paths end a folder's name with.
+#ifdef _WIN32
+inline constexpr const char* FolderEnd = "\\";
+#else
+inline constexpr const char* FolderEnd = "/";
+#endif
+
 // A fresh directory under the system's temporary folder, removed with everything in it.
 class TempDir {
  public:
