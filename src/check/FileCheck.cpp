@@ -76,7 +76,12 @@ bool IsProgramFile(const std::string& path) {
                                         "ELF";
 }
 
+// Windows file systems keep no run permission: a program there is one by its name.
 bool HasRunBit(const std::string& path) {
+#ifdef _WIN32
+  (void)path;
+  return true;
+#endif
   std::error_code error;
   const fs::perms perms = fs::status(path, error).permissions();
   return !error && (perms & (fs::perms::owner_exec | fs::perms::group_exec |

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -7,33 +6,15 @@
 #include <string>
 
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 namespace {
 
-struct ToolRun {
-  int Status = -1;
-  std::string Out;
-  std::string Err;
-};
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream stream(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(stream), {}};
-}
-
 // Runs "autorun-tool check ARGS" in dir.
 ToolRun RunCheck(const TempDir& dir, const std::string& args) {
-  const char* bin = std::getenv("AUTORUN_BIN");
-  EXPECT_NE(bin, nullptr) << "AUTORUN_BIN is set by the test runner";
-  if (bin == nullptr) return {};
-  const std::string command = "cd '" + dir.Path().string() + "' && '" + bin +
-                              "/autorun-tool' check " + args + " >out.txt 2>err.txt";
-  const int status = std::system(command.c_str());
-  ToolRun run;
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.Out = ReadText(dir.Path() / "out.txt");
-  run.Err = ReadText(dir.Path() / "err.txt");
-  return run;
+  std::vector<std::string> words = Words(args);
+  words.insert(words.begin(), "check");
+  return RunTool(dir.Path(), words);
 }
 
 // No picture (an error) and an unknown key (a warning).
@@ -46,13 +27,17 @@ TEST(CheckCommand, PrintsFindingsByLineThenTheSummaryAndFailsOnErrors) {
   dir.Write("menu.sfa", kMenu);
   const ToolRun run = RunCheck(dir, ".");
   EXPECT_EQ(run.Status, 1) << run.Err;
+  const std::string file = std::string(".") + FolderEnd + "menu.sfa";
   EXPECT_EQ(run.Out,
-            "./menu.sfa:1: error: Background 'menu.bmp' is not there: the launcher refuses to "
-            "start; add the file or correct the name\n"
-            "./menu.sfa:2: warning: unknown key 'ProgCont' is ignored; did you mean 'ProgCount'?\n"
-            "./menu.sfa:3: warning: ProgCount is 0, so the menu has no buttons; write the number "
-            "of entries\n"
-            "1 error, 2 warnings, no notes\n");
+            file +
+                ":1: error: Background 'menu.bmp' is not there: the launcher refuses to "
+                "start; add the file or correct the name\n" +
+                file +
+                ":2: warning: unknown key 'ProgCont' is ignored; did you mean 'ProgCount'?\n" +
+                file +
+                ":3: warning: ProgCount is 0, so the menu has no buttons; write the number "
+                "of entries\n"
+                "1 error, 2 warnings, no notes\n");
   EXPECT_EQ(run.Err, "");
 }
 
@@ -75,10 +60,14 @@ TEST(CheckCommand, JsonIsAnArrayOfTheSameFieldsWithTheSummaryOnStandardError) {
 }
 
 TEST(CheckCommand, TheDemoChecksClean) {
+#ifndef AUTORUN_DEMO_RUN
+  GTEST_SKIP() << "this build makes no demo folder";
+#else
   TempDir dir;
-  const ToolRun run = RunCheck(dir, std::string("'") + AUTORUN_DEMO_RUN + "'");
+  const ToolRun run = RunTool(dir.Path(), {"check", AUTORUN_DEMO_RUN});
   EXPECT_EQ(run.Status, 0) << run.Out;
   EXPECT_EQ(run.Out, "no errors, no warnings, no notes\n");
+#endif
 }
 
 TEST(CheckCommand, UsageErrorsGoToStandardErrorWithStatusTwo) {

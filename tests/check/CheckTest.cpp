@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -231,8 +232,10 @@ TEST(Check, Files) {
        "ExePath.Linux 'tools/setup.sh' is not there: the button opens nothing"},
       {"no target", Replace(kMenu, "ExePath=run.sh\n", ""), 4, N,
        "[Prog_1] has no ExePath, so its button opens the menu's folder"},
+#ifndef _WIN32  // Windows finds any case itself.
       {"name that matches only without case", Replace(kMenu, "run.sh", "RUN.SH"), 11, W,
        "ExePath 'RUN.SH' matches 'run.sh' only without regard to case"},
+#endif
       {"name that matches only in UTF-8",
        Replace(kMenu, "run.sh", "caf\xE9.txt"),
        11,
@@ -244,12 +247,14 @@ TEST(Check, Files) {
        "ExePath '/run.sh' is absolute"},
       {"path leaving the folder", Replace(kMenu, "run.sh", "../menu/run.sh"), 11, W,
        "leaves the menu's folder"},
+#ifndef _WIN32  // Windows keeps no run permission.
       {"script without run bit",
        Replace(kMenu, "run.sh", "other.sh"),
        11,
        W,
        "is a program without the run permission",
        {{"other.sh", "#!/bin/sh\n"}}},
+#endif
   });
   // A good icon checks clean.
   MenuFolder folder;
@@ -298,8 +303,10 @@ TEST(Check, Text) {
   ExpectFindings({
       {"font not installed", Replace(kMenu, "Arial", "Comic Sans MS"), 10, W,
        "font 'Comic Sans MS' is not installed here, so the system shows '"},
+#ifndef _WIN32  // Windows has the face.
       {"default font not installed", Replace(kMenu, "FontInfo=Arial,10,,0,clBlack,0\n", ""), 4, W,
        "font 'MS Sans Serif' is not installed here"},
+#endif
       {"UTF-8 without byte order mark", Replace(kMenu, "&Go", "&Caf\xC3\xA9"), 9, W,
        "the file looks like UTF-8 but has no byte order mark"},
       {"UTF-16 without byte order mark",
@@ -309,9 +316,11 @@ TEST(Check, Text) {
        "the file looks like UTF-16 without a byte order mark",
        {},
        5},
+#ifndef _WIN32  // Windows maps the byte to a control character.
       {"bytes the character set cannot show",
        Replace(Replace(kMenu, "&Go", "&Go \x98"), "clBlack,0", "clBlack,204"), 9, W,
        "has bytes that character set 204 (code page 1251) cannot show"},
+#endif
       {"letters in the default character set",
        Replace(Replace(kMenu, "&Go", "&Caf\xE9"), "clBlack,0", "clBlack,1"), 9, N,
        "which shows them in each machine's own code page (here 1252)"},
@@ -321,7 +330,12 @@ TEST(Check, Text) {
 TEST(Check, AMenuFileOverTheReadersLimitIsAnErrorNamingIt) {
   MenuFolder folder;
   folder.Write("menu.sfa", kMenu);
-  fs::resize_file(folder.Path("menu.sfa"), (std::uintmax_t{65} << 20));  // sparse: zeros after
+  {
+    // Zeros after the menu, sparse where the file system can.
+    std::ofstream grow(folder.Path("menu.sfa"), std::ios::binary | std::ios::in);
+    grow.seekp((std::streamoff{65} << 20) - 1);
+    grow.put('\0');
+  }
   const TFindings findings = CheckMenu(folder.Path("menu.sfa"));
   ASSERT_FALSE(findings.empty());
   EXPECT_EQ(FindingText(findings[0]),

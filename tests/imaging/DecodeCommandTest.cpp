@@ -1,45 +1,19 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "ImagingTestSupport.h"
 #include "platform/png/Png.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 namespace {
 
-struct ToolRun {
-  int Status = -1;
-  std::string Out;
-  std::string Err;
-};
-
-// A test-data path quoted for the shell.
-std::string QuotedData(const std::string& relative) {
-  std::string quoted(1, '\'');
-  quoted += TestDataPath(relative);
-  quoted += '\'';
-  return quoted;
-}
-
-std::string Text(const Bytes& bytes) {
-  return std::string(bytes.begin(), bytes.end());
-}
-
 // Runs "autorun-tool decode ARGS" in dir.
-ToolRun RunDecode(const TempDir& dir, const std::string& args) {
-  const char* bin = std::getenv("AUTORUN_BIN");
-  EXPECT_NE(bin, nullptr) << "AUTORUN_BIN is set by the test runner";
-  if (bin == nullptr) return {};
-  const std::string command = "cd '" + dir.Path().string() + "' && '" + bin +
-                              "/autorun-tool' decode " + args + " >out.txt 2>err.txt";
-  const int status = std::system(command.c_str());
-  ToolRun run;
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.Out = Text(ReadFileBytes((dir.Path() / "out.txt").string()));
-  run.Err = Text(ReadFileBytes((dir.Path() / "err.txt").string()));
-  return run;
+ToolRun RunDecode(const TempDir& dir, std::vector<std::string> args) {
+  args.insert(args.begin(), "decode");
+  return RunTool(dir.Path(), args);
 }
 
 RgbaImage ReadPng(const std::string& path) {
@@ -52,7 +26,7 @@ RgbaImage ReadPng(const std::string& path) {
 
 TEST(DecodeCommand, WritesABitmapOpaque) {
   TempDir dir;
-  const ToolRun run = RunDecode(dir, QuotedData("bmpsuite/g/pal8.bmp") + " out.png");
+  const ToolRun run = RunDecode(dir, {TestDataPath("bmpsuite/g/pal8.bmp"), "out.png"});
   EXPECT_EQ(run.Status, 0) << run.Err;
   const RgbaImage written = ReadPng((dir.Path() / "out.png").string());
   TBitmap bitmap;
@@ -70,13 +44,13 @@ TEST(DecodeCommand, WritesABitmapOpaque) {
 
 TEST(DecodeCommand, WritesTheIconImageChosenForTheRequest) {
   TempDir dir;
-  const std::string icon = QuotedData("ico/pillow/python.ico");
-  EXPECT_EQ(RunDecode(dir, icon + " big.png --size 48").Status, 0);
+  const std::string icon = TestDataPath("ico/pillow/python.ico");
+  EXPECT_EQ(RunDecode(dir, {icon, "big.png", "--size", "48"}).Status, 0);
   EXPECT_EQ(ReadPng((dir.Path() / "big.png").string()).Width, 48);
   // No image of unlimited colours suits a 256-colour screen: the first one stays.
-  EXPECT_EQ(RunDecode(dir, icon + " low.png --size 48 --screen-bpp 8").Status, 0);
+  EXPECT_EQ(RunDecode(dir, {icon, "low.png", "--size", "48", "--screen-bpp", "8"}).Status, 0);
   EXPECT_EQ(ReadPng((dir.Path() / "low.png").string()).Width, 16);
-  EXPECT_EQ(RunDecode(dir, QuotedData("ico/serenity/serenity.ico") + " s.png").Status, 0);
+  EXPECT_EQ(RunDecode(dir, {TestDataPath("ico/serenity/serenity.ico"), "s.png"}).Status, 0);
   const RgbaImage masked = ReadPng((dir.Path() / "s.png").string());
   EXPECT_EQ(masked.Pixels[3], 0);  // top-left is transparent
 }
@@ -98,7 +72,7 @@ TEST(DecodeCommand, ReportsLoadingFailuresAndUsage) {
       {"missing.bmp out.png", 1, "", "EFOpenError: Cannot open file missing.bmp\n"},
   };
   for (const auto& c : cases) {
-    const ToolRun run = RunDecode(dir, c.Args);
+    const ToolRun run = RunDecode(dir, Words(c.Args));
     EXPECT_EQ(run.Status, c.Status) << c.Args;
     EXPECT_EQ(run.Out, c.Out) << c.Args;
     EXPECT_EQ(run.Err, c.Err) << c.Args;
@@ -107,7 +81,7 @@ TEST(DecodeCommand, ReportsLoadingFailuresAndUsage) {
   for (const char* args :
        {"", "one.bmp", "a.bmp b.png c", "a.bmp b.png --size", "a.bmp b.png --size 0",
         "a.bmp b.png --screen-bpp x", "a.bmp b.png --scale 2"}) {
-    EXPECT_EQ(RunDecode(dir, args).Status, 2) << args;
+    EXPECT_EQ(RunDecode(dir, Words(args)).Status, 2) << args;
   }
 }
 

@@ -410,8 +410,13 @@ TEST_F(MainFormTest, AClickHandsTheFileItsParametersAndItsDirectoryToTheDesktop)
   Click(*form, *buttons[1]);
   using Request = HeadlessPlatform::ShellRequest;
   ASSERT_EQ(platform.ShellRequests().size(), 1u);
-  EXPECT_EQ(platform.ShellRequests()[0], (Request{menuDir + "sub/tool.sh", "", menuDir + "sub/"}));
-  EXPECT_EQ(platform.CurrentDirRequests(), std::vector<std::string>{menuDir + "sub/"});
+#ifdef _WIN32
+  const std::string toolDir = menuDir;  // "/" separates no folder in Windows' path rules
+#else
+  const std::string toolDir = menuDir + "sub/";
+#endif
+  EXPECT_EQ(platform.ShellRequests()[0], (Request{menuDir + "sub/tool.sh", "", toolDir}));
+  EXPECT_EQ(platform.CurrentDirRequests(), std::vector<std::string>{toolDir});
   EXPECT_FALSE(application->Terminated());
   Click(*form, *buttons[0]);
   ASSERT_EQ(platform.ShellRequests().size(), 2u);

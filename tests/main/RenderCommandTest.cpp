@@ -13,6 +13,7 @@
 
 #include "platform/png/Png.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 namespace {
 
@@ -32,23 +33,12 @@ std::string Bitmap(int width, int height, std::uint32_t rgb) {
   return bytes;
 }
 
-struct Result {
-  int Status = -1;
-  std::string Stderr;
-};
-
 class RenderCommandTest : public ::testing::Test {
  protected:
-  Result Run(const std::string& arguments) {
-    const std::string err = (dir.Path() / "stderr.txt").string();
-    const std::string command =
-        std::string(std::getenv("AUTORUN_BIN")) + "/autorun-tool render " + arguments + " 2>" + err;
-    const int status = std::system(command.c_str());
-    std::ifstream in(err);
-    Result result;
-    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.Stderr.assign(std::istreambuf_iterator<char>(in), {});
-    return result;
+  ToolRun Run(const std::string& arguments) {
+    std::vector<std::string> words = Words(arguments);
+    words.insert(words.begin(), "render");
+    return RunTool(dir.Path(), words);
   }
 
   RgbaImage Decode(const std::string& path) {
@@ -116,9 +106,9 @@ TEST_F(RenderCommandTest, TheClientSizeCanBeSet) {
 
 TEST_F(RenderCommandTest, ErrorsAreTheLaunchersOwn) {
   dir.Write("menu.sfa", "[Main]\nBackground=nothere.bmp\n");
-  const Result result = Run(dir.Path().string() + " " + Out());
+  const ToolRun result = Run(dir.Path().string() + " " + Out());
   EXPECT_EQ(result.Status, 1);
-  EXPECT_EQ(result.Stderr, "Cannot open file " + (dir.Path() / "nothere.bmp").string() + ".\n");
+  EXPECT_EQ(result.Err, "Cannot open file " + (dir.Path() / "nothere.bmp").string() + ".\n");
 }
 
 TEST_F(RenderCommandTest, OutlineFramesEachButtonAndItsCaptionBox) {
@@ -188,9 +178,9 @@ TEST_F(RenderCommandTest, APictureTooLargeToHoldIsAClearError) {
     for (int i = 0; i < 4; ++i) header[field + i] = static_cast<char>(20000 >> (8 * i));
   dir.Write("huge.bmp", header);
   dir.Write("menu.sfa", "[Main]\nBackground=huge.bmp\n");
-  const Result result = Run(dir.Path().string() + " " + Out());
+  const ToolRun result = Run(dir.Path().string() + " " + Out());
   EXPECT_EQ(result.Status, 1);
-  EXPECT_FALSE(result.Stderr.empty());
+  EXPECT_FALSE(result.Err.empty());
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -7,33 +6,15 @@
 #include <string>
 
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 namespace {
 
-struct ToolRun {
-  int Status = -1;
-  std::string Out;
-  std::string Err;
-};
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream stream(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(stream), {}};
-}
-
 // Runs "autorun-tool list ARGS" in dir.
 ToolRun RunList(const TempDir& dir, const std::string& args) {
-  const char* bin = std::getenv("AUTORUN_BIN");
-  EXPECT_NE(bin, nullptr) << "AUTORUN_BIN is set by the test runner";
-  if (bin == nullptr) return {};
-  const std::string command = "cd '" + dir.Path().string() + "' && '" + bin +
-                              "/autorun-tool' list " + args + " >out.txt 2>err.txt";
-  const int status = std::system(command.c_str());
-  ToolRun run;
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.Out = ReadText(dir.Path() / "out.txt");
-  run.Err = ReadText(dir.Path() / "err.txt");
-  return run;
+  std::vector<std::string> words = Words(args);
+  words.insert(words.begin(), "list");
+  return RunTool(dir.Path(), words);
 }
 
 const char kAnsiMenu[] =
@@ -71,6 +52,17 @@ const char kAnsiJson[] =
     R"("AfterRunMessage":"","TerminateAfterStart":true,"Visible":true}]})"
     "\n";
 
+// kAnsiJson with the menu folder's paths as this system writes them.
+std::string SystemJson() {
+  std::string json = kAnsiJson;
+#ifdef _WIN32
+  for (std::size_t at = 0; (at = json.find("menu/", at)) != std::string::npos; at += 6) {
+    json.replace(at, 5, "menu\\\\");
+  }
+#endif
+  return json;
+}
+
 }  // namespace
 
 TEST(ListCommand, WritesTheModelOfTheMenuInADirectoryMatchingItsNameWithoutCase) {
@@ -79,7 +71,7 @@ TEST(ListCommand, WritesTheModelOfTheMenuInADirectoryMatchingItsNameWithoutCase)
   dir.Write("menu/MENU.SFA", kAnsiMenu);
   const ToolRun run = RunList(dir, "menu");
   EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_EQ(run.Out, kAnsiJson);
+  EXPECT_EQ(run.Out, SystemJson());
   EXPECT_EQ(run.Err, "");
 }
 

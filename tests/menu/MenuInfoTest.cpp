@@ -30,7 +30,7 @@ TEST(MenuInfo, ReadsEveryField) {
   TempDir dir;
   const std::string path = dir.Write("menu.sfa", kFullMenu);
   const TOrvaneInfo menu(path);
-  const std::string base = dir.Path().string() + "/";
+  const std::string base = dir.Path().string() + FolderEnd;
   EXPECT_EQ(menu.FileName(), path);
   EXPECT_EQ(menu.Dir(), base);
   EXPECT_EQ(menu.AppName(), "Demo");
@@ -67,7 +67,7 @@ TEST(MenuInfo, ReadsEveryField) {
 TEST(MenuInfo, MissingFileGivesTheDefaults) {
   TempDir dir;
   const TOrvaneInfo menu((dir.Path() / "menu.sfa").string());
-  const std::string base = dir.Path().string() + "/";
+  const std::string base = dir.Path().string() + FolderEnd;
   EXPECT_EQ(menu.Background(), base + "menu.bmp");
   EXPECT_EQ(menu.Icon(), "");
   EXPECT_EQ(menu.AppName(), "");
@@ -136,7 +136,7 @@ TEST(MenuInfo, EmptyIconStaysEmpty) {
 }
 
 TEST(MenuInfo, DirOfPathsWithoutADirectoryAndInTheRoot) {
-  EXPECT_EQ(TOrvaneInfo("/autorun-no-such-menu.sfa").Dir(), "/");
+  EXPECT_EQ(TOrvaneInfo(std::string(FolderEnd) + "autorun-no-such-menu.sfa").Dir(), FolderEnd);
   const TOrvaneInfo relative("autorun-no-such-menu.sfa");
   EXPECT_EQ(relative.Dir(), "");
   EXPECT_EQ(relative.Background(), "menu.bmp");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -108,6 +111,8 @@ TEST(IniFile, MissingFileGivesTheDefault) {
   EXPECT_EQ(onDirectory.ReadString("Main", "AppName", "d"), "d");
 }
 
+#ifndef _WIN32
+// Pipes and devices by name are POSIX's.
 TEST(IniFile, OnlyRegularFilesAreRead) {
   TempDir dir;
   const std::string fifo = (dir.Path() / "menu.sfa").string();
@@ -116,6 +121,7 @@ TEST(IniFile, OnlyRegularFilesAreRead) {
   EXPECT_EQ(ini.ReadString("Main", "AppName", "d"), "d");
   EXPECT_EQ(TIniFile("/dev/zero").ReadString("Main", "AppName", "d"), "d");
 }
+#endif
 
 TEST(IniFile, ValuesAreCutAt2047Bytes) {
   const std::string value(3000, 'v');

@@ -24,7 +24,12 @@ TEST(Paths, WindowsExtractFilePath) {
       {"\\\\server\\share\\menu.sfa", "\\\\server\\share\\"},
       {"dir/menu.sfa", ""},
   };
-  for (const Row& row : rows) EXPECT_EQ(WinExtractFilePath(row.input), row.expected) << row.input;
+  for (const Row& row : rows) {
+    EXPECT_EQ(WinExtractFilePath(row.input), row.expected) << row.input;
+#ifdef _WIN32
+    EXPECT_EQ(ExtractFilePath(row.input), row.expected) << row.input;
+#endif
+  }
 }
 
 TEST(Paths, WindowsNormalDir) {
@@ -32,7 +37,12 @@ TEST(Paths, WindowsNormalDir) {
       {"C", "C:\\"},      {"z", "z:\\"}, {"C:", "C:"}, {"dir", "dir\\"},
       {"dir\\", "dir\\"}, {"", ""},      {"1", "1\\"}, {"D:\\disc", "D:\\disc\\"},
   };
-  for (const Row& row : rows) EXPECT_EQ(WinNormalDir(row.input), row.expected) << row.input;
+  for (const Row& row : rows) {
+    EXPECT_EQ(WinNormalDir(row.input), row.expected) << row.input;
+#ifdef _WIN32
+    EXPECT_EQ(NormalDir(row.input), row.expected) << row.input;
+#endif
+  }
 }
 
 TEST(Paths, WindowsRulesNeverTakeASecondByteForABackslash) {
@@ -54,13 +64,17 @@ TEST(Paths, PosixRules) {
   };
   for (const Row& row : extract) {
     EXPECT_EQ(PosixExtractFilePath(row.input), row.expected) << row.input;
+#ifndef _WIN32
     EXPECT_EQ(ExtractFilePath(row.input), row.expected) << row.input;
+#endif
   }
   const Row normal[] = {
       {"", ""}, {"/", "/"}, {"dir", "dir/"}, {"dir/", "dir/"}, {"dir\\", "dir\\"}, {"C", "C/"},
   };
   for (const Row& row : normal) {
     EXPECT_EQ(PosixNormalDir(row.input), row.expected) << row.input;
+#ifndef _WIN32
     EXPECT_EQ(NormalDir(row.input), row.expected) << row.input;
+#endif
   }
 }
