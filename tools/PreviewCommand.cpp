@@ -43,7 +43,7 @@ int PreviewCommand(const std::vector<std::string>& args) {
   try {
     desktop = std::make_unique<DesktopPlatform>();
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "autorun-tool: cannot open the display: %s\n", error.what());
+    std::fprintf(stderr, "autorun-tool: %s\n", error.what());
     return 1;
   }
   PreviewPlatform platform(*desktop, dir, std::cout);
