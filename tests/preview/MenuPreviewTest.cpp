@@ -225,3 +225,18 @@ TEST_F(PreviewTest, TheOutlineKeyShowsAndHidesTheOutlinesAcrossReloads) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window closed while a click's notice waits ends the preview, as it ends the launcher,
+// and nothing is told as opened.
+TEST_F(PreviewTest, ClosingTheWindowDuringAClicksNoticeEndsThePreview) {
+  dir.Write("menu.sfa", Menu("", "PreRunMessage=Insert the disc\n"));
+  Then([this] { headless.Click(OnScreen(TPoint{50, 25})); });
+  Then([this] { headless.RequestClose(MenuWindow()); });
+  MenuPreview(platform, dir.Path().string(), out).Run();
+  EXPECT_EQ(headless.ScriptLeft(), 0u);
+  EXPECT_EQ(out.str().find("would open"), std::string::npos) << out.str();
+}
+
+}  // namespace

@@ -122,6 +122,9 @@ void MenuPreview::HoldClicksQuit() {
     form->btnTemplateClick(sender);
     out.flush();
   };
+  // The window closed while a click's notice is open ends the preview, as it ends the
+  // launcher.
+  form->OnClose = [&platform](TComponent*, TCloseAction&) { platform.HoldQuit(false); };
   form->btnTemplate->OnClick = click;
   for (int i = 0; i < form->btnTemplate->ComponentCount(); ++i) {
     if (auto* button = dynamic_cast<TControl*>(form->btnTemplate->Components(i)))
