@@ -492,7 +492,7 @@ bool Win32Platform::PeekEvent(Event& event) {
   if (Pending_.empty()) return false;
   event = std::move(Pending_.front());
   Pending_.pop_front();
-  if (event.Type == EventType::etFileChange) FileChangeQueued_ = false;
+  if (event.Type == EventType::etFileChange) FileSettle_.Taken();
   return true;
 }
 
@@ -527,8 +527,7 @@ bool Win32Platform::WaitFor(int timeoutMs) {
 void Win32Platform::QueueFileChange() {
   const std::uint64_t now = GetTickCount64();
   if (Files_.TakeChanges()) FileSettle_.Noted(now);
-  if (!FileSettle_.TakeDue(now) || FileChangeQueued_) return;
-  FileChangeQueued_ = true;
+  if (!FileSettle_.TakeDue(now)) return;
   Event event;
   event.Type = EventType::etFileChange;
   Push(event);

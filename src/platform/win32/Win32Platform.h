@@ -106,8 +106,7 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   std::atomic<bool> TerminationRequested_{false};
   wchar_t HighSurrogate_ = 0;
   int PixelsPerInch_ = 96;
-  // Watched files: changes settle before one etFileChange is queued.
+  // Watched files, and when their change is queued.
   FolderWatch Files_;
   FileSettle FileSettle_;
-  bool FileChangeQueued_ = false;
 };

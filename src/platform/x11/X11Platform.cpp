@@ -532,8 +532,7 @@ void X11Platform::Pump() {
 void X11Platform::QueueFilesChanged() {
   const std::uint64_t now = MonotonicMs();
   if (Files_.TakeChanges()) FileSettle_.Noted(now);
-  if (!FileSettle_.TakeDue(now) || FilesChangedQueued_) return;
-  FilesChangedQueued_ = true;
+  if (!FileSettle_.TakeDue(now)) return;
   Event event;
   event.Type = EventType::etFileChange;
   Push(event);
@@ -613,7 +612,7 @@ bool X11Platform::PeekEvent(Event& event) {
   event = std::move(Pending_.front());
   Pending_.pop_front();
   if (event.Type == EventType::etTimer) TickQueued_ = false;
-  if (event.Type == EventType::etFileChange) FilesChangedQueued_ = false;
+  if (event.Type == EventType::etFileChange) FileSettle_.Taken();
   return true;
 }
 

@@ -143,10 +143,9 @@ class X11Platform final : public BackendPlatform<X11WindowData> {
   int TimerInterval_ = 0;
   std::uint64_t NextTick_ = 0;
   bool TickQueued_ = false;
-  // Watched files: changes settle before one etFileChange is queued.
+  // Watched files, and when their change is queued.
   FileWatch Files_;
   FileSettle FileSettle_;
-  bool FilesChangedQueued_ = false;
   std::thread FontWarmUp_;
   std::atomic<bool> TerminationRequested_{false};
   // Stopped and joined first when the platform goes: its thread writes to WakeFd_.
