@@ -51,27 +51,28 @@ void MenuPreview::Run() {
 // The window, the application and its title and icon are made anew, as at the launcher's
 // start; the old ones go first, so that no state of the last load stays.
 void MenuPreview::Load() {
-  Platform_.SetOutlines(NoWindow, nullptr);
-  Form_ = nullptr;
-  Application_.reset();
+  DropWindow();
   Out_ << "loading " << MenuFile_ << "\n";
   WatchMenuFiles();
   TellFindings();
   try {
     BuildWindow();
   } catch (const Exception& error) {
-    DropWindow("the launcher would stop here: " + AddFullStop(error.Message()));
+    DropWindow();
+    Out_ << "the launcher would stop here: " << AddFullStop(error.Message()) << "\n"
+         << "waiting for the next change\n";
   } catch (const std::exception& error) {
-    DropWindow(std::string("the window cannot be made: ") + error.what());
+    DropWindow();
+    Out_ << "the window cannot be made: " << error.what() << "\n"
+         << "waiting for the next change\n";
   }
   Out_.flush();
 }
 
-void MenuPreview::DropWindow(const std::string& reason) {
+void MenuPreview::DropWindow() {
   Platform_.SetOutlines(NoWindow, nullptr);
   Form_ = nullptr;
   Application_.reset();
-  Out_ << reason << "\nwaiting for the next change\n";
 }
 
 void MenuPreview::BuildWindow() {

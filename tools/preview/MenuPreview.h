@@ -28,7 +28,8 @@ class MenuPreview {
  private:
   void Load();
   void BuildWindow();
-  void DropWindow(const std::string& reason);
+  // The window and the application go, with whatever a failed load left of them.
+  void DropWindow();
   void TellFindings();
   void WatchMenuFiles();
   std::vector<std::string> MenuFiles() const;
