@@ -20,6 +20,7 @@ const Command kCommands[] = {
     {"decode", DecodeCommand, "decode FILE OUT.png [--size N] [--screen-bpp B]"},
     {"render", RenderCommand,
      "render DIR OUT.png [--state idle|hot:N|down:N] [--client WxH] [--dpi N] [--outline]"},
+    {"preview", PreviewCommand, "preview DIR"},
 };
 
 int PrintUsage() {

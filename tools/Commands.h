@@ -9,3 +9,4 @@ int ListCommand(const std::vector<std::string>& args);
 int DecodeCommand(const std::vector<std::string>& args);
 int RenderCommand(const std::vector<std::string>& args);
 int CheckCommand(const std::vector<std::string>& args);
+int PreviewCommand(const std::vector<std::string>& args);

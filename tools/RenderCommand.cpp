@@ -12,10 +12,10 @@
 
 #include "app/Application.h"
 #include "base/Exception.h"
-#include "check/ButtonGeometry.h"
 #include "launcher/uMain.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/png/Png.h"
+#include "preview/Outlines.h"
 #include "profile/Paths.h"
 
 namespace {
@@ -23,10 +23,6 @@ namespace {
 constexpr char kUsage[] =
     "usage: autorun-tool render DIR OUT.png [--state idle|hot:N|down:N] [--client WxH] [--dpi "
     "N] [--outline]\n";
-
-// The outlines' colours, 0xRRGGBB: seen on most pictures, and told apart from each other.
-constexpr std::uint32_t kButtonOutline = 0xFF00FF;
-constexpr std::uint32_t kCaptionOutline = 0x00FFFF;
 
 enum class ButtonLook { Idle, Hot, Down };
 
@@ -119,37 +115,13 @@ bool ApplyLook(TForm1& form, const RenderOptions& options) {
   return true;
 }
 
-// A one-pixel frame just inside rect, clipped to the image.
-void DrawFrame(std::vector<std::uint32_t>& pixels, int width, int height, const TRect& rect,
-               std::uint32_t colour) {
-  if (rect.IsEmpty()) return;
-  const auto put = [&](int x, int y) {
-    if (x >= 0 && y >= 0 && x < width && y < height)
-      pixels[static_cast<std::size_t>(y) * width + x] = colour;
-  };
-  for (int x = std::max(rect.Left, 0); x < std::min(rect.Right, width); ++x) {
-    put(x, rect.Top);
-    put(x, rect.Bottom - 1);
-  }
-  for (int y = std::max(rect.Top, 0); y < std::min(rect.Bottom, height); ++y) {
-    put(rect.Left, y);
-    put(rect.Right - 1, y);
-  }
-}
-
-void DrawOutlines(std::vector<std::uint32_t>& pixels, int width, int height,
-                  const TOrvaneInfo& menu) {
-  for (const auto& entry : menu.Items()) {
-    DrawFrame(pixels, width, height, ButtonRect(*entry), kButtonOutline);
-    DrawFrame(pixels, width, height, CaptionBox(*entry), kCaptionOutline);
-  }
-}
-
 int WriteClient(const HeadlessPlatform& platform, WindowId window, const std::string& path,
                 const TOrvaneInfo* outlined) {
   const HeadlessPlatform::WindowState& state = platform.State(window);
   std::vector<std::uint32_t> pixels = state.Pixels;
-  if (outlined) DrawOutlines(pixels, state.PixelWidth, state.PixelHeight, *outlined);
+  if (outlined)
+    DrawOutlines(PixelView{pixels.data(), state.PixelWidth, state.PixelHeight, state.PixelWidth},
+                 *outlined);
   std::vector<std::uint8_t> rgba;
   rgba.reserve(pixels.size() * 4);
   for (std::uint32_t pixel : pixels) {

@@ -23,6 +23,9 @@
 using WindowId = std::uint32_t;  // 0: no window
 inline constexpr WindowId NoWindow = 0;
 
+// How long a watched folder stays quiet before its change is reported.
+inline constexpr int FileSettleMs = 100;
+
 enum class WindowKind {
   wkNormal,  // fixed frame, caption, icon, minimise box, no maximise or resize
   wkDialog,  // fixed frame, caption, close box only
@@ -69,6 +72,7 @@ enum class EventType {
   etRestore,     // the user restored it
   etTimer,       // the periodic timer ticked (no window)
   etQuit,        // PostQuit was called (no window)
+  etFileChange,  // a watched file changed on disc (no window)
 };
 
 struct Event {
@@ -147,6 +151,12 @@ class Platform : public HostServices {
   virtual void StopTimer() = 0;
   // Milliseconds since an arbitrary start.
   virtual std::uint64_t TickCount() const = 0;
+
+  // Watches files on disc: when one of them is written, replaced, created or removed, an
+  // etFileChange event follows once its folder has been quiet for FileSettleMs, so that a
+  // file being written is read whole. A change not yet taken is not queued twice. The list
+  // replaces the one before; an empty one stops watching. False when the platform cannot.
+  virtual bool WatchFiles(const std::vector<std::string>& /*paths*/) { return false; }
 
   // While a window holds the capture it gets every mouse event, wherever the cursor is.
   virtual void SetCapture(WindowId window) = 0;

@@ -16,24 +16,10 @@
 #include "launcher/uMain.h"
 #include "platform/CodePage.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "support/SolidBitmap.h"
 #include "support/TempDir.h"
 
 namespace {
-
-std::string SolidBitmap(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  const int stride = (width * 3 + 3) / 4 * 4;
-  std::string bytes = "BM";
-  auto put = [&bytes](std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>(value >> (8 * i)));
-  };
-  put(54 + stride * height, 4), put(0, 4), put(54, 4), put(40, 4), put(width, 4);
-  put(height, 4), put(1, 2), put(24, 2), put(0, 4), put(stride * height, 4);
-  put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
-  std::string row(stride, '\0');
-  for (int x = 0; x < width; ++x) row[x * 3] = b, row[x * 3 + 1] = g, row[x * 3 + 2] = r;
-  for (int y = 0; y < height; ++y) bytes += row;
-  return bytes;
-}
 
 // A 1 x 1 icon of 32 bits per pixel.
 std::string TinyIcon() {
@@ -62,7 +48,7 @@ class MainFormTest : public ::testing::Test {
     platform.SetExecutablePath((dir.Path() / "autorun").string());
     Platform::SetCurrent(&platform);
     SetScreenPixelsPerInch(96);
-    dir.Write("back.bmp", SolidBitmap(640, 480, 0x33, 0x66, 0x99));
+    dir.Write("back.bmp", SolidBitmap(640, 480, 0x336699));
     startDir = std::filesystem::current_path();
   }
   void TearDown() override {
@@ -129,7 +115,7 @@ TEST_F(MainFormTest, OuterSizeStaysThePictureSizeWhenTheFrameComesLater) {
   for (const TPoint picture : pictures) {
     SCOPED_TRACE(std::to_string(picture.X) + "x" + std::to_string(picture.Y));
     platform.SetDefaultFrame({}, kFrame);
-    dir.Write("back.bmp", SolidBitmap(picture.X, picture.Y, 0x33, 0x66, 0x99));
+    dir.Write("back.bmp", SolidBitmap(picture.X, picture.Y, 0x336699));
     WriteMenu(kThreeEntries);
     TForm1* form = Create();
     form->Show();
@@ -320,7 +306,7 @@ TEST(MainFormEntry, AnIconThatCannotBeMadeIsReportedOnceAndExitsWithZero) {
   };
   for (const auto& c : cases) {
     TempDir dir;
-    dir.Write("back.bmp", SolidBitmap(64, 48, 1, 2, 3));
+    dir.Write("back.bmp", SolidBitmap(64, 48, 0x010203));
     dir.Write("bad.ico", c.Bytes);
     dir.Write("menu.sfa", "[Main]\nAppTaskName=Task\nBackground=back.bmp\nIcon=bad.ico\n");
     std::vector<std::string> captions;

@@ -12,26 +12,11 @@
 #include <vector>
 
 #include "platform/png/Png.h"
+#include "support/SolidBitmap.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 
 namespace {
-
-std::string Bitmap(int width, int height, std::uint32_t rgb) {
-  const int stride = (width * 3 + 3) / 4 * 4;
-  std::string bytes = "BM";
-  auto put = [&bytes](std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>(value >> (8 * i)));
-  };
-  put(54 + stride * height, 4), put(0, 4), put(54, 4), put(40, 4), put(width, 4);
-  put(height, 4), put(1, 2), put(24, 2), put(0, 4), put(stride * height, 4);
-  put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
-  std::string row(stride, '\0');
-  for (int x = 0; x < width; ++x)
-    row[x * 3] = rgb & 0xFF, row[x * 3 + 1] = (rgb >> 8) & 0xFF, row[x * 3 + 2] = rgb >> 16;
-  for (int y = 0; y < height; ++y) bytes += row;
-  return bytes;
-}
 
 class RenderCommandTest : public ::testing::Test {
  protected:
@@ -60,7 +45,7 @@ class RenderCommandTest : public ::testing::Test {
   }
 
   void WriteMenu() {
-    dir.Write("back.bmp", Bitmap(200, 100, 0x336699));
+    dir.Write("back.bmp", SolidBitmap(200, 100, 0x336699));
     dir.Write("menu.sfa",
               "[Main]\nBackground=back.bmp\nProgCount=2\n"
               "[Prog_1]\nX=10\nY=10\nWidth=80\nHeight=30\n"
@@ -112,7 +97,7 @@ TEST_F(RenderCommandTest, ErrorsAreTheLaunchersOwn) {
 }
 
 TEST_F(RenderCommandTest, OutlineFramesEachButtonAndItsCaptionBox) {
-  dir.Write("back.bmp", Bitmap(200, 100, kBack));
+  dir.Write("back.bmp", SolidBitmap(200, 100, kBack));
   dir.Write("menu.sfa",
             "[Main]\nBackground=back.bmp\nProgCount=2\n"
             "[Prog_1]\nX=10\nY=10\nWidth=80\nHeight=30\nButtonText=Go\nFontInfo=Arial,10\n"
@@ -152,7 +137,7 @@ TEST_F(RenderCommandTest, AnUnknownButtonOrAWrongWordIsRefused) {
 
 // Menus at the limits of their values draw without a crash, a hang or a wild allocation.
 TEST_F(RenderCommandTest, ExtremeMenusRender) {
-  dir.Write("back.bmp", Bitmap(200, 100, kBack));
+  dir.Write("back.bmp", SolidBitmap(200, 100, kBack));
   const std::string long2047(2047, 'W');
   const std::string menus[] = {
       "[Prog_1]\nX=-2147483648\nY=-2147483648\nWidth=2147483647\nHeight=2147483647\n"
@@ -173,7 +158,7 @@ TEST_F(RenderCommandTest, ExtremeMenusRender) {
 
 TEST_F(RenderCommandTest, APictureTooLargeToHoldIsAClearError) {
   // Only the headers of a 20000 x 20000 picture.
-  std::string header = Bitmap(1, 1, 0).substr(0, 54);
+  std::string header = SolidBitmap(1, 1, 0).substr(0, 54);
   for (int field : {18, 22})
     for (int i = 0; i < 4; ++i) header[field + i] = static_cast<char>(20000 >> (8 * i));
   dir.Write("huge.bmp", header);

@@ -167,6 +167,21 @@ TEST_F(HeadlessTest, WaitRunsScriptStepsUntilSomethingArrives) {
   EXPECT_THROW(platform.WaitEvent(), std::logic_error);
 }
 
+// A reported change reaches the queue only while files are watched, and once while it waits.
+TEST_F(HeadlessTest, AFileChangeIsQueuedOnceAndOnlyWhileWatching) {
+  platform.ReportFileChange();
+  EXPECT_TRUE(Drain(platform).empty());
+  ASSERT_TRUE(platform.WatchFiles({"/disc/menu.sfa"}));
+  platform.ReportFileChange();
+  platform.ReportFileChange();
+  EXPECT_EQ(Types(Drain(platform)), (std::vector<EventType>{EventType::etFileChange}));
+  platform.ReportFileChange();
+  EXPECT_EQ(Types(Drain(platform)), (std::vector<EventType>{EventType::etFileChange}));
+  ASSERT_TRUE(platform.WatchFiles({}));
+  platform.ReportFileChange();
+  EXPECT_TRUE(Drain(platform).empty());
+}
+
 TEST_F(HeadlessTest, DestroyingAWindowDropsItsEventsAndCapture) {
   const WindowId window = ShownWindow();
   platform.SetCapture(window);

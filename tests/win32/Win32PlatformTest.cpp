@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "platform/PlatformContract.h"
@@ -174,4 +178,35 @@ TEST(Win32Platform, ErrorBoxIsTheSystemsMessageBox) {
   ErrorBoxCloser closer(L"Autorun");
   platform.ShowErrorBox(NoWindow, "Autorun", "Cannot open file X:\\menu.bmp.");
   EXPECT_EQ(closer.Text(), L"Cannot open file X:\\menu.bmp.");
+}
+
+// The loop sleeps until a watched file changes; a burst of writes settles into one event, a
+// neighbour's change wakes nothing, and an empty list stops the watch.
+TEST(Win32Platform, AWatchedFileWakesTheLoopOnceAfterABurstOfWrites) {
+  namespace fs = std::filesystem;
+  const fs::path dir =
+      fs::temp_directory_path() / ("autorun-watch-" + std::to_string(GetCurrentProcessId()));
+  fs::create_directories(dir);
+  const auto write = [&dir](const char* name, const std::string& text) {
+    std::ofstream(dir / name, std::ios::binary | std::ios::trunc) << text;
+  };
+  write("menu.sfa", "[Main]\n");
+  {
+    Win32Platform platform;
+    ASSERT_TRUE(platform.WatchFiles({(dir / "menu.sfa").string()}));
+    Drain(platform);
+    write("notes.txt", "x");
+    EXPECT_FALSE(platform.WaitEventFor(3 * FileSettleMs));
+    for (int i = 0; i < 3; ++i) write("menu.sfa", "[Main]\nProgCount=" + std::to_string(i));
+    platform.WaitEvent();
+    const std::vector<Event> events = Drain(platform);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const Event& e) { return e.Type == EventType::etFileChange; }),
+              1);
+    ASSERT_TRUE(platform.WatchFiles({}));
+    write("menu.sfa", "[Main]\n");
+    EXPECT_FALSE(platform.WaitEventFor(3 * FileSettleMs));
+  }
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
 }

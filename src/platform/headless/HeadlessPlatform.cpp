@@ -201,6 +201,14 @@ void HeadlessPlatform::WaitEvent() {
   }
 }
 
+void HeadlessPlatform::ReportFileChange() {
+  if (WatchedFiles_.empty()) return;
+  const bool waiting = std::any_of(Queue_.begin(), Queue_.end(), [](const Event& event) {
+    return event.Type == EventType::etFileChange;
+  });
+  if (!waiting) Queue(EventType::etFileChange, NoWindow);
+}
+
 void HeadlessPlatform::PostQuit() {
   Queue(EventType::etQuit, NoWindow);
 }

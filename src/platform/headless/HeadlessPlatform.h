@@ -12,9 +12,10 @@
 
 // A platform without a display, for tests: a virtual clock that only moves when told, a
 // scripted cursor, screen and pixels per inch, windows whose state and presented pixels can
-// be read back, input injected as a user would give it, and shell requests recorded instead
+// be read back, input injected as a user would give it, shell requests recorded instead
 // of run, with a scripted desktop that says nothing of failed opens and knows the handlers
-// it is told of. Fonts, code pages and files are the host system's.
+// it is told of, and file changes reported when told. Fonts, code pages and files are the
+// host system's.
 struct HeadlessWindowState : WindowRecord {
   std::string Caption;
   IconPixels Icon;
@@ -94,6 +95,9 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   void Post(Event event);
   // The system's termination request, as SIGTERM gives it.
   void RequestTermination();
+  // A watched file changed on disc and settled: queues etFileChange, unless nothing is
+  // watched or a change is still waiting to be taken.
+  void ReportFileChange();
 
   // Steps run one at a time whenever WaitEvent finds the queue empty. Waiting with an empty
   // queue and no step left throws std::logic_error: the test would otherwise hang.
@@ -116,6 +120,7 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   // Every ShellOpen and SetCurrentDir in order; none of them runs anything.
   const std::vector<ShellRequest>& ShellRequests() const { return ShellRequests_; }
   const std::vector<std::string>& CurrentDirRequests() const { return CurrentDirRequests_; }
+  const std::vector<std::string>& WatchedFiles() const { return WatchedFiles_; }
 
   // Platform.
   WindowId NewWindow(WindowKind kind) override;
@@ -138,6 +143,10 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   bool StartTimer(int intervalMs) override;
   void StopTimer() override;
   std::uint64_t TickCount() const override { return Now_; }
+  bool WatchFiles(const std::vector<std::string>& paths) override {
+    WatchedFiles_ = paths;
+    return true;
+  }
   TPoint CursorPos() const override { return Cursor_; }
   WindowId WindowAt(TPoint screen) const override;
   std::vector<TRect> Monitors() const override { return Monitors_; }
@@ -188,5 +197,6 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   std::vector<std::string> CurrentDirRequests_;
   bool ShellReportsOpenFailures_ = false;
   std::vector<std::string> OpenHandlerExtensions_;  // lower case
+  std::vector<std::string> WatchedFiles_;
   bool TerminationRequested_ = false;
 };

@@ -488,31 +488,53 @@ void Win32Platform::Pump() {
 
 bool Win32Platform::PeekEvent(Event& event) {
   Pump();
+  if (Pending_.empty()) QueueFileChange();
   if (Pending_.empty()) return false;
   event = std::move(Pending_.front());
   Pending_.pop_front();
+  if (event.Type == EventType::etFileChange) FileSettle_.Taken();
   return true;
 }
 
 void Win32Platform::WaitEvent() {
-  Pump();
-  while (Pending_.empty()) {
-    MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    Pump();
-  }
+  WaitFor(-1);
 }
 
 bool Win32Platform::WaitEventFor(int ms) {
-  const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(std::max(0, ms));
+  return WaitFor(std::max(0, ms));
+}
+
+bool Win32Platform::WaitFor(int timeoutMs) {
+  const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(std::max(0, timeoutMs));
   Pump();
+  QueueFileChange();
   while (Pending_.empty()) {
     const ULONGLONG now = GetTickCount64();
-    if (now >= until) break;
-    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(until - now), QS_ALLINPUT,
+    if (timeoutMs >= 0 && now >= until) return false;
+    DWORD wait = timeoutMs < 0 ? INFINITE : static_cast<DWORD>(until - now);
+    const int settle = FileSettle_.MsToDue(now);
+    if (settle >= 0) wait = std::min(wait, static_cast<DWORD>(settle));
+    const std::vector<void*>& folders = Files_.Handles();
+    MsgWaitForMultipleObjectsEx(static_cast<DWORD>(folders.size()),
+                                const_cast<HANDLE*>(folders.data()), wait, QS_ALLINPUT,
                                 MWMO_INPUTAVAILABLE);
     Pump();
+    QueueFileChange();
   }
-  return !Pending_.empty();
+  return true;
+}
+
+void Win32Platform::QueueFileChange() {
+  const std::uint64_t now = GetTickCount64();
+  if (Files_.TakeChanges()) FileSettle_.Noted(now);
+  if (!FileSettle_.TakeDue(now)) return;
+  Event event;
+  event.Type = EventType::etFileChange;
+  Push(event);
+}
+
+bool Win32Platform::WatchFiles(const std::vector<std::string>& paths) {
+  return Files_.Watch(paths);
 }
 
 void Win32Platform::PostQuit() {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/BackendPlatform.h"
+#include "platform/FileSettle.h"
+#include "platform/win32/FolderWatch.h"
 
 // The system's handle types, without its headers (their macros would rename our names).
 struct HWND__;
@@ -20,8 +22,9 @@ struct Win32WindowData : WindowRecord {
   int ShownHeight = 0;
 };
 
-// The Windows platform: Win32 windows and messages, presented with SetDIBitsToDevice, over
-// the system's own services (Win32Host). One per process, on the thread that made it.
+// The Windows platform: Win32 windows and messages, presented with SetDIBitsToDevice, watched
+// files through change notifications, over the system's own services (Win32Host). One per process,
+// on the thread that made it.
 class Win32Platform final : public BackendPlatform<Win32WindowData> {
  public:
   // Throws Exception when the window class cannot be registered.
@@ -59,6 +62,7 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   bool StartTimer(int intervalMs) override;
   void StopTimer() override;
   std::uint64_t TickCount() const override;
+  bool WatchFiles(const std::vector<std::string>& paths) override;
   TPoint CursorPos() const override;
   WindowId WindowAt(TPoint screen) const override;
   std::vector<TRect> Monitors() const override;
@@ -87,6 +91,10 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   void Push(Event event);
   // Takes the system's messages until an event is pending or none is left.
   void Pump();
+  // Sleeps until a message, a watched folder's change or a settled file change; timeoutMs -1
+  // waits without limit. False when nothing arrived in time.
+  bool WaitFor(int timeoutMs);
+  void QueueFileChange();
 
   HINSTANCE__* Instance_ = nullptr;
   HWND__* Queue_ = nullptr;  // message-only window: timer ticks and the session's end
@@ -98,4 +106,7 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   std::atomic<bool> TerminationRequested_{false};
   wchar_t HighSurrogate_ = 0;
   int PixelsPerInch_ = 96;
+  // Watched files, and when their change is queued.
+  FolderWatch Files_;
+  FileSettle FileSettle_;
 };

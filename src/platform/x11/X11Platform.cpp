@@ -526,6 +526,20 @@ void X11Platform::Pump() {
     Translate(x);
   }
   QueueTimerTick();
+  QueueFilesChanged();
+}
+
+void X11Platform::QueueFilesChanged() {
+  const std::uint64_t now = MonotonicMs();
+  if (Files_.TakeChanges()) FileSettle_.Noted(now);
+  if (!FileSettle_.TakeDue(now)) return;
+  Event event;
+  event.Type = EventType::etFileChange;
+  Push(event);
+}
+
+bool X11Platform::WatchFiles(const std::vector<std::string>& paths) {
+  return Files_.Watch(paths);
 }
 
 void X11Platform::TakeWakeRequests() {
@@ -554,8 +568,16 @@ int X11Platform::MsToNextTick() const {
   return now >= NextTick_ ? 0 : static_cast<int>(NextTick_ - now);
 }
 
-// Sleeps in poll until the connection, the wake descriptor or the timer has something, or
-// timeoutMs passes (-1: no limit).
+// The nearer of the timer's tick and a settling file change; -1 when neither waits.
+int X11Platform::MsToNextWake() const {
+  const int tick = MsToNextTick();
+  const int files = FileSettle_.MsToDue(MonotonicMs());
+  if (tick < 0 || files < 0) return std::max(tick, files);
+  return std::min(tick, files);
+}
+
+// Sleeps in poll until the connection, the wake descriptor, the timer or the watched files
+// have something, or timeoutMs passes (-1: no limit).
 bool X11Platform::WaitFor(int timeoutMs) {
   const std::uint64_t until = timeoutMs < 0 ? 0 : MonotonicMs() + static_cast<unsigned>(timeoutMs);
   Pump();
@@ -567,7 +589,7 @@ bool X11Platform::WaitFor(int timeoutMs) {
       for (auto& [id, data] : Windows_) InputMethod_->AddWindow(data.Handle, WindowEvents);
       if (Active_ != NoWindow) InputMethod_->SetFocus(static_cast<::Window>(Active_), true);
     }
-    int timeout = MsToNextTick();
+    int timeout = MsToNextWake();
     if (timeoutMs >= 0) {
       const std::uint64_t now = MonotonicMs();
       if (now >= until) return false;
@@ -575,8 +597,10 @@ bool X11Platform::WaitFor(int timeoutMs) {
       timeout = timeout < 0 ? left : std::min(timeout, left);
     }
     XFlush(Display_);
-    pollfd fds[2] = {{ConnectionNumber(Display_), POLLIN, 0}, {WakeFd_, POLLIN, 0}};
-    poll(fds, WakeFd_ >= 0 ? 2 : 1, timeout);
+    pollfd fds[3] = {{ConnectionNumber(Display_), POLLIN, 0},
+                     {WakeFd_, POLLIN, 0},
+                     {Files_.Descriptor(), POLLIN, 0}};
+    poll(fds, 3, timeout);
     Pump();
   }
   return true;
@@ -588,6 +612,7 @@ bool X11Platform::PeekEvent(Event& event) {
   event = std::move(Pending_.front());
   Pending_.pop_front();
   if (event.Type == EventType::etTimer) TickQueued_ = false;
+  if (event.Type == EventType::etFileChange) FileSettle_.Taken();
   return true;
 }
 

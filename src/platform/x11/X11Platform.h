@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/BackendPlatform.h"
+#include "platform/FileSettle.h"
+#include "platform/posix/FileWatch.h"
 #include "platform/posix/TerminationWatch.h"
 #include "platform/x11/X11Atoms.h"
 
@@ -38,8 +40,8 @@ struct X11WindowData : WindowRecord {
 
 // The real platform on Linux: Xlib windows with ICCCM and EWMH hints, pictures presented
 // through XShm by dirty rectangles, monitors from XRandR, typed text through an input
-// method, and a loop that sleeps in poll on the connection, the timer's deadline and a wake
-// descriptor. The POSIX system's services beside it. One per process; creating it opens the
+// method, and a loop that sleeps in poll on the connection, the timer's deadline, watched files and
+// a wake descriptor. The POSIX system's services beside it. One per process; creating it opens the
 // display and takes over SIGTERM.
 class X11Platform final : public BackendPlatform<X11WindowData> {
  public:
@@ -79,6 +81,7 @@ class X11Platform final : public BackendPlatform<X11WindowData> {
   bool StartTimer(int intervalMs) override;
   void StopTimer() override;
   std::uint64_t TickCount() const override;
+  bool WatchFiles(const std::vector<std::string>& paths) override;
   TPoint CursorPos() const override;
   WindowId WindowAt(TPoint screen) const override;
   std::vector<TRect> Monitors() const override;
@@ -109,6 +112,8 @@ class X11Platform final : public BackendPlatform<X11WindowData> {
   bool WaitFor(int timeoutMs);
   int MsToNextTick() const;
   void QueueTimerTick();
+  void QueueFilesChanged();
+  int MsToNextWake() const;
   void TakeWakeRequests();
   void Push(Event event) { Pending_.push_back(std::move(event)); }
 
@@ -138,6 +143,9 @@ class X11Platform final : public BackendPlatform<X11WindowData> {
   int TimerInterval_ = 0;
   std::uint64_t NextTick_ = 0;
   bool TickQueued_ = false;
+  // Watched files, and when their change is queued.
+  FileWatch Files_;
+  FileSettle FileSettle_;
   std::thread FontWarmUp_;
   std::atomic<bool> TerminationRequested_{false};
   // Stopped and joined first when the platform goes: its thread writes to WakeFd_.

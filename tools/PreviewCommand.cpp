@@ -1,0 +1,54 @@
+// autorun-tool preview DIR: the launcher's window for the menu in DIR on the desktop, made
+// again whenever the menu, its picture or its icon changes; clicks tell what would be opened.
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+#include "MenuArguments.h"
+
+#include "base/Exception.h"
+#include "preview/MenuPreview.h"
+#include "preview/PreviewPlatform.h"
+
+// Last: the system's headers define macros (Status, None, ...) that would clash with the
+// names above.
+#ifdef _WIN32
+#include "platform/win32/Win32Platform.h"
+using DesktopPlatform = Win32Platform;
+#else
+#include "platform/x11/X11Platform.h"
+using DesktopPlatform = X11Platform;
+#endif
+
+namespace {
+
+constexpr char kUsage[] = "usage: autorun-tool preview DIR\n";
+
+}  // namespace
+
+int PreviewCommand(const std::vector<std::string>& args) {
+  if (args.size() != 1 || args[0].empty() || args[0][0] == '-') {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const std::string& dir = args[0];
+  if (MenuFileName(dir) == dir) {
+    std::fprintf(stderr, "autorun-tool: %s is not a folder\n", dir.c_str());
+    return 1;
+  }
+  std::unique_ptr<DesktopPlatform> desktop;
+  try {
+    desktop = std::make_unique<DesktopPlatform>();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "autorun-tool: %s\n", error.what());
+    return 1;
+  }
+  PreviewPlatform platform(*desktop, dir, std::cout);
+  CurrentPlatformScope current(platform);
+  std::cout << "F2 shows and hides the outlines, F5 reloads; close the window to end\n";
+  MenuPreview(platform, dir, std::cout).Run();
+  return 0;
+}

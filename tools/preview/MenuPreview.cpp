@@ -1,0 +1,149 @@
+#include "preview/MenuPreview.h"
+
+#include <utility>
+
+#include "app/Application.h"
+#include "base/Exception.h"
+#include "check/MenuCheck.h"
+#include "launcher/uMain.h"
+#include "launcher/uMenuInfo.h"
+#include "profile/Paths.h"
+
+namespace {
+
+class QuitHeld {
+ public:
+  explicit QuitHeld(PreviewPlatform& platform) : Platform_(platform) { Platform_.HoldQuit(true); }
+  ~QuitHeld() { Platform_.HoldQuit(false); }
+  QuitHeld(const QuitHeld&) = delete;
+  QuitHeld& operator=(const QuitHeld&) = delete;
+
+ private:
+  PreviewPlatform& Platform_;
+};
+
+}  // namespace
+
+MenuPreview::MenuPreview(PreviewPlatform& platform, std::string menuDir, std::ostream& out)
+    : Platform_(platform), MenuFile_(NormalDir(menuDir) + "menu.sfa"), Out_(out) {}
+
+MenuPreview::~MenuPreview() {
+  Platform_.SetOutlines(NoWindow, nullptr);
+}
+
+void MenuPreview::Run() {
+  Load();
+  for (;;) {
+    if (Application_) {
+      Application_->HandleMessage();
+      if (Application_->Terminated()) return;
+    } else if (!WaitWithoutWindow()) {
+      return;
+    }
+    if (Platform_.TakeReloadRequest()) Load();
+    if (Platform_.TakeOutlineToggle()) {
+      Outlines_ = !Outlines_;
+      ShowOutlines();
+    }
+  }
+}
+
+// The window, the application and its title and icon are made anew, as at the launcher's
+// start; the old ones go first, so that no state of the last load stays.
+void MenuPreview::Load() {
+  DropWindow();
+  Out_ << "loading " << MenuFile_ << "\n";
+  WatchMenuFiles();
+  TellFindings();
+  try {
+    BuildWindow();
+  } catch (const Exception& error) {
+    DropWindow();
+    Out_ << "the launcher would stop here: " << AddFullStop(error.Message()) << "\n"
+         << "waiting for the next change\n";
+  } catch (const std::exception& error) {
+    DropWindow();
+    Out_ << "the window cannot be made: " << error.what() << "\n"
+         << "waiting for the next change\n";
+  }
+  Out_.flush();
+}
+
+void MenuPreview::DropWindow() {
+  Platform_.SetOutlines(NoWindow, nullptr);
+  Form_ = nullptr;
+  Application_.reset();
+}
+
+void MenuPreview::BuildWindow() {
+  Application_ = std::make_unique<TApplication>();
+  Form_ = CreateMainForm(*Application_);
+  HoldClicksQuit();
+  // The task-bar title, as the loop's start gives it.
+  Application_->SetAppTitle(Application_->AppTitle());
+  Form_->Show();
+  ShowOutlines();
+}
+
+void MenuPreview::TellFindings() {
+  const TFindings findings = CheckMenu(MenuFile_, TCheckOptions{Platform_.PixelsPerInch()});
+  for (const TFinding& finding : findings) Out_ << FindingText(finding) << "\n";
+  Out_ << FindingsSummary(findings) << "\n";
+}
+
+// The menu file and the picture and icon it names now; a change of those names is a change
+// of the menu file, which brings the new names.
+std::vector<std::string> MenuPreview::MenuFiles() const {
+  std::vector<std::string> files{MenuFile_};
+  try {
+    const TOrvaneInfo menu(MenuFile_);
+    for (const std::string& name : {menu.Background(), menu.Icon()}) {
+      if (!name.empty()) files.push_back(Platform_.ResolvePath(name));
+    }
+  } catch (const Exception&) {
+    // The menu file alone: check and the load tell what is wrong with it.
+  }
+  return files;
+}
+
+void MenuPreview::WatchMenuFiles() {
+  if (!Platform_.WatchFiles(MenuFiles()))
+    Out_ << "some of the menu's files cannot be watched: press F5 to reload\n";
+}
+
+// A click does what the launcher's does, on a platform that tells the launch instead of
+// running it; the end the entry asks for is told, and the preview stays.
+void MenuPreview::HoldClicksQuit() {
+  TForm1* form = Form_;
+  PreviewPlatform& platform = Platform_;
+  std::ostream& out = Out_;
+  const auto click = [form, &platform, &out](TComponent* sender) {
+    if (sender) out << "Prog_" << sender->Tag() + 1 << " clicked\n";
+    const QuitHeld held(platform);
+    form->btnTemplateClick(sender);
+    out.flush();
+  };
+  // The window closed while a click's notice is open ends the preview, as it ends the
+  // launcher.
+  form->OnClose = [&platform](TComponent*, TCloseAction&) { platform.HoldQuit(false); };
+  form->btnTemplate->OnClick = click;
+  for (int i = 0; i < form->btnTemplate->ComponentCount(); ++i) {
+    if (auto* button = dynamic_cast<TControl*>(form->btnTemplate->Components(i)))
+      button->OnClick = click;
+  }
+}
+
+void MenuPreview::ShowOutlines() {
+  if (!Form_) return;
+  Platform_.SetOutlines(Form_->Handle(), Outlines_ ? &Form_->MenuInfo() : nullptr);
+  Form_->Invalidate();
+}
+
+bool MenuPreview::WaitWithoutWindow() {
+  Platform_.WaitEvent();
+  Event event;
+  while (Platform_.PeekEvent(event)) {
+    if (event.Type == EventType::etQuit) return false;
+  }
+  return !Platform_.TakeTerminationRequest();
+}

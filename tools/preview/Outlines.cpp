@@ -1,0 +1,34 @@
+#include "preview/Outlines.h"
+
+#include <algorithm>
+
+#include "base/Geometry.h"
+#include "check/ButtonGeometry.h"
+#include "launcher/uMenuInfo.h"
+
+namespace {
+
+// A one-pixel frame just inside rect, clipped to the picture.
+void DrawFrame(PixelView pixels, const TRect& rect, std::uint32_t colour) {
+  if (rect.IsEmpty()) return;
+  const auto put = [&](int x, int y) {
+    if (x >= 0 && y >= 0 && x < pixels.Width && y < pixels.Height) pixels.Row(y)[x] = colour;
+  };
+  for (int x = std::max(rect.Left, 0); x < std::min(rect.Right, pixels.Width); ++x) {
+    put(x, rect.Top);
+    put(x, rect.Bottom - 1);
+  }
+  for (int y = std::max(rect.Top, 0); y < std::min(rect.Bottom, pixels.Height); ++y) {
+    put(rect.Left, y);
+    put(rect.Right - 1, y);
+  }
+}
+
+}  // namespace
+
+void DrawOutlines(PixelView pixels, const TOrvaneInfo& menu) {
+  for (const auto& entry : menu.Items()) {
+    DrawFrame(pixels, ButtonRect(*entry), kButtonOutline);
+    DrawFrame(pixels, CaptionBox(*entry), kCaptionOutline);
+  }
+}

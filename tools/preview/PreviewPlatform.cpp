@@ -1,0 +1,62 @@
+#include "preview/PreviewPlatform.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "preview/Outlines.h"
+#include "profile/Paths.h"
+
+PreviewPlatform::PreviewPlatform(Platform& inner, std::string menuDir, std::ostream& out)
+    : Inner_(inner), ExecutablePath_(NormalDir(menuDir) + "autorun"), Out_(out) {}
+
+void PreviewPlatform::SetOutlines(WindowId window, const TOrvaneInfo* menu) {
+  OutlinedWindow_ = menu ? window : NoWindow;
+  OutlinedMenu_ = menu;
+  if (!menu) Outlined_ = {};
+}
+
+bool PreviewPlatform::SetCurrentDir(std::string_view /*path*/) {
+  return true;
+}
+
+bool PreviewPlatform::ShellOpen(std::string_view file, std::string_view parameters,
+                                std::string_view directory) {
+  Out_ << "  the launcher would open: " << file << "\n"
+       << "  with parameters: " << parameters << "\n"
+       << "  in the folder: " << directory << "\n";
+  Out_.flush();
+  return true;
+}
+
+void PreviewPlatform::PostQuit() {
+  if (!HoldQuit_) return Inner_.PostQuit();
+  Out_ << "  then the launcher would close\n";
+  Out_.flush();
+}
+
+bool PreviewPlatform::PeekEvent(Event& event) {
+  if (!Inner_.PeekEvent(event)) return false;
+  if (event.Type == EventType::etFileChange) ReloadRequested_ = true;
+  if (event.Type == EventType::etKeyDown && event.Shift == 0) {
+    if (event.Key == OutlineKey) OutlineToggled_ = true;
+    if (event.Key == ReloadKey) ReloadRequested_ = true;
+  }
+  return true;
+}
+
+void PreviewPlatform::DestroyWindow(WindowId window) {
+  if (window == OutlinedWindow_) SetOutlines(NoWindow, nullptr);
+  Inner_.DestroyWindow(window);
+}
+
+// The whole picture is copied: outlines cross the dirty rectangles' edges.
+void PreviewPlatform::Present(WindowId window, PixelView pixels, std::span<const TRect> dirty) {
+  if (window != OutlinedWindow_ || !OutlinedMenu_ || !pixels.Pixels)
+    return Inner_.Present(window, pixels, dirty);
+  Outlined_.resize(static_cast<std::size_t>(pixels.Width) * pixels.Height);
+  for (int y = 0; y < pixels.Height; ++y)
+    std::copy_n(pixels.Row(y), pixels.Width, Outlined_.data() + std::size_t(y) * pixels.Width);
+  const PixelView copy{Outlined_.data(), pixels.Width, pixels.Height, pixels.Width};
+  DrawOutlines(copy, *OutlinedMenu_);
+  Inner_.Present(window, copy, dirty);
+}
