@@ -96,6 +96,7 @@ class TFileChecker {
     CheckPicture();
     CheckIcon();
     for (std::int32_t n = 1; n <= Context_.EntryCount(); ++n) CheckTarget(n);
+    if (ServesBothSystems()) CheckTargetsOnBothSystems();
   }
 
  private:
@@ -220,6 +221,56 @@ class TFileChecker {
                           "a document instead of running it; chmod +x it (and keep the bit when "
                           "copying it to the disc)");
     }
+  }
+
+  // A folder with both launchers is a stick or disc for Linux and Windows alike.
+  bool ServesBothSystems() const {
+    const fs::path dir(Forward(Context_.Menu().Dir()).empty() ? "."
+                                                              : Forward(Context_.Menu().Dir()));
+    std::error_code error;
+    return fs::is_regular_file(dir / "autorun", error) &&
+           fs::is_regular_file(dir / "autorun.exe", error);
+  }
+
+  // What each system's launcher opens, from the keys that system reads.
+  void CheckTargetsOnBothSystems() {
+    const std::string& file = Context_.Menu().FileName();
+    const TOrvaneInfo onLinux(file, msLinux);
+    const TOrvaneInfo onWindows(file, msWindows);
+    const std::int32_t count = Context_.EntryCount();
+    for (std::int32_t number = 1; number <= count; ++number) {
+      const TProgInfo* linuxEntry = onLinux.Item(number - 1);
+      const TProgInfo* windowsEntry = onWindows.Item(number - 1);
+      if (linuxEntry && linuxEntry->Visible && IsWindowsProgram(linuxEntry->ExePath)) {
+        ReportOtherSystemsTarget(number, msLinux, "a Windows program");
+      }
+      if (windowsEntry && windowsEntry->Visible && IsLinuxOnlyProgram(windowsEntry->ExePath)) {
+        ReportOtherSystemsTarget(number, msWindows, "a program Windows cannot start");
+      }
+    }
+  }
+
+  // A script or a Linux executable: Windows starts neither.
+  static bool IsLinuxOnlyProgram(const std::string& path) {
+    const std::string resolved = Platform::Current().ResolvePath(path);
+    std::error_code error;
+    if (!fs::is_regular_file(resolved, error) || IsWindowsProgram(resolved)) return false;
+    return IsProgramFile(resolved) || LowerAscii(fs::path(resolved).extension().string()) == ".sh";
+  }
+
+  void ReportOtherSystemsTarget(std::int32_t number, TMenuSystem system, const char* what) {
+    const std::string section = EntrySection(number);
+    const std::string suffix = MenuSystemKeySuffix(system);
+    const std::string systemKey = "ExePath" + suffix;
+    const std::string keyName = Context_.KeyLine(section, systemKey) ? systemKey : "ExePath";
+    const TProfileLine* key = Context_.KeyLine(section, keyName);
+    const std::string value = key ? std::string(key->Value) : std::string();
+    const char* systemName = system == msLinux ? "Linux" : "Windows";
+    const char* systemsOwn = system == msLinux ? "Linux's own" : "Windows' own";
+    Context_.Report(Context_.LineFor(section, keyName), TSeverity::Warning,
+                    Bracketed(section) + " opens '" + value + "', " + what + ", on " + systemName +
+                        " too, and this folder serves both systems; add " + systemKey + " with " +
+                        systemsOwn + ", or Visible" + suffix + "=0 to leave the button out there");
   }
 
   TCheckContext& Context_;

@@ -255,7 +255,38 @@ TEST(Check, Files) {
        "is a program without the run permission",
        {{"other.sh", "#!/bin/sh\n"}}},
 #endif
+      {"Windows program in a folder for both systems",
+       Replace(kMenu, "run.sh", "setup.exe"),
+       11,
+       W,
+       "[Prog_1] opens 'setup.exe', a Windows program, on Linux too, and this folder serves "
+       "both systems; add ExePath.Linux with Linux's own, or Visible.Linux=0",
+       {{"setup.exe", "MZ"}, {"autorun", "launcher"}, {"autorun.exe", "launcher"}}},
+      {"script in a folder for both systems",
+       kMenu,
+       11,
+       W,
+       "[Prog_1] opens 'run.sh', a program Windows cannot start, on Windows too, and this folder "
+       "serves both systems; add ExePath.Windows with Windows' own, or Visible.Windows=0",
+       {{"autorun", "launcher"}, {"autorun.exe", "launcher"}}},
   });
+  // Each system's own target, or the button left out where it cannot work, checks clean in a
+  // folder for both systems; one launcher alone asks nothing of the other system.
+  for (const std::string& menu :
+       {Replace(kMenu, "ExePath=run.sh", "ExePath=setup.exe\nExePath.Linux=run.sh"),
+        Replace(kMenu, "ExePath=run.sh", "ExePath=run.sh\nVisible.Windows=0")}) {
+    MenuFolder both;
+    both.Write("setup.exe", "MZ");
+    both.Write("autorun", "launcher");
+    both.Write("autorun.exe", "launcher");
+    both.Write("menu.sfa", menu);
+    const TFindings findings = CheckMenu(both.Path("menu.sfa"));
+    EXPECT_TRUE(findings.empty()) << menu << Describe(findings);
+  }
+  MenuFolder linuxOnly;
+  linuxOnly.Write("autorun", "launcher");
+  linuxOnly.Write("menu.sfa", kMenu);
+  EXPECT_TRUE(CheckMenu(linuxOnly.Path("menu.sfa")).empty());
   // A good icon checks clean.
   MenuFolder folder;
   fs::copy_file(kIcon, folder.Path("app.ico"));
