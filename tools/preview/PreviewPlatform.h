@@ -100,6 +100,10 @@ class PreviewPlatform final : public Platform {
     return Inner_.QueryFileStatus(path);
   }
   std::string ResolvePath(std::string_view path) const override { return Inner_.ResolvePath(path); }
+  char32_t UpperCharacter(char32_t c) const override { return Inner_.UpperCharacter(c); }
+  // The desktop's answers, so that a click shows the notices the launcher would.
+  bool ShellReportsOpenFailures() const override { return Inner_.ShellReportsOpenFailures(); }
+  bool HasOpenHandler(std::string_view file) const override { return Inner_.HasOpenHandler(file); }
 
  private:
   Platform& Inner_;
