@@ -7,9 +7,13 @@
 namespace {
 std::unique_ptr<Platform> OpenPlatform(const std::function<std::unique_ptr<Platform>()>& open) {
   try {
-    return open();
+    std::unique_ptr<Platform> platform = open();
+    if (!platform)
+      std::fprintf(stderr, "autorun: no display could be opened; the menu cannot be shown\n");
+    return platform;
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "autorun: cannot open the display: %s\n", error.what());
+    // One line: the error says what could not be opened and why.
+    std::fprintf(stderr, "autorun: %s; the menu cannot be shown\n", error.what());
     return nullptr;
   }
 }
@@ -30,10 +34,7 @@ void RunGuarded(TApplication& application,
 int RunProgram(const std::function<std::unique_ptr<Platform>()>& openPlatform,
                const std::function<void(TApplication&)>& createMainForm) {
   std::unique_ptr<Platform> platform = OpenPlatform(openPlatform);
-  if (!platform) {
-    std::fprintf(stderr, "autorun: no display could be opened; the menu cannot be shown\n");
-    return 1;
-  }
+  if (!platform) return 1;
   Platform::SetCurrent(platform.get());
   {
     TApplication application;

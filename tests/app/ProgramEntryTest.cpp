@@ -61,5 +61,5 @@ TEST(ProgramEntry, NoDisplayIsAFailureOnStandardError) {
                           [](TApplication&) { FAIL() << "nothing may be created"; });
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(status, 0);
-  EXPECT_NE(err.find("no display"), std::string::npos) << err;
+  EXPECT_EQ(err, "autorun: no X; the menu cannot be shown\n");
 }
