@@ -362,6 +362,8 @@ TEST_F(MainFormTest, TypedCharactersClickButtonsByTheirAcceleratorLetter) {
       {"", file1251, U'\u0444', true},    {"", file1251, U'\u0424', true},
       {"", apply, U'\u0441', false},      {"", apply, U'A', true},
   };
+  // A desktop that reports its own failures: the click goes straight to it and ends the run.
+  platform.SetShellReportsOpenFailures(true);
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Caption) + " typed code point " + std::to_string(c.Typed));
     WriteMenu(std::string(c.Bom) +

@@ -181,6 +181,8 @@ TEST_F(PreviewTest, AMenuThatCannotLoadAtTheStartWaitsForItsFix) {
 // desktop; nothing is opened, no folder made current, and the preview stays open although
 // the entry asks the launcher to close. The notices are shown.
 TEST_F(PreviewTest, AClickTellsWhatWouldBeOpenedAndOpensNothing) {
+  // A desktop that reports its own failures, so the launcher hands it even a missing file.
+  headless.SetShellReportsOpenFailures(true);
   dir.Write("menu.sfa", Menu("", "PreRunMessage=Insert the disc\n"));
   Then([this] { headless.Click(OnScreen(TPoint{50, 25})); });
   // The notice waits for its OK.
