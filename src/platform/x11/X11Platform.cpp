@@ -597,10 +597,14 @@ bool X11Platform::WaitFor(int timeoutMs) {
       timeout = timeout < 0 ? left : std::min(timeout, left);
     }
     XFlush(Display_);
-    pollfd fds[3] = {{ConnectionNumber(Display_), POLLIN, 0},
-                     {WakeFd_, POLLIN, 0},
-                     {Files_.Descriptor(), POLLIN, 0}};
-    poll(fds, 3, timeout);
+    // A round trip since the last pump (the input method's opening is several) may have
+    // read events off the connection into the library's queue, where poll cannot see them.
+    if (XEventsQueued(Display_, QueuedAlready) == 0) {
+      pollfd fds[3] = {{ConnectionNumber(Display_), POLLIN, 0},
+                       {WakeFd_, POLLIN, 0},
+                       {Files_.Descriptor(), POLLIN, 0}};
+      poll(fds, 3, timeout);
+    }
     Pump();
   }
   return true;
