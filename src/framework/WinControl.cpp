@@ -214,12 +214,6 @@ void TWinControl::Loaded() {
   Realign();
 }
 
-TPoint TWinControl::OriginInWindow() const {
-  if (!Parent()) return {0, 0};
-  TPoint origin = Parent()->OriginInWindow();
-  return {origin.X + Left(), origin.Y + Top()};
-}
-
 TPoint TWinControl::ClientOrigin() const {
   return TControl::ClientOrigin();
 }
@@ -287,9 +281,7 @@ bool TWinControl::PaintTargetFor(const TControl* control, TPaintTarget& target) 
   Surface& pixels = WindowSurface();
   TWindowPaint& paint = WindowPaint();
   target.View = pixels.View();
-  TPoint origin = control->Parent() ? control->Parent()->OriginInWindow() : TPoint{};
-  target.Origin = control->Parent() ? TPoint{origin.X + control->Left(), origin.Y + control->Top()}
-                                    : TPoint{0, 0};
+  target.Origin = control->OriginInWindow();
   if (paint.Painting == control) {
     target.Clip = paint.PaintClip;
     return true;
@@ -374,12 +366,20 @@ void TWinControl::PaintInvalidated() {
   PresentWindow(present);
 }
 
+// A control of this window takes the point through its origin in the window; one of
+// another window (a capture taken there) through the screen.
+TPoint TWinControl::LocalPoint(const TControl& target, TPoint windowPoint) const {
+  if (target.WindowControl() != this) return target.ScreenToClient(ClientToScreen(windowPoint));
+  const TPoint origin = target.OriginInWindow();
+  return {windowPoint.X - origin.X, windowPoint.Y - origin.Y};
+}
+
 void TWinControl::DispatchMouse(std::uint32_t msg, TPoint windowPoint, std::intptr_t keys) {
   if (!Enabled()) return;
   TControl* target = GetCaptureControl();
   if (!target) target = ControlForMouse(windowPoint);
   if (!target) return;
-  TPoint local = target->ScreenToClient(ClientToScreen(windowPoint));
+  TPoint local = LocalPoint(*target, windowPoint);
   bool doubleClick = msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK;
   if (doubleClick && !(target->ControlStyle() & csDoubleClicks)) msg -= 2;
   target->Perform(msg, keys, PointToLParam(local));
