@@ -129,6 +129,22 @@ TControl* ControlAt(const TWinControl* window, TPoint p, bool allowDisabled) {
 }
 }  // namespace
 
+namespace {
+// The press a double click stands for; 0 for any other message.
+std::uint32_t PressOfDoubleClick(std::uint32_t msg) {
+  switch (msg) {
+    case WM_LBUTTONDBLCLK:
+      return WM_LBUTTONDOWN;
+    case WM_RBUTTONDBLCLK:
+      return WM_RBUTTONDOWN;
+    case WM_MBUTTONDBLCLK:
+      return WM_MBUTTONDOWN;
+    default:
+      return 0;
+  }
+}
+}  // namespace
+
 TControl* TWinControl::ControlForMouse(TPoint windowPoint) const {
   return ControlAt(this, windowPoint, false);
 }
@@ -380,8 +396,8 @@ void TWinControl::DispatchMouse(std::uint32_t msg, TPoint windowPoint, std::intp
   if (!target) target = ControlForMouse(windowPoint);
   if (!target) return;
   TPoint local = LocalPoint(*target, windowPoint);
-  bool doubleClick = msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK;
-  if (doubleClick && !(target->ControlStyle() & csDoubleClicks)) msg -= 2;
+  const std::uint32_t press = PressOfDoubleClick(msg);
+  if (press != 0 && !(target->ControlStyle() & csDoubleClicks)) msg = press;
   target->Perform(msg, keys, PointToLParam(local));
 }
 
