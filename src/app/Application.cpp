@@ -9,6 +9,7 @@
 #include "app/MainIcon.h"
 #include "app/MessageForm.h"
 #include "base/Exception.h"
+#include "base/FileName.h"
 #include "base/Format.h"
 #include "base/Messages.h"
 #include "platform/CodePage.h"
@@ -54,16 +55,12 @@ std::string ClassNameOf(const std::exception* error) {
 std::string ModuleName() {
   Platform* platform = CurrentPlatform();
   if (!platform) return {};
-  std::string path = platform->ExecutablePath();
-  std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  return std::string(ExtractFileName(platform->ExecutablePath()));
 }
 }  // namespace
 
 std::string InitialTitle(const std::string& executablePath) {
-  std::string name = CutText(executablePath, 255);
-  std::size_t slash = name.find_last_of("/\\");
-  if (slash != std::string::npos) name = name.substr(slash + 1);
+  std::string name(ExtractFileName(CutText(executablePath, 255)));
   std::size_t dot = name.find('.');
   if (dot != std::string::npos) name = name.substr(0, dot);
   const Platform& platform = Platform::Current();

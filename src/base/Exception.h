@@ -35,7 +35,6 @@ AUTORUN_EXCEPTION_CLASS(EFilerError, EStreamError);
 AUTORUN_EXCEPTION_CLASS(EReadError, EFilerError);
 AUTORUN_EXCEPTION_CLASS(EInvalidGraphic, Exception);
 AUTORUN_EXCEPTION_CLASS(EInvalidGraphicOperation, Exception);
-AUTORUN_EXCEPTION_CLASS(EWin32Error, Exception);
 AUTORUN_EXCEPTION_CLASS(EHeapException, Exception);
 AUTORUN_EXCEPTION_CLASS(EOutOfMemory, EHeapException);
 AUTORUN_EXCEPTION_CLASS(EOutOfResources, EOutOfMemory);

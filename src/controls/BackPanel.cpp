@@ -126,9 +126,7 @@ void TSkinCustomParentPanel::FillControl(TCanvas& canvas) {
 // A frame of extent 0 draws nothing, and that is the only frame panels are given.
 void TSkinCustomParentPanel::Paint() {
   if (IsLoading()) return;
-  TCanvas& canvas = Canvas();
-  BindCanvas(canvas, *this);
-  FillControl(canvas);
+  FillControl(Canvas());
 }
 
 void TSkinCustomParentPanel::WMSize(TMessage& message) {

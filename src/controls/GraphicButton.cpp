@@ -131,7 +131,9 @@ void TSkinBaseGraphicButton::RestartWatchdogFor(TSkinButtonState state) {
   if (state == bsMouseOver && !Pressed_) ActivateTimer();
 }
 
+// Outside a paint pass: a new paint, so the canvas is bound afresh.
 void TSkinBaseGraphicButton::PaintNow() {
+  BeginPaint();
   Paint();
 }
 
@@ -194,12 +196,11 @@ void TSkinBaseGraphicButton::GetChange(const void*) {
   if (!IsLoading()) Invalidate();
 }
 
-// The effect or the font changed: the canvas takes the font again. Every font here is an
-// outline font, so a rotated caption never needs another face.
+// The effect or the font changed: the next paint gives the canvas the font. Every font here
+// is an outline font, so a rotated caption never needs another face.
 void TSkinBaseGraphicButton::FontChange(const void* sender) {
   if (sender == &Font()) SetParentFont(false);
   if (IsLoading()) return;
-  Canvas().Font().Assign(Font());
   GetChange(sender);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/WinControl.h"
-#include "graphics/Canvas.h"
 
 class TSkinCustomControl;
 
@@ -15,7 +14,6 @@ class TSkinControl : public TGraphicControl {
   TNotifyEvent OnBoundsChange;
 
   void SetBounds(int left, int top, int width, int height) override;
-  TCanvas& Canvas() { return Canvas_; }
 
  protected:
   virtual void BoundsChange();
@@ -28,9 +26,6 @@ class TSkinControl : public TGraphicControl {
   void CMMouseLeave(TMessage& message) override;
   void FireMouseEnter();
   void FireMouseExit();
-
- private:
-  TCanvas Canvas_;
 };
 
 // A windowless control that can paint the background its parent offers.

@@ -1,13 +1,5 @@
 #include "controls/SkinCustomControl.h"
 
-void BindCanvas(TCanvas& canvas, TControl& control) {
-  TPaintTarget target = control.PaintTarget();
-  canvas.SetTarget(target.View);
-  canvas.SetOrigin(target.Origin);
-  canvas.SetSystemClip(target.Clip);
-  canvas.ResetClipRect();
-}
-
 TSkinCustomControl::TSkinCustomControl(TComponent* owner)
     : TCustomControl(owner), ChangeLink_(std::make_unique<TSkinChangeLink>()) {
   ChangeLink_->OnChange = [this](TComponent* sender) { GetIMLChange(sender); };

@@ -11,9 +11,6 @@
 // Sent by a panel to its children when the background it offers them has changed.
 inline constexpr std::uint32_t CM_SKINBACKCHANGED = 0xB0CE;
 
-// Points canvas at the pixels the control may paint now, in the control's client coordinates.
-void BindCanvas(TCanvas& canvas, TControl& control);
-
 // A windowed control of the library: a picture from an image list, mouse enter and exit
 // events, and the background it can offer to the controls on it.
 class TSkinCustomControl : public TCustomControl {
@@ -32,8 +29,6 @@ class TSkinCustomControl : public TCustomControl {
 
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseExit;
-
-  TCanvas& Canvas() { return Canvas_; }
 
   // The background this control offers the controls on it.
   virtual bool BackBitmapCheck();
@@ -67,5 +62,4 @@ class TSkinCustomControl : public TCustomControl {
   int ListIndex_ = 0;
   bool Transparent_ = false;
   std::unique_ptr<TSkinChangeLink> ChangeLink_;
-  TCanvas Canvas_;
 };

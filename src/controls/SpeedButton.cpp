@@ -105,7 +105,6 @@ void TSkinCustomSpeedButton::PaintBackground(TCanvas& canvas, const TRect& rect)
 void TSkinCustomSpeedButton::Paint() {
   if (IsLoading()) return;
   TCanvas& canvas = Canvas();
-  BindCanvas(canvas, *this);
   const int bevel = SkinGetButtonBevel(Style_);
   const TRect client = ClientRect();
   if (IsExplorer(Style_)) PaintBackground(canvas, client);

@@ -154,6 +154,12 @@ TWinControl* TControl::WindowControl() const {
   return const_cast<TWinControl*>(dynamic_cast<const TWinControl*>(control));
 }
 
+TPoint TControl::OriginInWindow() const {
+  if (!Parent_) return {0, 0};
+  TPoint origin = Parent_->OriginInWindow();
+  return {origin.X + Left_, origin.Y + Top_};
+}
+
 TRect TControl::VisibleRectInWindow() const {
   if (!Parent_) return ClientRect();
   TPoint origin = Parent_->OriginInWindow();

@@ -103,6 +103,9 @@ class TControl : public TComponent {
   TPoint ScreenToClient(TPoint p) const;
   // The window (parentless windowed control) the control shows in; nullptr when none.
   TWinControl* WindowControl() const;
+  // The client origin in the window's client coordinates: no platform is asked, so a point
+  // of a window event stays right even when the window has moved since.
+  TPoint OriginInWindow() const;
   // The control's rectangle in its window's client coordinates, cut to its parents.
   TRect VisibleRectInWindow() const;
 

@@ -22,6 +22,12 @@ std::uint32_t ButtonDownMessage(MouseButton button) {
   return WM_LBUTTONDOWN;
 }
 
+std::uint32_t ButtonUpMessage(MouseButton button) {
+  if (button == MouseButton::mbRight) return WM_RBUTTONUP;
+  if (button == MouseButton::mbMiddle) return WM_MBUTTONUP;
+  return WM_LBUTTONUP;
+}
+
 std::intptr_t ButtonKey(MouseButton button) {
   if (button == MouseButton::mbRight) return MK_RBUTTON;
   if (button == MouseButton::mbMiddle) return MK_MBUTTON;
@@ -328,11 +334,11 @@ void TForm::HandleMouse(const Event& event) {
     msg = ButtonDownMessage(event.Button);
     MouseKeys_ |= ButtonKey(event.Button);
   } else if (event.Type == EventType::etMouseUp) {
-    msg = ButtonDownMessage(event.Button) + 1;
+    msg = ButtonUpMessage(event.Button);
     MouseKeys_ &= ~ButtonKey(event.Button);
   }
-  std::intptr_t keys =
-      MouseKeys_ | ((event.Shift & 1) ? MK_SHIFT : 0) | ((event.Shift & 4) ? MK_CONTROL : 0);
+  std::intptr_t keys = MouseKeys_ | ((event.Shift & ssShift) ? MK_SHIFT : 0) |
+                       ((event.Shift & ssCtrl) ? MK_CONTROL : 0);
   if (msg == WM_LBUTTONDOWN && !GetCaptureControl()) {
     auto* target = dynamic_cast<TWinControl*>(ControlForMouse(event.Position));
     if (target && target != this && target->TabStop() && target->CanFocus()) target->SetFocus();

@@ -129,6 +129,22 @@ TControl* ControlAt(const TWinControl* window, TPoint p, bool allowDisabled) {
 }
 }  // namespace
 
+namespace {
+// The press a double click stands for; 0 for any other message.
+std::uint32_t PressOfDoubleClick(std::uint32_t msg) {
+  switch (msg) {
+    case WM_LBUTTONDBLCLK:
+      return WM_LBUTTONDOWN;
+    case WM_RBUTTONDBLCLK:
+      return WM_RBUTTONDOWN;
+    case WM_MBUTTONDBLCLK:
+      return WM_MBUTTONDOWN;
+    default:
+      return 0;
+  }
+}
+}  // namespace
+
 TControl* TWinControl::ControlForMouse(TPoint windowPoint) const {
   return ControlAt(this, windowPoint, false);
 }
@@ -214,12 +230,6 @@ void TWinControl::Loaded() {
   Realign();
 }
 
-TPoint TWinControl::OriginInWindow() const {
-  if (!Parent()) return {0, 0};
-  TPoint origin = Parent()->OriginInWindow();
-  return {origin.X + Left(), origin.Y + Top()};
-}
-
 TPoint TWinControl::ClientOrigin() const {
   return TControl::ClientOrigin();
 }
@@ -287,9 +297,7 @@ bool TWinControl::PaintTargetFor(const TControl* control, TPaintTarget& target) 
   Surface& pixels = WindowSurface();
   TWindowPaint& paint = WindowPaint();
   target.View = pixels.View();
-  TPoint origin = control->Parent() ? control->Parent()->OriginInWindow() : TPoint{};
-  target.Origin = control->Parent() ? TPoint{origin.X + control->Left(), origin.Y + control->Top()}
-                                    : TPoint{0, 0};
+  target.Origin = control->OriginInWindow();
   if (paint.Painting == control) {
     target.Clip = paint.PaintClip;
     return true;
@@ -374,14 +382,22 @@ void TWinControl::PaintInvalidated() {
   PresentWindow(present);
 }
 
+// A control of this window takes the point through its origin in the window; one of
+// another window (a capture taken there) through the screen.
+TPoint TWinControl::LocalPoint(const TControl& target, TPoint windowPoint) const {
+  if (target.WindowControl() != this) return target.ScreenToClient(ClientToScreen(windowPoint));
+  const TPoint origin = target.OriginInWindow();
+  return {windowPoint.X - origin.X, windowPoint.Y - origin.Y};
+}
+
 void TWinControl::DispatchMouse(std::uint32_t msg, TPoint windowPoint, std::intptr_t keys) {
   if (!Enabled()) return;
   TControl* target = GetCaptureControl();
   if (!target) target = ControlForMouse(windowPoint);
   if (!target) return;
-  TPoint local = target->ScreenToClient(ClientToScreen(windowPoint));
-  bool doubleClick = msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK;
-  if (doubleClick && !(target->ControlStyle() & csDoubleClicks)) msg -= 2;
+  TPoint local = LocalPoint(*target, windowPoint);
+  const std::uint32_t press = PressOfDoubleClick(msg);
+  if (press != 0 && !(target->ControlStyle() & csDoubleClicks)) msg = press;
   target->Perform(msg, keys, PointToLParam(local));
 }
 

@@ -47,8 +47,6 @@ class TWinControl : public TControl {
   void InvalidateRect(const TRect& clientRect);
   void Loaded() override;
 
-  // The client origin in the window's client coordinates.
-  TPoint OriginInWindow() const;
   TPoint ClientOrigin() const override;
   bool Showing() const override;
 
@@ -78,6 +76,7 @@ class TWinControl : public TControl {
   void CMDialogKey(TMessage& message) override;
 
  private:
+  TPoint LocalPoint(const TControl& target, TPoint windowPoint) const;
   friend class TControl;
   struct TWindowPaint;
   TWindowPaint& WindowPaint();

@@ -6,7 +6,8 @@ void TBitmap::LoadFromStream(TStream& stream) {
     Image_.reset();
     return;
   }
-  // The reference counts are atomic, so replacing the image needs no lock of its own.
+  // Images are shared read-only between bitmaps (Assign), so a new image replaces the pointer
+  // and never changes the pixels another bitmap shows.
   Image_ = std::move(image);
   Changed();
 }

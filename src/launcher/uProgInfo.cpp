@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "base/FileName.h"
+
 namespace {
 
 char LowerAscii(char c) {
@@ -19,9 +21,7 @@ bool EqualsIgnoringAsciiCase(std::string_view text, std::string_view lower) {
 }  // namespace
 
 bool IsWindowsProgram(std::string_view path) {
-  const std::size_t nameStart = path.find_last_of("/\\");
-  const std::string_view name =
-      nameStart == std::string_view::npos ? path : path.substr(nameStart + 1);
+  const std::string_view name = ExtractFileName(path);
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return false;
   constexpr std::array<std::string_view, 5> kExtensions = {".exe", ".msi", ".bat", ".cmd", ".com"};

@@ -1,7 +1,6 @@
 #include "profile/ExIniFile.h"
 
-#include <exception>
-
+#include "base/Exception.h"
 #include "profile/ColorText.h"
 #include "profile/FontText.h"
 
@@ -9,7 +8,7 @@ TColor TExIniFile::ReadColor(const std::string& section, const std::string& key,
                              TColor defaultValue) const {
   try {
     return StrToColor(ReadString(section, key, ColorToStr(defaultValue)));
-  } catch (const std::exception&) {
+  } catch (const EConvertError&) {
     return defaultValue;
   }
 }
@@ -18,7 +17,7 @@ TFont& TExIniFile::ReadFont(const std::string& section, const std::string& key, 
   try {
     const std::string text = ReadString(section, key, FontToString(font));
     StringToFont(text, font, Encoding());
-  } catch (const std::exception&) {
+  } catch (const EConvertError&) {
     // The font keeps what was applied before the bad field.
   }
   return font;

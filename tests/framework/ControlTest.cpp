@@ -21,11 +21,19 @@ class TTestWindow : public TCustomControl {
     SetColor(clWhite);
   }
   std::vector<std::vector<TRect>> Presented;
+  // The desktop moves the window on: each question of its place gets a newer answer.
+  bool Moving = false;
+  TPoint ClientOrigin() const override {
+    return Moving ? TPoint{100 + TimesAsked_++, 50} : TCustomControl::ClientOrigin();
+  }
 
  protected:
   void PresentWindow(std::span<const TRect> rects) override {
     Presented.emplace_back(rects.begin(), rects.end());
   }
+
+ private:
+  mutable int TimesAsked_ = 0;
 };
 
 // A windowless control that fills itself with one pixel value and logs what reaches it.
@@ -185,6 +193,17 @@ TEST_F(ControlTest, LeftPressCapturesUntilTheRelease) {
   EXPECT_EQ(GetCaptureControl(), nullptr);
   Mouse(WM_MOUSEMOVE, 12, 1);
   EXPECT_EQ(Log, (std::vector<std::string>{"a down 0 1,1", "a move 12,1", "a up 0", "b move 2,1"}));
+}
+
+TEST_F(ControlTest, MousePointsStayInTheWindowWhileTheWindowMoves) {
+  Window.Moving = true;
+  auto* panel = new TPanel(&Window, Log);
+  panel->SetBounds(3, 4, 10, 5);
+  panel->SetParent(&Window);
+  AddBox("a", {1, 2, 3, 3}, 1, panel);
+  Mouse(WM_LBUTTONDOWN, 5, 7, MK_LBUTTON);
+  Mouse(WM_MOUSEMOVE, 12, 1, MK_LBUTTON);
+  EXPECT_EQ(Log, (std::vector<std::string>{"a down 0 1,1", "a move 8,-5"}));
 }
 
 TEST_F(ControlTest, RightAndMiddlePressesDoNotCapture) {
