@@ -257,7 +257,7 @@ TEST_F(MainFormTest, MenuPathsFindTheirFilesAsOnWindows) {
     const TempDir files;
     platform.SetExecutablePath((files.Path() / "autorun").string());
     std::filesystem::create_directories((files.Path() / c.File).parent_path());
-    files.Write(c.File, SolidBitmap(200, 100, 0x33, 0x66, 0x99));
+    files.Write(c.File, SolidBitmap(200, 100, 0x336699));
     const bool utf8 = c.Menu.starts_with("\xEF\xBB\xBF");
     files.Write("menu.sfa", (utf8 ? "\xEF\xBB\xBF[Main]\nBackground=" + c.Menu.substr(3)
                                   : "[Main]\nBackground=" + c.Menu) +

@@ -96,10 +96,13 @@ class PreviewPlatform final : public Platform {
     return Inner_.EncodeText(text, codePage);
   }
   int AnsiCodePage() const override { return Inner_.AnsiCodePage(); }
+  char32_t UpperCharacter(char32_t c) const override { return Inner_.UpperCharacter(c); }
   std::optional<FileStatus> QueryFileStatus(const std::string& path) const override {
     return Inner_.QueryFileStatus(path);
   }
   std::string ResolvePath(std::string_view path) const override { return Inner_.ResolvePath(path); }
+  bool ShellReportsOpenFailures() const override { return Inner_.ShellReportsOpenFailures(); }
+  bool HasOpenHandler(std::string_view file) const override { return Inner_.HasOpenHandler(file); }
 
  private:
   Platform& Inner_;
