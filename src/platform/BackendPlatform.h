@@ -33,6 +33,9 @@ class HostedPlatform : public Platform {
   }
   int AnsiCodePage() const override { return Host_->AnsiCodePage(); }
   char32_t UpperCharacter(char32_t c) const override { return Host_->UpperCharacter(c); }
+  bool IsLeadByte(unsigned char byte, int codePage) const override {
+    return Host_->IsLeadByte(byte, codePage);
+  }
   std::optional<FileStatus> QueryFileStatus(const std::string& path) const override {
     return Host_->QueryFileStatus(path);
   }

@@ -97,6 +97,9 @@ class PreviewPlatform final : public Platform {
   }
   int AnsiCodePage() const override { return Inner_.AnsiCodePage(); }
   char32_t UpperCharacter(char32_t c) const override { return Inner_.UpperCharacter(c); }
+  bool IsLeadByte(unsigned char byte, int codePage) const override {
+    return Inner_.IsLeadByte(byte, codePage);
+  }
   std::optional<FileStatus> QueryFileStatus(const std::string& path) const override {
     return Inner_.QueryFileStatus(path);
   }

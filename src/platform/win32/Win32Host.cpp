@@ -57,6 +57,10 @@ char32_t Win32Host::UpperCharacter(char32_t c) const {
   return static_cast<char32_t>(upper & 0xFFFF);
 }
 
+bool Win32Host::IsLeadByte(unsigned char byte, int codePage) const {
+  return IsDBCSLeadByteEx(static_cast<UINT>(codePage), byte);
+}
+
 std::optional<FileStatus> Win32Host::QueryFileStatus(const std::string& path) const {
   // No access asked, only attributes: works on files that others hold open.
   HANDLE raw =
