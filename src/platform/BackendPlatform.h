@@ -48,6 +48,7 @@ class HostedPlatform : public Platform {
   bool ShellReportsOpenFailures() const override { return Host_->ShellReportsOpenFailures(); }
   bool HasOpenHandler(std::string_view file) const override { return Host_->HasOpenHandler(file); }
   std::string ExecutablePath() const override { return Host_->ExecutablePath(); }
+  int PathCodePage() const override { return Host_->PathCodePage(); }
 
  protected:
   explicit HostedPlatform(std::unique_ptr<HostServices> host) : Host_(std::move(host)) {}

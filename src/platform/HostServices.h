@@ -57,6 +57,9 @@ class HostServices {
 
   // The running program's own file.
   virtual std::string ExecutablePath() const = 0;
+  // The code page of the paths these calls take and give: the file system's names on POSIX
+  // (UTF-8), the process's text code page on Windows.
+  virtual int PathCodePage() const = 0;
 };
 
 // The services of the system the program is built for; defined by that system's library.

@@ -106,6 +106,7 @@ class PreviewPlatform final : public Platform {
   std::string ResolvePath(std::string_view path) const override { return Inner_.ResolvePath(path); }
   bool ShellReportsOpenFailures() const override { return Inner_.ShellReportsOpenFailures(); }
   bool HasOpenHandler(std::string_view file) const override { return Inner_.HasOpenHandler(file); }
+  int PathCodePage() const override { return Inner_.PathCodePage(); }
 
  private:
   Platform& Inner_;

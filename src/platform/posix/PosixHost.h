@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CodePage.h"
 #include "platform/HostServices.h"
 
 // The services of a POSIX system: fonts by fontconfig and FreeType, code pages by iconv,
@@ -22,4 +23,5 @@ class PosixHost final : public HostServices {
   bool ShellReportsOpenFailures() const override { return false; }
   bool HasOpenHandler(std::string_view file) const override;
   std::string ExecutablePath() const override;
+  int PathCodePage() const override { return CP_UTF8; }
 };

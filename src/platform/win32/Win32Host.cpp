@@ -118,6 +118,11 @@ bool Win32Host::HasOpenHandler(std::string_view file) const {
   return reinterpret_cast<INT_PTR>(FindExecutableW(Wide(file).c_str(), nullptr, program)) > 32;
 }
 
+// Paths pass through the wide calls as Wide and Narrow convert them.
+int Win32Host::PathCodePage() const {
+  return TextCodePage();
+}
+
 std::string Win32Host::ExecutablePath() const {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {

@@ -29,6 +29,7 @@ class Win32Host final : public HostServices {
   bool ShellReportsOpenFailures() const override { return true; }
   bool HasOpenHandler(std::string_view file) const override;
   std::string ExecutablePath() const override;
+  int PathCodePage() const override;
 
  private:
   bool ComReady_ = false;
