@@ -64,7 +64,7 @@ std::string InitialTitle(const std::string& executablePath) {
   std::size_t dot = name.find('.');
   if (dot != std::string::npos) name = name.substr(0, dot);
   const Platform& platform = Platform::Current();
-  std::u32string chars = platform.DecodeText(name, CP_UTF8);
+  std::u32string chars = platform.DecodeText(name, platform.PathCodePage());
   for (std::size_t i = 1; i < chars.size(); ++i) chars[i] = LowerCase(chars[i]);
   return platform.EncodeText(chars, TextCodePage());
 }

@@ -33,6 +33,9 @@ class HostedPlatform : public Platform {
   }
   int AnsiCodePage() const override { return Host_->AnsiCodePage(); }
   char32_t UpperCharacter(char32_t c) const override { return Host_->UpperCharacter(c); }
+  bool IsLeadByte(unsigned char byte, int codePage) const override {
+    return Host_->IsLeadByte(byte, codePage);
+  }
   std::optional<FileStatus> QueryFileStatus(const std::string& path) const override {
     return Host_->QueryFileStatus(path);
   }
@@ -45,6 +48,7 @@ class HostedPlatform : public Platform {
   bool ShellReportsOpenFailures() const override { return Host_->ShellReportsOpenFailures(); }
   bool HasOpenHandler(std::string_view file) const override { return Host_->HasOpenHandler(file); }
   std::string ExecutablePath() const override { return Host_->ExecutablePath(); }
+  int PathCodePage() const override { return Host_->PathCodePage(); }
 
  protected:
   explicit HostedPlatform(std::unique_ptr<HostServices> host) : Host_(std::move(host)) {}

@@ -102,6 +102,9 @@ bool TextIsUtf8() {
 int TextCodePage() {
   return Utf8Text ? CP_UTF8 : SystemCodePage();
 }
+bool IsTextLeadByte(unsigned char byte) {
+  return Platform::HasCurrent() && Platform::Current().IsLeadByte(byte, TextCodePage());
+}
 int FontTextCodePage(std::uint8_t charset) {
   return Utf8Text ? CP_UTF8 : CodePageOfCharset(charset);
 }

@@ -30,6 +30,8 @@ bool TextIsUtf8();
 
 // What the process's 8-bit strings are in: UTF-8 while TextIsUtf8, else the system code page.
 int TextCodePage();
+// Whether byte starts a double-byte character in the text code page (the system's table).
+bool IsTextLeadByte(unsigned char byte);
 // What a font's text is in: UTF-8 while TextIsUtf8, else its character set's code page.
 int FontTextCodePage(std::uint8_t charset);
 

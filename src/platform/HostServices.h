@@ -30,6 +30,9 @@ class HostServices {
   // The capital of a letter of any script ("ф" gives "Ф", "ä" gives "Ä"); any other character
   // is its own.
   virtual char32_t UpperCharacter(char32_t c) const = 0;
+  // Whether byte starts a double-byte character in the code page, by the system's own table;
+  // never in UTF-8 or a single-byte code page.
+  virtual bool IsLeadByte(unsigned char byte, int codePage) const = 0;
 
   // The status of the file at path (links followed), or nothing when it cannot be had.
   virtual std::optional<FileStatus> QueryFileStatus(const std::string& path) const = 0;
@@ -54,6 +57,9 @@ class HostServices {
 
   // The running program's own file.
   virtual std::string ExecutablePath() const = 0;
+  // The code page of the paths these calls take and give: the file system's names on POSIX
+  // (UTF-8), the process's text code page on Windows.
+  virtual int PathCodePage() const = 0;
 };
 
 // The services of the system the program is built for; defined by that system's library.

@@ -1,5 +1,7 @@
 #include "profile/Paths.h"
 
+#include "platform/CodePage.h"
+
 namespace {
 
 // The offset where the last character of text starts, double-byte characters kept whole.
@@ -59,10 +61,10 @@ std::string PosixNormalDir(std::string_view dir) {
 
 #ifdef _WIN32
 std::string ExtractFilePath(std::string_view path) {
-  return WinExtractFilePath(path);
+  return WinExtractFilePath(path, IsTextLeadByte);
 }
 std::string NormalDir(std::string_view dir) {
-  return WinNormalDir(dir);
+  return WinNormalDir(dir, IsTextLeadByte);
 }
 #else
 std::string ExtractFilePath(std::string_view path) {

@@ -17,13 +17,37 @@ TEST(InitialTitle, FromTheExecutableName) {
       {"C:\\DISC\\AUTORUN.EXE", "Autorun"},
       {"/media/disc/autorun", "autorun"},
       {"/opt/x.y/RUN", "Run"},
-      {"/media/disc/\xC3\x84PFEL.EXE", "\xC4pfel"},
       {"/media/disc/.hidden", ""},
   };
   HeadlessPlatform platform;
   CurrentPlatformScope current(platform);
   SetSystemCodePage(1252);
   for (const Case& c : cases) EXPECT_EQ(InitialTitle(c.path), c.title) << c.path;
+  SetSystemCodePage(0);
+}
+
+// The name is read in the code page the system's paths are in (the text code page on
+// Windows, UTF-8 on POSIX) and the title is in the text code page.
+TEST(InitialTitle, ReadsTheNameAsTheSystemWritesPaths) {
+  struct Case {
+    int SystemCodePage;
+    const char* Path;
+    const char* Title;
+  } cases[] = {
+#ifdef _WIN32
+      {1252, "C:\\DISC\\\xC4PFEL.EXE", "\xC4pfel"},
+      {1251, "C:\\DISC\\\xCC\xC5\xCD\xDE.EXE", "\xCC\xE5\xED\xFE"},  // МЕНЮ
+#else
+      {1252, "/media/disc/\xC3\x84PFEL.EXE", "\xC4pfel"},
+      {1251, "/media/disc/\xD0\x9C\xD0\x95\xD0\x9D\xD0\xAE.EXE", "\xCC\xE5\xED\xFE"},  // МЕНЮ
+#endif
+  };
+  HeadlessPlatform platform;
+  CurrentPlatformScope current(platform);
+  for (const Case& c : cases) {
+    SetSystemCodePage(c.SystemCodePage);
+    EXPECT_EQ(InitialTitle(c.Path), c.Title) << c.Path;
+  }
   SetSystemCodePage(0);
 }
 

@@ -16,6 +16,7 @@
 #include "launcher/uMain.h"
 #include "platform/CodePage.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "profile/Paths.h"
 #include "support/SolidBitmap.h"
 #include "support/TempDir.h"
 
@@ -213,7 +214,7 @@ TEST_F(MainFormTest, ABackgroundThatCannotBeOpenedFailsWithThePathAsComposed) {
       Create();
       ADD_FAILURE() << "no error";
     } catch (const Exception& error) {
-      EXPECT_EQ(error.Message(), "Cannot open file " + dir.Path().string() + "/" + background);
+      EXPECT_EQ(error.Message(), "Cannot open file " + NormalDir(dir.Path().string()) + background);
     }
     EXPECT_EQ(application->MainForm(), nullptr);
   }

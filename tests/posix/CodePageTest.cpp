@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/posix/CodePageConversion.h"
 #include "support/CaseRows.h"
+#include "support/LeadByteRows.h"
 
 TEST(CodePage, CharsetsNameTheirCodePages) {
   struct Row {
@@ -80,6 +81,13 @@ TEST(CodePage, EncodesBackAndMarksWhatTheCodePageCannotHold) {
   EXPECT_EQ(EncodeText(U"\uFF2D", 932), "\x82\x6C");
   EXPECT_EQ(EncodeText(U"a\u4F60", 1252), "a?");
   EXPECT_EQ(EncodeText(U"\u00E9", CP_UTF8), "\xC3\xA9");
+}
+
+TEST(CodePage, LeadBytesOfDoubleByteCodePages) {
+  for (const LeadByteRow& row : kLeadByteRows) {
+    EXPECT_EQ(IsLeadByte(row.Byte, row.CodePage), row.Lead)
+        << "code page " << row.CodePage << " byte " << std::hex << int{row.Byte};
+  }
 }
 
 TEST(CodePage, UpperCharacterFoldsEveryScriptWhateverTheLocale) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/CodePage.h"
 #include "profile/Paths.h"
 
 namespace {
@@ -53,6 +54,33 @@ TEST(Paths, WindowsRulesNeverTakeASecondByteForABackslash) {
   EXPECT_EQ(WinNormalDir("D:\\\x83\x5C", IsShiftJisLeadByte), "D:\\\x83\x5C\\");
   EXPECT_EQ(WinNormalDir("D:\\\x83\x5C"), "D:\\\x83\x5C");
 }
+
+#ifdef _WIN32
+// The system's forms go by the process's text code page: in Shift-JIS 0x83 0x5C is one
+// character; in a single-byte code page, and in UTF-8 text, 0x5C is a backslash.
+TEST(Paths, SystemRulesKeepDoubleByteCharactersOfTheTextCodePageWhole) {
+  struct Case {
+    int SystemCodePage;
+    bool Utf8;
+    const char* Directory;
+    const char* Normal;
+  };
+  const Case cases[] = {
+      {932, false, "D:\\", "D:\\\x83\x5C\\"},
+      {1252, false, "D:\\\x83\\", "D:\\\x83\x5C"},
+      {932, true, "D:\\\x83\\", "D:\\\x83\x5C"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.SystemCodePage << (c.Utf8 ? " UTF-8" : ""));
+    SetSystemCodePage(c.SystemCodePage);
+    SetTextIsUtf8(c.Utf8);
+    EXPECT_EQ(ExtractFilePath("D:\\\x83\x5C.sfa"), c.Directory);
+    EXPECT_EQ(NormalDir("D:\\\x83\x5C"), c.Normal);
+  }
+  SetTextIsUtf8(false);
+  SetSystemCodePage(0);
+}
+#endif
 
 TEST(Paths, PosixRules) {
   const Row extract[] = {

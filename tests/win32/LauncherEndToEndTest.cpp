@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -243,9 +244,15 @@ class LauncherEndToEnd : public ::testing::Test {
 
   void WriteMenu(const std::string& text) { WriteFile(Dir + L"\\menu.sfa", text); }
 
-  void Start() {
+  // showCommand: how the starter asks the window to be shown (a shortcut's "Run" setting);
+  // none by default.
+  void Start(std::optional<WORD> showCommand = std::nullopt) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    if (showCommand) {
+      startup.dwFlags = STARTF_USESHOWWINDOW;
+      startup.wShowWindow = *showCommand;
+    }
     std::wstring exe = Dir + L"\\autorun.exe";
     std::wstring commandLine = L"\"" + exe + L"\"";
     // Started from elsewhere: the menu is found beside the program, not in the current
@@ -320,10 +327,35 @@ TEST_F(LauncherEndToEnd, WindowShowsTheCaptionWithOuterSizeThePicture) {
   HWND window = MainWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(TextOf(window), L"Disc Menu");
+  // The task bar lists the program under its task name: the button is the owner's.
+  HWND carrier = GetWindow(window, GW_OWNER);
+  ASSERT_NE(carrier, nullptr);
+  EXPECT_EQ(TextOf(carrier), L"Demo Disc");
+  EXPECT_TRUE(IsWindowVisible(carrier));
   RECT outer{};
   GetWindowRect(window, &outer);
   EXPECT_EQ(outer.right - outer.left, 320);
   EXPECT_EQ(outer.bottom - outer.top, 200);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(ExitCode(), 0u);
+}
+
+// Started minimised, only the task-bar button is there; restoring it shows the window.
+TEST_F(LauncherEndToEnd, StartedMinimisedTheButtonIsMinimisedAndRestoresTheWindow) {
+  WriteMenu(TwoEntries);
+  Start(SW_SHOWMINNOACTIVE);
+  HWND carrier = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    const auto carriers = WindowsOf(Process.dwProcessId, L"TApplication");
+    carrier = carriers.empty() ? nullptr : carriers.front();
+    return carrier && IsIconic(carrier);
+  })) << Describe(Process.dwProcessId);
+  EXPECT_EQ(TextOf(carrier), L"Demo Disc");
+  EXPECT_TRUE(WindowsOf(Process.dwProcessId, L"AutorunWindow").empty());
+  PostMessageW(carrier, WM_SYSCOMMAND, SC_RESTORE, 0);
+  HWND window = MainWindow();
+  ASSERT_NE(window, nullptr) << Describe(Process.dwProcessId);
+  EXPECT_EQ(GetWindow(window, GW_OWNER), carrier);
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(ExitCode(), 0u);
 }

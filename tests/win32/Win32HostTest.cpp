@@ -10,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/win32/Win32Host.h"
 #include "support/CaseRows.h"
+#include "support/LeadByteRows.h"
 // Last: the system's macros must not rename the names above.
 #include "platform/win32/SystemHeaders.h"
 
@@ -79,6 +80,14 @@ TEST(Win32Host, DecodesByTheSystemsCodePages) {
   for (const Row& row : rows) {
     EXPECT_EQ(host.DecodeText(row.Bytes, row.CodePage), row.Expected)
         << "code page " << row.CodePage;
+  }
+}
+
+TEST(Win32Host, LeadBytesAreTheSystemsTable) {
+  Win32Host host;
+  for (const LeadByteRow& row : kLeadByteRows) {
+    EXPECT_EQ(host.IsLeadByte(row.Byte, row.CodePage), row.Lead)
+        << "code page " << row.CodePage << " byte " << std::hex << int{row.Byte};
   }
 }
 

@@ -98,6 +98,120 @@ TEST(Win32Platform, CaptionsAndOwnersReachTheSystem) {
   EXPECT_EQ(GetWindow(platform.HandleOf(notice), GW_OWNER), platform.HandleOf(main));
 }
 
+std::wstring TitleOf(HWND hwnd) {
+  wchar_t text[64] = {};
+  GetWindowTextW(hwnd, text, 64);
+  return text;
+}
+
+bool HasEvent(Win32Platform& platform, EventType type, WindowId window) {
+  const std::vector<Event> events = Drain(platform);
+  return std::any_of(events.begin(), events.end(),
+                     [&](const Event& e) { return e.Type == type && e.Window == window; });
+}
+
+// The task-bar button belongs to an unowned, shown window: the carrier, titled with the task
+// title, owns the main window, which therefore has none. Under Wine the button is the X11
+// window manager's list: Wine leaves owned windows out of it as Windows does.
+TEST(Win32Platform, TheTaskBarButtonIsACarrierThatOwnsTheWindow) {
+  Win32Platform platform;
+  const WindowId main = platform.NewWindow(WindowKind::wkNormal);
+  HWND hwnd = platform.HandleOf(main);
+  platform.SetCaption(main, "Demo Disc");
+  platform.SetBounds(main, {40, 40, 240, 140});
+  platform.SetTaskbarTitle(main, "Demo Setup");
+  platform.Show(main, ShowCommand::scShow);
+  HWND carrier = GetWindow(hwnd, GW_OWNER);
+  ASSERT_NE(carrier, nullptr);
+  EXPECT_EQ(TitleOf(carrier), L"Demo Setup");
+  EXPECT_EQ(TitleOf(hwnd), L"Demo Disc");
+  EXPECT_EQ(GetWindow(carrier, GW_OWNER), nullptr);
+  EXPECT_TRUE(IsWindowVisible(carrier));
+  EXPECT_FALSE(GetWindowLongPtrW(carrier, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+  EXPECT_FALSE(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+  EXPECT_TRUE(GetWindowLongPtrW(carrier, GWL_STYLE) & WS_MINIMIZEBOX);
+  wchar_t className[32] = {};
+  GetClassNameW(carrier, className, 32);
+  EXPECT_STREQ(className, L"TApplication");
+  RECT area{};
+  GetWindowRect(carrier, &area);
+  EXPECT_EQ(area.left, GetSystemMetrics(SM_CXSCREEN) / 2);
+  EXPECT_EQ(area.top, GetSystemMetrics(SM_CYSCREEN) / 2);
+  EXPECT_EQ(area.right - area.left, 0);
+  EXPECT_EQ(area.bottom - area.top, 0);
+  HMENU menu = GetSystemMenu(carrier, FALSE);
+  ASSERT_NE(menu, nullptr);
+  for (UINT command : {SC_MAXIMIZE, SC_SIZE, SC_MOVE}) {
+    EXPECT_EQ(GetMenuState(menu, command, MF_BYCOMMAND), static_cast<UINT>(-1)) << command;
+  }
+  EXPECT_NE(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND), static_cast<UINT>(-1));
+
+  // A new title goes to the same carrier; the window keeps its caption.
+  platform.SetTaskbarTitle(main, "Demo Setup 2");
+  EXPECT_EQ(GetWindow(hwnd, GW_OWNER), carrier);
+  EXPECT_EQ(TitleOf(carrier), L"Demo Setup 2");
+  EXPECT_EQ(TitleOf(hwnd), L"Demo Disc");
+
+  // The task bar's icon is the carrier's.
+  platform.SetIcon(main, {16, 16, std::vector<std::uint32_t>(256, 0xFF00FF00)});
+  EXPECT_EQ(SendMessageW(carrier, WM_GETICON, ICON_BIG, 0),
+            SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0));
+}
+
+// The minimise box minimises the carrier, which hides the window it owns (so nothing is left
+// on the desktop, as with any one-button program); restoring brings both back.
+TEST(Win32Platform, MinimisingTheCarriedWindowMinimisesItsCarrier) {
+  Win32Platform platform;
+  const WindowId main = platform.NewWindow(WindowKind::wkNormal);
+  HWND hwnd = platform.HandleOf(main);
+  platform.SetBounds(main, {40, 40, 240, 140});
+  platform.SetTaskbarTitle(main, "Demo Setup");
+  platform.Show(main, ShowCommand::scShow);
+  HWND carrier = GetWindow(hwnd, GW_OWNER);
+  Drain(platform);
+
+  SendMessageW(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(IsIconic(carrier));
+  EXPECT_FALSE(IsIconic(hwnd));
+  EXPECT_FALSE(IsWindowVisible(hwnd));
+  EXPECT_TRUE(platform.IsMinimized(main));
+  EXPECT_TRUE(HasEvent(platform, EventType::etMinimize, main));
+
+  platform.Show(main, ShowCommand::scRestore);
+  EXPECT_FALSE(IsIconic(carrier));
+  EXPECT_TRUE(IsWindowVisible(hwnd));
+  EXPECT_FALSE(platform.IsMinimized(main));
+  EXPECT_TRUE(HasEvent(platform, EventType::etRestore, main));
+
+  platform.Show(main, ShowCommand::scMinimize);
+  EXPECT_TRUE(IsIconic(carrier));
+  // The button's own restore (the task bar's click) is the system's.
+  SendMessageW(carrier, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(IsIconic(carrier));
+  EXPECT_TRUE(IsWindowVisible(hwnd));
+  EXPECT_TRUE(HasEvent(platform, EventType::etRestore, main));
+}
+
+// Closing the button closes the window; the button goes with the window.
+TEST(Win32Platform, TheCarrierGoesWithTheWindow) {
+  Win32Platform platform;
+  const WindowId main = platform.NewWindow(WindowKind::wkNormal);
+  HWND hwnd = platform.HandleOf(main);
+  platform.SetTaskbarTitle(main, "Demo Setup");
+  HWND carrier = GetWindow(hwnd, GW_OWNER);
+  EXPECT_FALSE(IsWindowVisible(carrier));  // no button before the window is shown
+  platform.Show(main, ShowCommand::scShow);
+  EXPECT_TRUE(IsWindowVisible(carrier));
+  Drain(platform);
+  SendMessageW(carrier, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(HasEvent(platform, EventType::etClose, main));
+  EXPECT_TRUE(IsWindow(hwnd));
+  platform.Show(main, ShowCommand::scHide);
+  EXPECT_FALSE(IsWindowVisible(carrier));
+  platform.DestroyWindow(main);
+  EXPECT_FALSE(IsWindow(carrier));
+}
+
 TEST(Win32Platform, IconsAreMadeFromOurPixels) {
   Win32Platform platform;
   const WindowId window = platform.NewWindow(WindowKind::wkNormal);

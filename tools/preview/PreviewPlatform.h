@@ -96,14 +96,18 @@ class PreviewPlatform final : public Platform {
     return Inner_.EncodeText(text, codePage);
   }
   int AnsiCodePage() const override { return Inner_.AnsiCodePage(); }
+  char32_t UpperCharacter(char32_t c) const override { return Inner_.UpperCharacter(c); }
+  bool IsLeadByte(unsigned char byte, int codePage) const override {
+    return Inner_.IsLeadByte(byte, codePage);
+  }
   std::optional<FileStatus> QueryFileStatus(const std::string& path) const override {
     return Inner_.QueryFileStatus(path);
   }
   std::string ResolvePath(std::string_view path) const override { return Inner_.ResolvePath(path); }
-  char32_t UpperCharacter(char32_t c) const override { return Inner_.UpperCharacter(c); }
   // The desktop's answers, so that a click shows the notices the launcher would.
   bool ShellReportsOpenFailures() const override { return Inner_.ShellReportsOpenFailures(); }
   bool HasOpenHandler(std::string_view file) const override { return Inner_.HasOpenHandler(file); }
+  int PathCodePage() const override { return Inner_.PathCodePage(); }
 
  private:
   Platform& Inner_;

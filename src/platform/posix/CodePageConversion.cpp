@@ -112,6 +112,23 @@ char32_t UpperCharacter(char32_t c) {
   return static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), unicode));
 }
 
+bool IsLeadByte(unsigned char byte, int codePage) {
+  if (codePage == CP_UTF8 || codePage == CP_SYMBOL || byte < 0x80) return false;
+  iconv_t converter = Converter(codePage, true);
+  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+  char in[1] = {static_cast<char>(byte)};
+  char* inPointer = in;
+  std::size_t inLeft = 1;
+  char out[8];
+  char* outPointer = out;
+  std::size_t outLeft = sizeof out;
+  const bool unfinished = iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) ==
+                              static_cast<std::size_t>(-1) &&
+                          errno == EINVAL;
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  return unfinished;
+}
+
 std::u32string DecodeText(std::string_view text, int codePage) {
   if (codePage == CP_SYMBOL) return DecodeSymbol(text);
   std::u32string result;

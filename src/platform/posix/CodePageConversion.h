@@ -16,3 +16,6 @@ int LocaleCodePage();
 
 // The capital of a letter of any script; any other character is its own.
 char32_t UpperCharacter(char32_t c);
+
+// Whether byte alone is the unfinished start of a character of a double-byte code page.
+bool IsLeadByte(unsigned char byte, int codePage);

@@ -32,6 +32,10 @@ char32_t PosixHost::UpperCharacter(char32_t c) const {
   return ::UpperCharacter(c);
 }
 
+bool PosixHost::IsLeadByte(unsigned char byte, int codePage) const {
+  return ::IsLeadByte(byte, codePage);
+}
+
 std::optional<FileStatus> PosixHost::QueryFileStatus(const std::string& path) const {
   return ::QueryFileStatus(path);
 }

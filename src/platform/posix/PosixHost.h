@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CodePage.h"
 #include "platform/HostServices.h"
 
 // The services of a POSIX system: fonts by fontconfig and FreeType, code pages by iconv,
@@ -13,6 +14,7 @@ class PosixHost final : public HostServices {
   std::string EncodeText(std::u32string_view text, int codePage) const override;
   int AnsiCodePage() const override;
   char32_t UpperCharacter(char32_t c) const override;
+  bool IsLeadByte(unsigned char byte, int codePage) const override;
   std::optional<FileStatus> QueryFileStatus(const std::string& path) const override;
   std::string ResolvePath(std::string_view path) const override;
   bool SetCurrentDir(std::string_view path) override;
@@ -21,4 +23,5 @@ class PosixHost final : public HostServices {
   bool ShellReportsOpenFailures() const override { return false; }
   bool HasOpenHandler(std::string_view file) const override;
   std::string ExecutablePath() const override;
+  int PathCodePage() const override { return CP_UTF8; }
 };

@@ -57,6 +57,10 @@ char32_t Win32Host::UpperCharacter(char32_t c) const {
   return static_cast<char32_t>(upper & 0xFFFF);
 }
 
+bool Win32Host::IsLeadByte(unsigned char byte, int codePage) const {
+  return IsDBCSLeadByteEx(static_cast<UINT>(codePage), byte);
+}
+
 std::optional<FileStatus> Win32Host::QueryFileStatus(const std::string& path) const {
   // No access asked, only attributes: works on files that others hold open.
   HANDLE raw =
@@ -112,6 +116,11 @@ bool Win32Host::ShellOpen(std::string_view file, std::string_view parameters,
 bool Win32Host::HasOpenHandler(std::string_view file) const {
   wchar_t program[MAX_PATH] = {};
   return reinterpret_cast<INT_PTR>(FindExecutableW(Wide(file).c_str(), nullptr, program)) > 32;
+}
+
+// Paths pass through the wide calls as Wide and Narrow convert them.
+int Win32Host::PathCodePage() const {
+  return TextCodePage();
 }
 
 std::string Win32Host::ExecutablePath() const {

@@ -3,6 +3,7 @@
 #include "platform/win32/SystemHeaders.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/Exception.h"
 #include "base/Messages.h"
@@ -13,10 +14,14 @@ namespace {
 
 constexpr wchar_t WindowClass[] = L"AutorunWindow";
 constexpr wchar_t QueueClass[] = L"AutorunQueue";
+constexpr wchar_t CarrierClass[] = L"TApplication";
 constexpr UINT_PTR TimerId = 1;
 
 constexpr DWORD NormalStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD DialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+// No area of its own, but a caption, a system menu and a minimise box, so the task-bar button's
+// menu offers restore, minimise and close.
+constexpr DWORD CarrierStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 Win32Platform* PlatformOf(HWND hwnd) {
   return reinterpret_cast<Win32Platform*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -43,6 +48,31 @@ LRESULT CALLBACK QueueProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+LRESULT CALLBACK CarrierProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) RememberPlatform(hwnd, lParam);
+  Win32Platform* platform = PlatformOf(hwnd);
+  std::intptr_t result = 0;
+  if (platform && platform->HandleCarrierMessage(message, wParam, result)) return result;
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// Whether the program was started to be minimised (a shortcut's "Run: Minimised").
+bool StartsMinimized() {
+  STARTUPINFOW info{};
+  info.cb = sizeof info;
+  GetStartupInfoW(&info);
+  if (!(info.dwFlags & STARTF_USESHOWWINDOW)) return false;
+  switch (info.wShowWindow) {
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE:
+    case SW_FORCEMINIMIZE:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool RegisterClasses(HINSTANCE instance) {
   WNDCLASSEXW window{};
   window.cbSize = sizeof window;
@@ -57,9 +87,16 @@ bool RegisterClasses(HINSTANCE instance) {
   queue.lpfnWndProc = QueueProc;
   queue.hInstance = instance;
   queue.lpszClassName = QueueClass;
-  const bool windowOk = RegisterClassExW(&window) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-  const bool queueOk = RegisterClassExW(&queue) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-  return windowOk && queueOk;
+  WNDCLASSEXW carrier = window;
+  carrier.lpfnWndProc = CarrierProc;
+  carrier.lpszClassName = CarrierClass;
+  const auto registered = [](const WNDCLASSEXW& c) {
+    return RegisterClassExW(&c) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  };
+  const bool windowOk = registered(window);
+  const bool queueOk = registered(queue);
+  const bool carrierOk = registered(carrier);
+  return windowOk && queueOk && carrierOk;
 }
 
 TRect RectOf(const RECT& r) {
@@ -161,6 +198,7 @@ Win32Platform::Win32Platform() : BackendPlatform(NewHostServices()) {
 Win32Platform::~Win32Platform() {
   StopTimer();
   while (!Windows_.empty()) DestroyWindow(Windows_.begin()->first);
+  DropCarrier();
   ::DestroyWindow(Queue_);
 }
 
@@ -178,6 +216,13 @@ WindowId Win32Platform::IdOf(HWND hwnd) const {
 
 void Win32Platform::Push(Event event) {
   Pending_.push_back(std::move(event));
+}
+
+void Win32Platform::Push(EventType type, WindowId window) {
+  Event event;
+  event.Type = type;
+  event.Window = window;
+  Push(std::move(event));
 }
 
 // Windows.
@@ -203,6 +248,7 @@ void Win32Platform::DestroyWindow(WindowId window) {
   HICON icon = data->Icon;
   RemoveWindow(window);
   ::DestroyWindow(hwnd);
+  if (window == Carried_) DropCarrier();
   if (icon) DestroyIcon(icon);
   std::erase_if(Pending_, [window](const Event& e) { return e.Window == window; });
 }
@@ -220,6 +266,7 @@ void Win32Platform::SetIcon(WindowId window, const IconPixels& icon) {
   SendMessageW(data->Handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(made));
   if (data->Icon) DestroyIcon(data->Icon);
   data->Icon = made;
+  if (window == Carried_) GiveCarrierIcon(made);
 }
 
 void Win32Platform::SetBounds(WindowId window, const TRect& outer) {
@@ -252,6 +299,7 @@ FrameExtents Win32Platform::Frame(WindowId window) const {
 void Win32Platform::Show(WindowId window, ShowCommand command) {
   Win32WindowData* data = Find(window);
   if (!data) return;
+  if (window == Carried_) return ShowCarried(*data, command);
   switch (command) {
     case ShowCommand::scHide:
       ShowWindow(data->Handle, SW_HIDE);
@@ -284,7 +332,7 @@ bool Win32Platform::IsVisible(WindowId window) const {
 
 bool Win32Platform::IsMinimized(WindowId window) const {
   const Win32WindowData* data = Find(window);
-  return data && IsIconic(data->Handle);
+  return data && (IsIconic(data->Handle) || (window == Carried_ && IsIconic(Carrier_)));
 }
 
 void Win32Platform::Activate(WindowId window) {
@@ -342,13 +390,9 @@ bool Win32Platform::HandleMessage(HWND__* hwnd, unsigned message, std::uintptr_t
   if (window == NoWindow) return false;
   result = 0;
   switch (message) {
-    case WM_CLOSE: {
-      Event event;
-      event.Type = EventType::etClose;
-      event.Window = window;
-      Push(event);
+    case WM_CLOSE:
+      Push(EventType::etClose, window);
       return true;
-    }
     case WM_ERASEBKGND:
       result = 1;  // the whole client is painted from our pixels
       return true;
@@ -370,6 +414,11 @@ bool Win32Platform::HandleMessage(HWND__* hwnd, unsigned message, std::uintptr_t
       return true;
     case WM_ENDSESSION:
       HandleQueueMessage(message, wParam);
+      return true;
+    case WM_SYSCOMMAND:
+      // The carried window's minimise box minimises the carrier, which hides what it owns.
+      if (window != Carried_ || (wParam & 0xFFF0) != SC_MINIMIZE) return false;
+      ShowWindow(Carrier_, SW_MINIMIZE);
       return true;
     default:
       return HandleInput(window, message, wParam, lParam);
@@ -641,6 +690,137 @@ void Win32Platform::ShowErrorBox(WindowId owner, const std::string& caption,
   HWND hwnd = HandleOf(owner);
   MessageBoxW(hwnd, Wide(text).c_str(), Wide(caption).c_str(),
               MB_OK | MB_ICONERROR | (hwnd ? 0 : MB_TASKMODAL));
+}
+
+// The task-bar entry.
+
+// The window's task-bar button moves to a carrier window of the program, titled title, that
+// owns it: the system gives a button to an unowned window that is shown, and to no owned one.
+// The carrier has no area, so only its button is seen.
+void Win32Platform::SetTaskbarTitle(WindowId window, const std::string& title) {
+  Win32WindowData* data = Find(window);
+  if (!data) return;
+  if (!Carrier_ && !CreateCarrier()) return;
+  SetWindowTextW(Carrier_, Wide(title).c_str());
+  if (Carried_ != window) {
+    Carried_ = window;
+    SetWindowLongPtrW(data->Handle, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(Carrier_));
+    if (data->Icon) GiveCarrierIcon(data->Icon);
+    if (IsWindowVisible(data->Handle)) ShowWindow(Carrier_, SW_SHOWNA);
+  }
+}
+
+// At the primary screen's centre, so the system's minimise and restore animations run there. It
+// is never moved, sized or maximised: its system menu, and the button's, lack those commands.
+bool Win32Platform::CreateCarrier() {
+  const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
+  const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
+  Carrier_ = CreateWindowExW(0, CarrierClass, L"", CarrierStyle, x, y, 0, 0, nullptr, nullptr,
+                             Instance_, this);
+  if (!Carrier_) return false;
+  if (HMENU menu = GetSystemMenu(Carrier_, FALSE)) {
+    for (UINT command : {SC_MAXIMIZE, SC_SIZE, SC_MOVE}) DeleteMenu(menu, command, MF_BYCOMMAND);
+  }
+  return true;
+}
+
+void Win32Platform::GiveCarrierIcon(HICON__* icon) {
+  SendMessageW(Carrier_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  SendMessageW(Carrier_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+}
+
+void Win32Platform::DropCarrier() {
+  if (Carrier_) ::DestroyWindow(Carrier_);
+  Carrier_ = nullptr;
+  Carried_ = NoWindow;
+}
+
+// The carried window comes and goes with its button; minimised, the carrier is (the system
+// then hides the windows it owns, and shows them again when it is restored).
+void Win32Platform::ShowCarried(const Win32WindowData& data, ShowCommand command) {
+  switch (command) {
+    case ShowCommand::scHide:
+      ShowWindow(data.Handle, SW_HIDE);
+      ShowWindow(Carrier_, SW_HIDE);
+      break;
+    case ShowCommand::scShow: {
+      const bool minimized = FirstShow_ && StartsMinimized();
+      FirstShow_ = false;
+      if (minimized) {
+        // Only the button, until it is restored.
+        ShowWindow(Carrier_, SW_SHOWMINNOACTIVE);
+        HiddenWhileMinimized_.push_back(Carried_);
+        break;
+      }
+      ShowWindow(Carrier_, SW_SHOWNA);
+      ShowWindow(data.Handle, SW_SHOW);
+      SetForegroundWindow(data.Handle);
+      break;
+    }
+    case ShowCommand::scMinimize:
+      ShowWindow(Carrier_, SW_MINIMIZE);
+      break;
+    case ShowCommand::scRestore:
+      if (IsIconic(Carrier_)) ShowWindow(Carrier_, SW_RESTORE);
+      if (IsIconic(data.Handle)) ShowWindow(data.Handle, SW_RESTORE);
+      SetForegroundWindow(data.Handle);
+      break;
+  }
+}
+
+// What the user does to the task-bar button is done to the carried window: activating it
+// activates that window (or its open notice), closing it closes that window, minimising and
+// restoring it are that window's.
+bool Win32Platform::HandleCarrierMessage(unsigned message, std::uintptr_t wParam,
+                                         std::intptr_t& result) {
+  HWND carried = HandleOf(Carried_);
+  if (!carried) return false;
+  result = 0;
+  switch (message) {
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(Carrier_)) {
+        SetActiveWindow(GetLastActivePopup(carried));
+      }
+      return true;
+    case WM_CLOSE:
+      Push(EventType::etClose, Carried_);
+      return true;
+    case WM_SIZE: {
+      if (wParam != SIZE_MINIMIZED && !WasMinimized_) return false;
+      if (wParam == SIZE_MINIMIZED) {
+        HideOwnedWindows();
+      } else {
+        ShowOwnedWindows();
+      }
+      RECT client{};
+      GetClientRect(carried, &client);
+      HandleSize(Carried_, wParam, MAKELPARAM(client.right, client.bottom));
+      return false;
+    }
+    case WM_QUERYENDSESSION:
+      result = TRUE;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Windows hides the windows a minimised window owns and shows them again on its restore; Wine
+// leaves them on the desktop, so this is done here too (a window the system has hidden
+// already is not touched).
+void Win32Platform::HideOwnedWindows() {
+  HiddenWhileMinimized_.clear();
+  for (const auto& [id, data] : Windows_) {
+    if (IsWindowVisible(data.Handle)) HiddenWhileMinimized_.push_back(id);
+  }
+  for (WindowId id : HiddenWhileMinimized_) ShowWindow(HandleOf(id), SW_HIDE);
+}
+
+void Win32Platform::ShowOwnedWindows() {
+  for (WindowId id : std::exchange(HiddenWhileMinimized_, {})) {
+    if (HWND hwnd = HandleOf(id)) ShowWindow(hwnd, SW_SHOWNA);
+  }
+  if (HWND carried = HandleOf(Carried_)) SetActiveWindow(GetLastActivePopup(carried));
 }
 
 // An owned window stays above its owner and gets no task-bar button of its own.

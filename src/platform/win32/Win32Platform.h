@@ -71,12 +71,14 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   bool HasStandardErrorBox() const override { return true; }
   void ShowErrorBox(WindowId owner, const std::string& caption, const std::string& text) override;
   void SetOwner(WindowId window, WindowId owner) override;
+  void SetTaskbarTitle(WindowId window, const std::string& title) override;
 
-  // For the window procedures: a message of one of our windows, of the queue window. False
-  // when the system's default handling is to follow.
+  // For the window procedures: a message of one of our windows, of the queue window, of the
+  // task-bar carrier. False when the system's default handling is to follow.
   bool HandleMessage(HWND__* hwnd, unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
                      std::intptr_t& result);
   void HandleQueueMessage(unsigned message, std::uintptr_t wParam);
+  bool HandleCarrierMessage(unsigned message, std::uintptr_t wParam, std::intptr_t& result);
 
  protected:
   void GrabPointer(const Win32WindowData& window) override;
@@ -87,8 +89,15 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   void HandleCharacter(WindowId window, wchar_t unit, bool alt);
   void HandleSize(WindowId window, std::uintptr_t kind, std::intptr_t size);
   void Paint(WindowId window, HWND__* hwnd);
+  void ShowCarried(const Win32WindowData& data, ShowCommand command);
+  void GiveCarrierIcon(HICON__* icon);
+  bool CreateCarrier();
+  void DropCarrier();
+  void HideOwnedWindows();
+  void ShowOwnedWindows();
   WindowId IdOf(HWND__* hwnd) const;
   void Push(Event event);
+  void Push(EventType type, WindowId window);
   // Takes the system's messages until an event is pending or none is left.
   void Pump();
   // Sleeps until a message, a watched folder's change or a settled file change; timeoutMs -1
@@ -98,6 +107,10 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
 
   HINSTANCE__* Instance_ = nullptr;
   HWND__* Queue_ = nullptr;  // message-only window: timer ticks and the session's end
+  // The hidden owner that holds the task-bar button, and the window it carries.
+  HWND__* Carrier_ = nullptr;
+  WindowId Carried_ = NoWindow;
+  std::vector<WindowId> HiddenWhileMinimized_;
   std::deque<Event> Pending_;
   WindowId NextId_ = 1;
   bool TimerRunning_ = false;
