@@ -423,6 +423,10 @@ std::size_t OpenFileCount() {
 }
 
 TEST(PictureFiles, AreClosedOnEveryPath) {
+#ifdef _WIN32
+  // Under Wine "/proc/self/fd" is the emulator's own descriptors, which its threads change.
+  GTEST_SKIP() << "counts the descriptors of a Linux process";
+#endif
   if (!std::filesystem::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc here";
   const std::size_t before = OpenFileCount();
   for (const char* file : {"bmpsuite/g/pal8.bmp", "bmpsuite/b/badplanes.bmp",
