@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "platform/win32/DibInfo.h"
 #include "platform/win32/Win32Text.h"
 
 namespace {
@@ -166,13 +167,7 @@ class GdiFont final : public PlatformFont {
     const int cell = Metrics_.Height();
     CanvasWidth_ = std::max(8, 4 * cell);
     CanvasHeight_ = std::max(8, 3 * cell);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = CanvasWidth_;
-    info.bmiHeader.biHeight = -CanvasHeight_;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownInfo(CanvasWidth_, CanvasHeight_);
     void* bits = nullptr;
     CanvasDc_ = CreateCompatibleDC(nullptr);
     Canvas_ = CreateDIBSection(CanvasDc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);

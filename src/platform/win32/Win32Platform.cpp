@@ -8,6 +8,7 @@
 #include "base/Exception.h"
 #include "base/Messages.h"
 #include "platform/CodePage.h"
+#include "platform/win32/DibInfo.h"
 #include "platform/win32/Win32Text.h"
 
 namespace {
@@ -113,17 +114,6 @@ unsigned ShiftState() {
 
 TPoint PointOf(LPARAM lParam) {
   return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-}
-
-BITMAPINFO TopDownInfo(int width, int height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  return info;
 }
 
 // Our pixels are 0x00RRGGBB, which is a 32-bit DIB's own order.
