@@ -12,10 +12,17 @@
 #include "base/FileName.h"
 #include "base/Format.h"
 #include "base/Messages.h"
+#include "base/ProcessContext.h"
 #include "platform/CodePage.h"
 
 namespace {
-TApplication* TheApplication = nullptr;
+struct ApplicationState {
+  TApplication* Instance = nullptr;
+};
+
+TApplication*& TheApplication() {
+  return ProcessContext::Current().Get<ApplicationState>().Instance;
+}
 
 Platform* CurrentPlatform() {
   return Platform::HasCurrent() ? &Platform::Current() : nullptr;
@@ -75,7 +82,7 @@ std::string AddFullStop(const std::string& text) {
 }
 
 TApplication::TApplication() : TComponent(nullptr) {
-  TheApplication = this;
+  TheApplication() = this;
   SetFormHost(this);
   if (Platform* platform = CurrentPlatform()) Title_ = InitialTitle(platform->ExecutablePath());
   std::span<const unsigned char> resource = MainIconResource();
@@ -92,11 +99,11 @@ TApplication::TApplication() : TComponent(nullptr) {
 TApplication::~TApplication() {
   Destroying();
   SetFormHost(nullptr);
-  if (TheApplication == this) TheApplication = nullptr;
+  if (TheApplication() == this) TheApplication() = nullptr;
 }
 
 TApplication* TApplication::Instance() {
-  return TheApplication;
+  return TheApplication();
 }
 
 std::string TApplication::AppTitle() const {

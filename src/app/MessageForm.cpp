@@ -4,13 +4,18 @@
 #include <optional>
 
 #include "base/MulDiv.h"
+#include "base/ProcessContext.h"
 
 namespace {
 constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
+struct MessageFormState {
+  std::optional<int> OkCaptionWidth;
+};
+
 // "OK" is measured on the first dialog of the process and reused after.
 int OkCaptionWidth(TCanvas& canvas) {
-  static std::optional<int> width;
+  std::optional<int>& width = ProcessContext::Current().Get<MessageFormState>().OkCaptionWidth;
   if (!width) {
     TRect r{0, 0, 0, 0};
     canvas.DrawTextEx("OK", r, DT_CALCRECT | DT_LEFT | DT_SINGLELINE);

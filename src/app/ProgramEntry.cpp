@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/Exception.h"
+#include "base/ProcessContext.h"
 
 namespace {
 std::unique_ptr<Platform> OpenPlatform(const std::function<std::unique_ptr<Platform>()>& open) {
@@ -35,11 +36,12 @@ int RunProgram(const std::function<std::unique_ptr<Platform>()>& openPlatform,
                const std::function<void(TApplication&)>& createMainForm) {
   std::unique_ptr<Platform> platform = OpenPlatform(openPlatform);
   if (!platform) return 1;
+  // What the run makes for the process ends with it, before the platform closes.
+  ProcessContext context;
   Platform::SetCurrent(platform.get());
   {
     TApplication application;
     RunGuarded(application, createMainForm);
   }
-  Platform::SetCurrent(nullptr);
   return 0;
 }

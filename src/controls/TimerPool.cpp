@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "base/Exception.h"
 #include "base/Messages.h"
+#include "base/ProcessContext.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -118,10 +119,6 @@ void TSkinTimerPool::SetPlatform(TSkinPlatformTimer* platform) {
 bool TSkinSystemTimer::Start(int intervalMs, std::function<void()> onTick) {
   if (!Platform::HasCurrent() || !Platform::Current().StartTimer(intervalMs)) return false;
   OnTick_ = std::move(onTick);
-  TApplication* application = TApplication::Instance();
-  if (application && !application->OnTimer) {
-    application->OnTimer = [] { SkinApplication().PlatformTimerTicked(); };
-  }
   return true;
 }
 
@@ -153,6 +150,9 @@ void TSkinApplication::SetPlatformTimer(std::unique_ptr<TSkinPlatformTimer> time
 }
 
 TSkinApplication& SkinApplication() {
-  static TSkinApplication instance;
-  return instance;
+  return ProcessContext::Current().Get<TSkinApplication>();
+}
+
+void DriveTimerPoolFrom(TApplication& application) {
+  application.OnTimer = [] { SkinApplication().PlatformTimerTicked(); };
 }

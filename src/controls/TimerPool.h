@@ -74,9 +74,8 @@ class TSkinTimerPool {
 };
 
 // The platform's one periodic timer, whose ticks arrive as timer events through the message
-// loop; the loop hands each of them to PlatformTimerTicked of the skin application (the
-// application object's OnTimer is pointed there when the timer first starts, unless it is
-// taken).
+// loop; the loop hands each of them to PlatformTimerTicked of the skin application once
+// DriveTimerPoolFrom has pointed the application's OnTimer there.
 class TSkinSystemTimer : public TSkinPlatformTimer {
  public:
   bool Start(int intervalMs, std::function<void()> onTick) override;
@@ -107,5 +106,9 @@ class TSkinApplication {
   TSkinTimerPool TimerPool_;
 };
 
-// The one instance of the process.
+// The instance of the current process context.
 TSkinApplication& SkinApplication();
+
+class TApplication;
+// Points the application's timer events at the timer pool (replacing its OnTimer).
+void DriveTimerPoolFrom(TApplication& application);

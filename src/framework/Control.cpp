@@ -1,24 +1,32 @@
 #include "framework/Control.h"
 
+#include "base/ProcessContext.h"
 #include "framework/WinControl.h"
 
 namespace {
-TControl* CaptureControl = nullptr;
-std::function<void(TControl*)> CaptureChangedHook;
+struct CaptureState {
+  TControl* Control = nullptr;
+  std::function<void(TControl*)> ChangedHook;
+};
+
+CaptureState& Capture() {
+  return ProcessContext::Current().Get<CaptureState>();
+}
 }  // namespace
 
 TControl* GetCaptureControl() {
-  return CaptureControl;
+  return Capture().Control;
 }
 
 void SetCaptureControl(TControl* control) {
-  if (CaptureControl == control) return;
-  CaptureControl = control;
-  if (CaptureChangedHook) CaptureChangedHook(control);
+  CaptureState& capture = Capture();
+  if (capture.Control == control) return;
+  capture.Control = control;
+  if (capture.ChangedHook) capture.ChangedHook(control);
 }
 
 void SetCaptureChangedHook(std::function<void(TControl*)> hook) {
-  CaptureChangedHook = std::move(hook);
+  Capture().ChangedHook = std::move(hook);
 }
 
 TShiftState KeysToShiftState(std::intptr_t keys) {
@@ -38,7 +46,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
 TControl::~TControl() {
   Destroying();
   Font_.OnChange = nullptr;
-  if (CaptureControl == this) SetCaptureControl(nullptr);
+  if (GetCaptureControl() == this) SetCaptureControl(nullptr);
   if (Parent_) Parent_->RemoveControl(this);
 }
 
@@ -219,13 +227,13 @@ void TControl::WndProc(TMessage& message) {
 }
 
 bool TControl::MouseCapture() const {
-  return CaptureControl == this;
+  return GetCaptureControl() == this;
 }
 
 void TControl::SetMouseCapture(bool value) {
   if (value) {
     SetCaptureControl(this);
-  } else if (CaptureControl == this) {
+  } else if (GetCaptureControl() == this) {
     SetCaptureControl(nullptr);
   }
 }

@@ -1,15 +1,26 @@
 #include "framework/Form.h"
 
 #include "base/Exception.h"
+#include "base/ProcessContext.h"
 
 #include <algorithm>
 
 namespace {
-TFormHost* Host = nullptr;
+struct ScreenState {
+  TFormHost* Host = nullptr;
+  std::vector<TForm*> Forms;
+};
+
+ScreenState& Screen() {
+  return ProcessContext::Current().Get<ScreenState>();
+}
 
 std::vector<TForm*>& FormList() {
-  static std::vector<TForm*> forms;
-  return forms;
+  return Screen().Forms;
+}
+
+TFormHost* Host() {
+  return Screen().Host;
 }
 
 Platform* CurrentPlatform() {
@@ -51,7 +62,7 @@ std::size_t MonitorOf(const std::vector<TRect>& monitors, const TRect& r) {
 }  // namespace
 
 void SetFormHost(TFormHost* host) {
-  Host = host;
+  Screen().Host = host;
 }
 
 TPoint ScreenCenterPosition(const TRect& screen, int outerWidth, int outerHeight) {
@@ -142,7 +153,7 @@ void TForm::RefreshIcon() {
   if (!Icon_.Empty()) {
     platform->SetIcon(Window_, IconToPixels(Icon_));
   } else {
-    platform->SetIcon(Window_, Host ? Host->DefaultIcon() : IconPixels{});
+    platform->SetIcon(Window_, Host() ? Host()->DefaultIcon() : IconPixels{});
   }
 }
 
@@ -252,12 +263,12 @@ void TForm::Close() {
   TComponentRef self(this);
   if (OnClose) OnClose(this, action);
   if (!self || action == caNone) return;
-  if (Host && Host->IsMainForm(this)) {
-    Host->MainFormClosed();
+  if (TFormHost* host = Host(); host && host->IsMainForm(this)) {
+    host->MainFormClosed();
   } else if (action == caHide) {
     Hide();
-  } else if (action == caMinimize && Host) {
-    Host->MinimizeRequested();
+  } else if (action == caMinimize && Host()) {
+    Host()->MinimizeRequested();
   }
 }
 
@@ -320,7 +331,7 @@ void TForm::HandleEvent(const Event& event) {
     case EventType::etActivate:
       return FocusFirstControl();
     case EventType::etMinimize:
-      if (Host && Host->IsMainForm(this)) Host->MinimizeRequested();
+      if (TFormHost* host = Host(); host && host->IsMainForm(this)) host->MinimizeRequested();
       return;
     default:
       return;

@@ -1,17 +1,23 @@
 #include "graphics/Font.h"
 
-#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
 #include "base/MulDiv.h"
+#include "base/ProcessContext.h"
 #include "base/Utf8.h"
 #include "platform/CodePage.h"
 
 namespace {
 
-std::atomic<int> ScreenPixelsPerInchSetting{96};
-std::atomic<bool> DoubleByteDefaultFontSetting{false};
+struct ScreenFontDefaults {
+  int PixelsPerInch = 96;
+  bool DoubleByte = false;
+};
+
+ScreenFontDefaults& Defaults() {
+  return ProcessContext::Current().Get<ScreenFontDefaults>();
+}
 
 constexpr char kDefaultFontName[] = "MS Sans Serif";
 // The Japanese proportional Gothic face, as Shift-JIS bytes.
@@ -41,16 +47,16 @@ void TGraphicsObject::Changed() {
 }
 
 int ScreenPixelsPerInch() {
-  return ScreenPixelsPerInchSetting.load();
+  return Defaults().PixelsPerInch;
 }
 void SetScreenPixelsPerInch(int pixelsPerInch) {
-  ScreenPixelsPerInchSetting = pixelsPerInch;
+  Defaults().PixelsPerInch = pixelsPerInch;
 }
 bool DoubleByteDefaultFont() {
-  return DoubleByteDefaultFontSetting.load();
+  return Defaults().DoubleByte;
 }
 void SetDoubleByteDefaultFont(bool enabled) {
-  DoubleByteDefaultFontSetting = enabled;
+  Defaults().DoubleByte = enabled;
 }
 void SetScreenFontDefaults(int pixelsPerInch) {
   SetScreenPixelsPerInch(pixelsPerInch);

@@ -7,6 +7,7 @@
 #include "base/Format.h"
 #include "base/Messages.h"
 #include "base/MulDiv.h"
+#include "controls/TimerPool.h"
 #include "graphics/Canvas.h"
 #include "graphics/Font.h"
 #include "imaging/Icon.h"
@@ -205,6 +206,8 @@ void TForm1::Launch(const std::string& file, const std::string& parameters) {
 TForm1* CreateMainForm(TApplication& application) {
   // Point sizes in the menu become pixels at the screen's density.
   SetScreenFontDefaults(Platform::Current().PixelsPerInch());
+  // The buttons' hover watch runs on the timer pool.
+  DriveTimerPoolFrom(application);
   return application.CreateForm<TForm1>();
 }
 

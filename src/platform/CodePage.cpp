@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/ProcessContext.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -47,8 +48,14 @@ constexpr std::array<LanguageCodePage, 30> LanguageTable{{
     {"lv", 1257}, {"lt", 1257}, {"vi", 1258}, {"th", 874},  {"ja", 932},  {"ko", 949},
 }};
 
-int PinnedSystemCodePage = 0;
-bool Utf8Text = false;
+struct TextState {
+  int PinnedSystemCodePage = 0;
+  bool Utf8 = false;
+};
+
+TextState& Text() {
+  return ProcessContext::Current().Get<TextState>();
+}
 
 }  // namespace
 
@@ -85,26 +92,26 @@ int CodePageOfLocale(std::string_view locale) {
 }
 
 int SystemCodePage() {
-  if (PinnedSystemCodePage) return PinnedSystemCodePage;
+  if (const int pinned = Text().PinnedSystemCodePage) return pinned;
   return Platform::HasCurrent() ? Platform::Current().AnsiCodePage() : 1252;
 }
 
 void SetSystemCodePage(int codePage) {
-  PinnedSystemCodePage = codePage;
+  Text().PinnedSystemCodePage = codePage;
 }
 
 void SetTextIsUtf8(bool on) {
-  Utf8Text = on;
+  Text().Utf8 = on;
 }
 bool TextIsUtf8() {
-  return Utf8Text;
+  return Text().Utf8;
 }
 int TextCodePage() {
-  return Utf8Text ? CP_UTF8 : SystemCodePage();
+  return TextIsUtf8() ? CP_UTF8 : SystemCodePage();
 }
 bool IsTextLeadByte(unsigned char byte) {
   return Platform::HasCurrent() && Platform::Current().IsLeadByte(byte, TextCodePage());
 }
 int FontTextCodePage(std::uint8_t charset) {
-  return Utf8Text ? CP_UTF8 : CodePageOfCharset(charset);
+  return TextIsUtf8() ? CP_UTF8 : CodePageOfCharset(charset);
 }

@@ -2,21 +2,30 @@
 
 #include <cassert>
 
+#include "base/ProcessContext.h"
+
 namespace {
-Platform* CurrentPlatform = nullptr;
+struct PlatformState {
+  Platform* Current = nullptr;
+};
+
+Platform*& CurrentPlatform() {
+  return ProcessContext::Current().Get<PlatformState>().Current;
 }
+}  // namespace
 
 Platform& Platform::Current() {
-  assert(CurrentPlatform && "no platform set");
-  return *CurrentPlatform;
+  Platform* current = CurrentPlatform();
+  assert(current && "no platform set");
+  return *current;
 }
 
 bool Platform::HasCurrent() {
-  return CurrentPlatform != nullptr;
+  return CurrentPlatform() != nullptr;
 }
 
 void Platform::SetCurrent(Platform* platform) {
-  CurrentPlatform = platform;
+  CurrentPlatform() = platform;
 }
 
 TRect Platform::ScreenBounds() const {

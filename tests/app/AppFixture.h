@@ -10,6 +10,7 @@
 #include "app/MessageForm.h"
 #include "platform/CodePage.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "support/ScopedProcess.h"
 
 // A windowless control that logs the notifications and mouse messages it gets.
 class TProbeControl : public TGraphicControl {
@@ -58,13 +59,7 @@ class AppTest : public ::testing::Test {
  protected:
   AppTest() {
     SetSystemCodePage(1252);
-    Platform::SetCurrent(&Headless);
     App = std::make_unique<TApplication>();
-  }
-  ~AppTest() override {
-    App.reset();
-    Platform::SetCurrent(nullptr);
-    SetSystemCodePage(0);
   }
 
   // The topmost message dialog that is showing.
@@ -78,5 +73,6 @@ class AppTest : public ::testing::Test {
   }
 
   HeadlessPlatform Headless;
+  ScopedProcess Process{Headless};
   std::unique_ptr<TApplication> App;
 };

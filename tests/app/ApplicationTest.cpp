@@ -4,6 +4,7 @@
 
 #include "AppFixture.h"
 #include "base/Messages.h"
+#include "support/ScopedProcess.h"
 
 TEST(InitialTitle, FromTheExecutableName) {
   struct Case {
@@ -20,10 +21,9 @@ TEST(InitialTitle, FromTheExecutableName) {
       {"/media/disc/.hidden", ""},
   };
   HeadlessPlatform platform;
-  CurrentPlatformScope current(platform);
+  ScopedProcess process(platform);
   SetSystemCodePage(1252);
   for (const Case& c : cases) EXPECT_EQ(InitialTitle(c.path), c.title) << c.path;
-  SetSystemCodePage(0);
 }
 
 // The name is read in the code page the system's paths are in (the text code page on
@@ -43,12 +43,11 @@ TEST(InitialTitle, ReadsTheNameAsTheSystemWritesPaths) {
 #endif
   };
   HeadlessPlatform platform;
-  CurrentPlatformScope current(platform);
+  ScopedProcess process(platform);
   for (const Case& c : cases) {
     SetSystemCodePage(c.SystemCodePage);
     EXPECT_EQ(InitialTitle(c.Path), c.Title) << c.Path;
   }
-  SetSystemCodePage(0);
 }
 
 TEST(ErrorText, FullStopIsAddedAfterAnyByteAboveTheFullStop) {

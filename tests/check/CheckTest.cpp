@@ -9,6 +9,7 @@
 
 #include "check/MenuCheck.h"
 #include "platform/CodePage.h"
+#include "support/ScopedProcess.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -104,9 +105,9 @@ void ExpectFinding(const CheckRow& row) {
 }
 
 void ExpectFindings(const std::vector<CheckRow>& rows) {
+  ScopedProcess process;
   SetSystemCodePage(1252);
   for (const CheckRow& row : rows) ExpectFinding(row);
-  SetSystemCodePage(0);
 }
 
 constexpr TSeverity E = TSeverity::Error;

@@ -9,6 +9,7 @@
 #include "controls/TestPictures.h"
 #include "controls/TimerPool.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "support/ScopedProcess.h"
 
 // A window holding a background panel over its whole client area, the panel showing the
 // picture of a one-item bitmap list, on the headless platform with its virtual clock.
@@ -18,8 +19,6 @@ class TPanelWindowTest : public ::testing::Test {
   static constexpr int WindowHeight = 100;
 
   void SetUp() override {
-    Current = std::make_unique<CurrentPlatformScope>(Machine);
-    SkinApplication().SetPlatformTimer(std::make_unique<TSkinSystemTimer>());
     Window = std::make_unique<TCustomControl>(nullptr);
     Window->SetBounds(0, 0, WindowWidth, WindowHeight);
     List = new TSkinBitmapList(Window.get());
@@ -29,11 +28,7 @@ class TPanelWindowTest : public ::testing::Test {
     Panel->SetImageList(List);
   }
 
-  void TearDown() override {
-    Window.reset();
-    SkinApplication().SetPlatformTimer(std::make_unique<TSkinSystemTimer>());
-    Current.reset();
-  }
+  void TearDown() override { Window.reset(); }
 
   // Loads the picture into a new item first, then adds it, as the main window does.
   void AddPicture(const Surface& picture) {
@@ -57,7 +52,7 @@ class TPanelWindowTest : public ::testing::Test {
   }
 
   HeadlessPlatform Machine;
-  std::unique_ptr<CurrentPlatformScope> Current;
+  ScopedProcess Process{Machine};
   std::unique_ptr<TCustomControl> Window;
   TSkinBitmapList* List = nullptr;
   TSkinBackPanel* Panel = nullptr;

@@ -2,8 +2,11 @@
 
 #include <stdexcept>
 
+#include "app/Application.h"
 #include "base/Exception.h"
 #include "controls/TimerPool.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "support/ScopedProcess.h"
 
 namespace {
 
@@ -177,4 +180,25 @@ TEST(TimerPool, WithoutAnErrorHandlerTheErrorLeavesTheTick) {
   EXPECT_THROW(timer.Tick(), std::runtime_error);
   EXPECT_THROW(timer.Tick(), std::runtime_error);  // the next tick is not taken for re-entry
   EXPECT_EQ(runs, 2);
+}
+
+// The platform's timer events reach the pool only through the application's OnTimer, and
+// only where the program points it there: a pool starting its timer leaves it alone.
+TEST(SkinApplication, TimerEventsReachThePoolOnceTheApplicationIsPointedThere) {
+  HeadlessPlatform machine;
+  ScopedProcess process(machine);
+  TApplication application;
+  int runs = 0;
+  AddItem(SkinApplication().TimerPool(), 50, [&] { ++runs; });
+  EXPECT_FALSE(application.OnTimer);
+
+  const auto tickFor = [&](std::uint64_t ms) {
+    machine.AdvanceClock(ms);
+    application.ProcessMessages();
+  };
+  tickFor(100);
+  EXPECT_EQ(runs, 0);
+  DriveTimerPoolFrom(application);
+  tickFor(100);
+  EXPECT_GT(runs, 0);
 }

@@ -3,6 +3,7 @@
 #include "graphics/Canvas.h"
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
+#include "support/ScopedProcess.h"
 
 // The test run pins its fonts (tests/fonts/fonts.conf): "MS Sans Serif" is Liberation Sans,
 // "Times New Roman" Liberation Serif, so these numbers hold on every machine.
@@ -100,9 +101,9 @@ TEST(CanvasText, CharsetDecodesTheBytes) {
   UseCaptionFont(canvas);
   const std::string privet = "\xCF\xF0\xE8\xE2\xE5\xF2";  // cp1251
   EXPECT_EQ(canvas.TextWidth(privet), 64);
+  ScopedProcess process;
   SetTextIsUtf8(true);
   EXPECT_EQ(canvas.TextWidth("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"), 64);
-  SetTextIsUtf8(false);
 }
 
 TEST(CanvasText, DrawsInsideTheRectangleAtTheBaseline) {

@@ -5,6 +5,7 @@
 
 #include "graphics/Font.h"
 #include "platform/CodePage.h"
+#include "support/ScopedProcess.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ TEST(Font, StartUpDefaultsFollowTheSystemCodePage) {
                {1251, "MS Sans Serif", -13, 1},
                {936, "MS Sans Serif", -13, 1},
                {1252, "MS Sans Serif", -13, 1}};
+  ScopedProcess process;
   for (const TCase& c : cases) {
     SetSystemCodePage(c.CodePage);
     SetScreenFontDefaults(120);
@@ -99,7 +101,6 @@ TEST(Font, StartUpDefaultsFollowTheSystemCodePage) {
     EXPECT_EQ(font.Height(), c.Height) << c.CodePage;
     EXPECT_EQ(font.Charset(), c.Charset) << c.CodePage;
   }
-  SetSystemCodePage(0);
 }
 
 TEST(Font, SizeAndHeightConvertThroughPixelsPerInchRoundingHalvesAwayFromZero) {
@@ -170,9 +171,11 @@ TEST(Font, NamesOfUtf8TextAreCutAtThirtyOneUtf16Units) {
   EXPECT_EQ(font.Name(), std::string(30, 'a'));
   font.SetName(cyrillic, false);
   EXPECT_EQ(font.Name(), cyrillic.substr(0, 31));
-  SetTextIsUtf8(true);  // what the launcher sets for a Unicode menu
-  font.SetName(cyrillic);
-  SetTextIsUtf8(false);
+  {
+    ScopedProcess process;
+    SetTextIsUtf8(true);  // what the launcher sets for a Unicode menu
+    font.SetName(cyrillic);
+  }
   EXPECT_EQ(font.Name(), cyrillic.substr(0, 62));
 }
 

@@ -17,6 +17,7 @@
 #include "platform/CodePage.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "profile/Paths.h"
+#include "support/ScopedProcess.h"
 #include "support/SolidBitmap.h"
 #include "support/TempDir.h"
 
@@ -47,16 +48,12 @@ class MainFormTest : public ::testing::Test {
     platform.SetDefaultFrame(kFrame, kFrame);
     platform.SetCursorPos(TPoint{-1000, -1000});
     platform.SetExecutablePath((dir.Path() / "autorun").string());
-    Platform::SetCurrent(&platform);
     SetScreenPixelsPerInch(96);
     dir.Write("back.bmp", SolidBitmap(640, 480, 0x336699));
     startDir = std::filesystem::current_path();
   }
   void TearDown() override {
     application.reset();
-    Platform::SetCurrent(nullptr);
-    SetTextIsUtf8(false);
-    SetSystemCodePage(0);
     std::filesystem::current_path(startDir);
   }
 
@@ -85,6 +82,7 @@ class MainFormTest : public ::testing::Test {
 
   TempDir dir;
   HeadlessPlatform platform;
+  ScopedProcess process{platform};
   std::unique_ptr<TApplication> application;
   std::filesystem::path startDir;
 };

@@ -4,6 +4,7 @@
 #include "platform/posix/CodePageConversion.h"
 #include "support/CaseRows.h"
 #include "support/LeadByteRows.h"
+#include "support/ScopedProcess.h"
 
 TEST(CodePage, CharsetsNameTheirCodePages) {
   struct Row {
@@ -15,11 +16,11 @@ TEST(CodePage, CharsetsNameTheirCodePages) {
                       {163, 1258}, {177, 1255},    {178, 1256}, {186, 1257}, {204, 1251},
                       {222, 874},  {238, 1250},    {255, 437}};
   for (const Row& row : rows) EXPECT_EQ(CodePageOfCharset(row.charset), row.codePage);
+  ScopedProcess process;
   SetSystemCodePage(1251);
   EXPECT_EQ(CodePageOfCharset(1), 1251);
   EXPECT_EQ(CodePageOfCharset(99), 1251);
   EXPECT_EQ(LanguageOfCharset(1), "ru");
-  SetSystemCodePage(0);
 }
 
 TEST(CodePage, SystemCodePageFollowsTheLocaleLanguage) {
@@ -68,12 +69,11 @@ TEST(CodePage, SymbolBytesMapToTheSymbolFontRange) {
 }
 
 TEST(CodePage, Utf8SwitchChangesTheTextCodePage) {
+  ScopedProcess process;
   SetSystemCodePage(1250);
   EXPECT_EQ(TextCodePage(), 1250);
   SetTextIsUtf8(true);
   EXPECT_EQ(TextCodePage(), CP_UTF8);
-  SetTextIsUtf8(false);
-  SetSystemCodePage(0);
 }
 
 TEST(CodePage, EncodesBackAndMarksWhatTheCodePageCannotHold) {

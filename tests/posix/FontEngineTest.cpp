@@ -7,6 +7,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/posix/FontEngine.h"
+#include "support/ScopedProcess.h"
 
 // Fonts are pinned by the test run's fontconfig file: "MS Sans Serif" and the default face
 // are Liberation Sans, "Times New Roman" Liberation Serif.
@@ -118,13 +119,12 @@ TEST(FontEngine, AFaceNameInTheSystemCodePageSelectsItsFace) {
     const char* face;
   };
   const Row rows[] = {{936, false, "\xCB\xCE\xCC\xE5"}, {1252, true, "\xE5\xAE\x8B\xE4\xBD\x93"}};
+  ScopedProcess process;
   for (const Row& row : rows) {
     SetSystemCodePage(row.systemCodePage);
     SetTextIsUtf8(row.utf8Text);
     EXPECT_EQ(widths(*CreateFreeTypeFont(Describe(row.face, -19))), serif) << row.face;
   }
-  SetTextIsUtf8(false);
-  SetSystemCodePage(0);
 }
 
 TEST(FontEngine, MissingGlyphsComeFromAFaceThatHasThem) {

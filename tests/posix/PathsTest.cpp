@@ -6,6 +6,7 @@
 #include "ShellFixture.h"
 #include "platform/CodePage.h"
 #include "platform/posix/Paths.h"
+#include "support/ScopedProcess.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ TEST_F(ResolvePathTest, EightBitNamesAreTriedInUtf8AndEveryLetterFolds) {
       {1251, "\xD1\x84\xD0\xBE\xD0\xBD\\"},  // фон already in UTF-8
       {1251, "\xD0\xA4\xD0\x9E\xD0\x9D\\"},  // ФОН in UTF-8
   };
+  ScopedProcess process;
   for (const Row& row : rows) {
     SetSystemCodePage(row.codePage);
     EXPECT_EQ(ResolvePath(root + "/" + row.asked + "\xC3\xA4rger.bmp"),
@@ -92,7 +94,6 @@ TEST_F(ResolvePathTest, EightBitNamesAreTriedInUtf8AndEveryLetterFolds) {
   Dir.Write("\xFF.txt", "");
   EXPECT_EQ(ResolvePath(root + "/\xFF.TXT"), root + "/\xFF.txt");
   EXPECT_EQ(ResolvePath(root + "/\xFE.txt"), root + "/\xFE.txt");
-  SetSystemCodePage(0);
 }
 
 TEST_F(ResolvePathTest, ResolvesRelativePathsFromTheCurrentDirectory) {

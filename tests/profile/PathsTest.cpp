@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "profile/Paths.h"
+#include "support/ScopedProcess.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ TEST(Paths, SystemRulesKeepDoubleByteCharactersOfTheTextCodePageWhole) {
       {1252, false, "D:\\\x83\\", "D:\\\x83\x5C"},
       {932, true, "D:\\\x83\\", "D:\\\x83\x5C"},
   };
+  ScopedProcess process;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.SystemCodePage << (c.Utf8 ? " UTF-8" : ""));
     SetSystemCodePage(c.SystemCodePage);
@@ -77,8 +79,6 @@ TEST(Paths, SystemRulesKeepDoubleByteCharactersOfTheTextCodePageWhole) {
     EXPECT_EQ(ExtractFilePath("D:\\\x83\x5C.sfa"), c.Directory);
     EXPECT_EQ(NormalDir("D:\\\x83\x5C"), c.Normal);
   }
-  SetTextIsUtf8(false);
-  SetSystemCodePage(0);
 }
 #endif
 
