@@ -78,10 +78,13 @@ struct DisplayCloser {
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
-// A busy server may refuse a connection for a moment (EAGAIN); a few tries get through.
+// A busy server may refuse a connection for a moment (EAGAIN) or drop it during the greeting
+// (ECONNRESET); a few tries get through.
 DisplayPtr OpenDisplay() {
+  errno = 0;
   DisplayPtr display(XOpenDisplay(nullptr));
-  for (int attempt = 0; !display && errno == EAGAIN && attempt < 20; ++attempt) {
+  for (int attempt = 0; !display && (errno == EAGAIN || errno == ECONNRESET) && attempt < 40;
+       ++attempt) {
     usleep(5000);
     display.reset(XOpenDisplay(nullptr));
   }

@@ -80,11 +80,14 @@ std::string TakeStartupId() {
 
 // A busy local server's queue of connections refuses a new one for a moment (EAGAIN), which
 // Xlib does not retry; a few tries a few milliseconds apart get through.
+// A busy server refuses a connection for a moment (EAGAIN: its queue of new connections is
+// full) or drops it during the greeting (ECONNRESET); measured under load, one try in ten
+// fails that way and the next one gets through.
 Display* OpenDisplay() {
   for (int attempt = 0;; ++attempt) {
     errno = 0;
     if (Display* display = XOpenDisplay(nullptr)) return display;
-    if (errno != EAGAIN || attempt == 20) return nullptr;
+    if ((errno != EAGAIN && errno != ECONNRESET) || attempt == 40) return nullptr;
     usleep(5000);
   }
 }
