@@ -28,19 +28,6 @@ Platform* CurrentPlatform() {
   return Platform::HasCurrent() ? &Platform::Current() : nullptr;
 }
 
-char32_t LowerCase(char32_t c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
-  if (c >= 0x410 && c <= 0x42F) return c + 0x20;
-  if (c >= 0x400 && c <= 0x40F) return c + 0x50;
-  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 0x20;
-  if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x138 && c != 0x149 && c != 0x17F) {
-    bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-    if (oddUpper ? (c % 2 == 1) : (c % 2 == 0)) return c + 1;
-  }
-  if (c == 0x178) return 0xFF;
-  return c;
-}
-
 // An 8-bit text cut to at most max bytes, never inside a UTF-8 character.
 std::string CutText(const std::string& text, std::size_t max) {
   if (text.size() <= max) return text;
@@ -72,7 +59,7 @@ std::string InitialTitle(const std::string& executablePath) {
   if (dot != std::string::npos) name = name.substr(0, dot);
   const Platform& platform = Platform::Current();
   std::u32string chars = platform.DecodeText(name, platform.PathCodePage());
-  for (std::size_t i = 1; i < chars.size(); ++i) chars[i] = LowerCase(chars[i]);
+  for (std::size_t i = 1; i < chars.size(); ++i) chars[i] = platform.LowerCharacter(chars[i]);
   return platform.EncodeText(chars, TextCodePage());
 }
 
@@ -242,18 +229,42 @@ void TApplication::HandleLoopError() {
   }
 }
 
-TModalResult TApplication::ShowModal(TForm& form) {
+// What a modal window changes around itself: the capture released, the other visible forms
+// disabled and the active window remembered.
+struct TApplication::TModalSurroundings {
+  WindowId PreviousActive = NoWindow;
+  std::vector<TComponentRef> Disabled;
+};
+
+TApplication::TModalSurroundings TApplication::EnterModal(const TForm* modal) {
   Platform& platform = Platform::Current();
   SetCaptureControl(nullptr);
   platform.ReleaseCapture();
-  WindowId previousActive = platform.ActiveWindow();
-  std::vector<TComponentRef> disabled;
+  TModalSurroundings surroundings{platform.ActiveWindow(), {}};
   for (TForm* other : TForm::Forms()) {
-    if (other == &form || !other->Visible() || !other->Enabled()) continue;
+    if (other == modal || !other->Visible() || !other->Enabled()) continue;
     other->SetEnabled(false);
-    disabled.emplace_back(other);
+    surroundings.Disabled.emplace_back(other);
   }
-  if (MainForm_ && MainForm_ != &form) platform.SetOwner(form.Handle(), MainForm_->Handle());
+  return surroundings;
+}
+
+// The forms a destroyed one left are skipped; the window active before comes back only when
+// asked (a modal window that lost the activation leaves it where the user put it).
+void TApplication::LeaveModal(TModalSurroundings& surroundings, bool reactivate) {
+  for (TComponentRef& ref : surroundings.Disabled) {
+    if (auto* other = static_cast<TForm*>(ref.Get())) other->SetEnabled(true);
+  }
+  if (reactivate && TForm::FromHandle(surroundings.PreviousActive)) {
+    Platform::Current().Activate(surroundings.PreviousActive);
+  }
+}
+
+// Until the form has a result, is destroyed, or the application ends (which cancels it).
+TModalResult TApplication::RunModal(TForm& form) {
+  if (MainForm_ && MainForm_ != &form) {
+    Platform::Current().SetOwner(form.Handle(), MainForm_->Handle());
+  }
   form.SetModalResult(mrNone);
   form.SetModal(true);
   form.Show();
@@ -263,16 +274,18 @@ TModalResult TApplication::ShowModal(TForm& form) {
     HandleMessage();
     if (Terminated_ && self) form.SetModalResult(mrCancel);
   }
-  bool wasActive = self && platform.ActiveWindow() == form.Handle();
-  TModalResult result = self ? form.ModalResult() : mrCancel;
-  if (self) {
-    form.SetModal(false);
-    form.Hide();
-  }
-  for (TComponentRef& ref : disabled) {
-    if (auto* other = static_cast<TForm*>(ref.Get())) other->SetEnabled(true);
-  }
-  if (wasActive && TForm::FromHandle(previousActive)) platform.Activate(previousActive);
+  if (!self) return mrCancel;
+  form.SetModal(false);
+  return form.ModalResult();
+}
+
+TModalResult TApplication::ShowModal(TForm& form) {
+  TModalSurroundings surroundings = EnterModal(&form);
+  TComponentRef self(&form);
+  const TModalResult result = RunModal(form);
+  const bool wasActive = self && Platform::Current().ActiveWindow() == form.Handle();
+  if (self) form.Hide();
+  LeaveModal(surroundings, wasActive);
   return result;
 }
 
@@ -289,21 +302,9 @@ void TApplication::ShowErrorReport(const Exception& error) {
 // The system's own box, modal to the program's windows; the forms disabled around it as
 // around a notice, and the active one active again after.
 void TApplication::ShowStandardErrorBox(const std::string& caption, const std::string& text) {
-  Platform& platform = Platform::Current();
-  SetCaptureControl(nullptr);
-  platform.ReleaseCapture();
-  const WindowId previousActive = platform.ActiveWindow();
-  std::vector<TComponentRef> disabled;
-  for (TForm* other : TForm::Forms()) {
-    if (!other->Visible() || !other->Enabled()) continue;
-    other->SetEnabled(false);
-    disabled.emplace_back(other);
-  }
-  platform.ShowErrorBox(MainForm_ ? MainForm_->Handle() : NoWindow, caption, text);
-  for (TComponentRef& ref : disabled) {
-    if (auto* other = static_cast<TForm*>(ref.Get())) other->SetEnabled(true);
-  }
-  if (TForm::FromHandle(previousActive)) platform.Activate(previousActive);
+  TModalSurroundings surroundings = EnterModal(nullptr);
+  Platform::Current().ShowErrorBox(MainForm_ ? MainForm_->Handle() : NoWindow, caption, text);
+  LeaveModal(surroundings, true);
 }
 
 // Standard error gets the text too: the usual place for a program's error on POSIX, and the

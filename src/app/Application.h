@@ -85,6 +85,11 @@ class TApplication : public TComponent, public TFormHost {
   // Our own error box: the text, a stop icon, one OK button.
   void ShowErrorBox(const std::string& caption, const std::string& text);
   void ShowStandardErrorBox(const std::string& caption, const std::string& text);
+  // A modal window in three steps: the others disabled, its own loop, the others back.
+  struct TModalSurroundings;
+  TModalSurroundings EnterModal(const TForm* modal);
+  TModalResult RunModal(TForm& form);
+  void LeaveModal(TModalSurroundings& surroundings, bool reactivate);
 
   std::string Title_;
   mutable TIcon AppIcon_;

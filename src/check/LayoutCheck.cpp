@@ -132,8 +132,7 @@ class TLayoutChecker {
     const char32_t key = AcceleratorKey(entry);
     if (!key) return;
     const Platform& platform = Platform::Current();
-    const auto [first, added] =
-        Accelerators_.try_emplace(platform.UpperCharacter(key), place.Number);
+    const auto [first, added] = Accelerators_.try_emplace(UpperCharacter(key), place.Number);
     if (added) return;
     const std::string section = EntrySection(place.Number);
     const TProfileLine* text = Context_.KeyLine(section, "ButtonText");

@@ -39,10 +39,6 @@ TPoint CursorPos() {
   return Platform::HasCurrent() ? Platform::Current().CursorPos() : TPoint{-1, -1};
 }
 
-char32_t UpperCharacter(char32_t c) {
-  return Platform::Current().UpperCharacter(c);
-}
-
 }  // namespace
 
 char32_t AcceleratorOf(const std::string& caption, int codePage) {

@@ -33,6 +33,7 @@ class HostedPlatform : public Platform {
   }
   int AnsiCodePage() const override { return Host_->AnsiCodePage(); }
   char32_t UpperCharacter(char32_t c) const override { return Host_->UpperCharacter(c); }
+  char32_t LowerCharacter(char32_t c) const override { return Host_->LowerCharacter(c); }
   bool IsLeadByte(unsigned char byte, int codePage) const override {
     return Host_->IsLeadByte(byte, codePage);
   }

@@ -109,6 +109,12 @@ bool TextIsUtf8() {
 int TextCodePage() {
   return TextIsUtf8() ? CP_UTF8 : SystemCodePage();
 }
+char32_t UpperCharacter(char32_t c) {
+  return Platform::HasCurrent() ? Platform::Current().UpperCharacter(c) : c;
+}
+char32_t LowerCharacter(char32_t c) {
+  return Platform::HasCurrent() ? Platform::Current().LowerCharacter(c) : c;
+}
 bool IsTextLeadByte(unsigned char byte) {
   return Platform::HasCurrent() && Platform::Current().IsLeadByte(byte, TextCodePage());
 }

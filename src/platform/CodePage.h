@@ -35,5 +35,10 @@ bool IsTextLeadByte(unsigned char byte);
 // What a font's text is in: UTF-8 while TextIsUtf8, else its character set's code page.
 int FontTextCodePage(std::uint8_t charset);
 
+// The capital or small form of a letter of any script, by the current platform's tables;
+// any other character, and every character while no platform is current, is its own.
+char32_t UpperCharacter(char32_t c);
+char32_t LowerCharacter(char32_t c);
+
 // The language hint for choosing a face that has a character set's glyphs ("ru", "ja", ...).
 std::string LanguageOfCharset(std::uint8_t charset);

@@ -30,6 +30,8 @@ class HostServices {
   // The capital of a letter of any script ("ф" gives "Ф", "ä" gives "Ä"); any other character
   // is its own.
   virtual char32_t UpperCharacter(char32_t c) const = 0;
+  // The small form of a letter of any script; any other character is its own.
+  virtual char32_t LowerCharacter(char32_t c) const = 0;
   // Whether byte starts a double-byte character in the code page, by the system's own table;
   // never in UTF-8 or a single-byte code page.
   virtual bool IsLeadByte(unsigned char byte, int codePage) const = 0;

@@ -90,8 +90,11 @@ TEST(CodePage, LeadBytesOfDoubleByteCodePages) {
   }
 }
 
-TEST(CodePage, UpperCharacterFoldsEveryScriptWhateverTheLocale) {
-  for (const CaseRow& row : kCaseRows)
-    EXPECT_EQ(UpperCharacter(row.Character), row.Upper)
+TEST(CodePage, CaseChangesInEveryScriptWhateverTheLocale) {
+  for (const CaseRow& row : CaseRows) {
+    EXPECT_EQ(UnicodeUpper(row.Character), row.Upper)
         << "U+" << std::hex << static_cast<std::uint32_t>(row.Character);
+    EXPECT_EQ(UnicodeLower(row.Character), row.Lower)
+        << "U+" << std::hex << static_cast<std::uint32_t>(row.Character);
+  }
 }

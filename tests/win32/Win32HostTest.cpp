@@ -91,10 +91,12 @@ TEST(Win32Host, LeadBytesAreTheSystemsTable) {
   }
 }
 
-TEST(Win32Host, UpperCharacterFoldsEveryScript) {
+TEST(Win32Host, CaseChangesInEveryScript) {
   Win32Host host;
-  for (const CaseRow& row : kCaseRows) {
+  for (const CaseRow& row : CaseRows) {
     EXPECT_EQ(host.UpperCharacter(row.Character), row.Upper)
+        << "U+" << std::hex << static_cast<std::uint32_t>(row.Character);
+    EXPECT_EQ(host.LowerCharacter(row.Character), row.Lower)
         << "U+" << std::hex << static_cast<std::uint32_t>(row.Character);
   }
 }

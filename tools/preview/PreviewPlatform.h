@@ -97,6 +97,7 @@ class PreviewPlatform final : public Platform {
   }
   int AnsiCodePage() const override { return Inner_.AnsiCodePage(); }
   char32_t UpperCharacter(char32_t c) const override { return Inner_.UpperCharacter(c); }
+  char32_t LowerCharacter(char32_t c) const override { return Inner_.LowerCharacter(c); }
   bool IsLeadByte(unsigned char byte, int codePage) const override {
     return Inner_.IsLeadByte(byte, codePage);
   }

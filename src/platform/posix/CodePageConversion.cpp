@@ -103,13 +103,25 @@ int LocaleCodePage() {
   return fromLocale;
 }
 
+namespace {
 // The C library's Unicode locale holds the case pairs of every script, whatever the
 // process's own locale is; without it only ASCII letters fold.
-char32_t UpperCharacter(char32_t c) {
+locale_t UnicodeLocale() {
   static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  return unicode;
+}
+}  // namespace
+
+char32_t UnicodeUpper(char32_t c) {
   if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
-  if (c < 0x80 || !unicode) return c;
-  return static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), unicode));
+  if (c < 0x80 || !UnicodeLocale()) return c;
+  return static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), UnicodeLocale()));
+}
+
+char32_t UnicodeLower(char32_t c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 'a';
+  if (c < 0x80 || !UnicodeLocale()) return c;
+  return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), UnicodeLocale()));
 }
 
 bool IsLeadByte(unsigned char byte, int codePage) {

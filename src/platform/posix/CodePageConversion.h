@@ -14,8 +14,9 @@ std::string EncodeText(std::u32string_view text, int codePage);
 // The code page of the locale in LC_ALL, LC_CTYPE or LANG, read once.
 int LocaleCodePage();
 
-// The capital of a letter of any script; any other character is its own.
-char32_t UpperCharacter(char32_t c);
+// The capital or small form of a letter of any script; any other character is its own.
+char32_t UnicodeUpper(char32_t c);
+char32_t UnicodeLower(char32_t c);
 
 // Whether byte alone is the unfinished start of a character of a double-byte code page.
 bool IsLeadByte(unsigned char byte, int codePage);

@@ -89,7 +89,7 @@ std::u32string CaseKey(std::string_view name) {
       key += static_cast<char32_t>(0x110000 + static_cast<unsigned char>(name[i++]));
       continue;
     }
-    key += UpperCharacter(DecodeUtf8Sequence(name.substr(i, length)));
+    key += UnicodeUpper(DecodeUtf8Sequence(name.substr(i, length)));
     i += length;
   }
   return key;

@@ -29,7 +29,11 @@ int PosixHost::AnsiCodePage() const {
 }
 
 char32_t PosixHost::UpperCharacter(char32_t c) const {
-  return ::UpperCharacter(c);
+  return UnicodeUpper(c);
+}
+
+char32_t PosixHost::LowerCharacter(char32_t c) const {
+  return UnicodeLower(c);
 }
 
 bool PosixHost::IsLeadByte(unsigned char byte, int codePage) const {

@@ -14,6 +14,7 @@ class PosixHost final : public HostServices {
   std::string EncodeText(std::u32string_view text, int codePage) const override;
   int AnsiCodePage() const override;
   char32_t UpperCharacter(char32_t c) const override;
+  char32_t LowerCharacter(char32_t c) const override;
   bool IsLeadByte(unsigned char byte, int codePage) const override;
   std::optional<FileStatus> QueryFileStatus(const std::string& path) const override;
   std::string ResolvePath(std::string_view path) const override;

@@ -49,12 +49,22 @@ int Win32Host::AnsiCodePage() const {
   return static_cast<int>(GetACP());
 }
 
+namespace {
 // One character goes in the pointer's low word; the system's table folds every script.
-char32_t Win32Host::UpperCharacter(char32_t c) const {
+char32_t ChangeCase(char32_t c, LPWSTR (*WINAPI change)(LPWSTR)) {
   if (c == 0 || c > 0xFFFF) return c;
-  const auto upper = reinterpret_cast<std::uintptr_t>(
-      CharUpperW(reinterpret_cast<LPWSTR>(static_cast<std::uintptr_t>(c))));
-  return static_cast<char32_t>(upper & 0xFFFF);
+  const auto changed = reinterpret_cast<std::uintptr_t>(
+      change(reinterpret_cast<LPWSTR>(static_cast<std::uintptr_t>(c))));
+  return static_cast<char32_t>(changed & 0xFFFF);
+}
+}  // namespace
+
+char32_t Win32Host::UpperCharacter(char32_t c) const {
+  return ChangeCase(c, CharUpperW);
+}
+
+char32_t Win32Host::LowerCharacter(char32_t c) const {
+  return ChangeCase(c, CharLowerW);
 }
 
 bool Win32Host::IsLeadByte(unsigned char byte, int codePage) const {
