@@ -5,7 +5,7 @@
 #include "platform/posix/CodePageConversion.h"
 #include "platform/posix/FileStatus.h"
 #include "platform/posix/FontEngine.h"
-#include "platform/posix/Paths.h"
+#include "platform/posix/PathResolution.h"
 #include "platform/posix/ShellOpen.h"
 
 std::unique_ptr<PlatformFont> PosixHost::CreateFont(const FontDescription& description) const {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/posix/CommandLine.h"
-#include "platform/posix/Paths.h"
+#include "platform/posix/PathResolution.h"
 #include "platform/posix/Spawn.h"
 
 namespace fs = std::filesystem;

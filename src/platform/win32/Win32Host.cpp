@@ -51,7 +51,7 @@ int Win32Host::AnsiCodePage() const {
 
 namespace {
 // One character goes in the pointer's low word; the system's table folds every script.
-char32_t ChangeCase(char32_t c, LPWSTR (*WINAPI change)(LPWSTR)) {
+char32_t ChangeCase(char32_t c, LPWSTR(WINAPI* change)(LPWSTR)) {
   if (c == 0 || c > 0xFFFF) return c;
   const auto changed = reinterpret_cast<std::uintptr_t>(
       change(reinterpret_cast<LPWSTR>(static_cast<std::uintptr_t>(c))));

@@ -1,4 +1,4 @@
-#include "platform/posix/Paths.h"
+#include "platform/posix/PathResolution.h"
 
 #include <unistd.h>
 

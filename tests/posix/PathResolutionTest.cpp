@@ -5,7 +5,7 @@
 
 #include "ShellFixture.h"
 #include "platform/CodePage.h"
-#include "platform/posix/Paths.h"
+#include "platform/posix/PathResolution.h"
 #include "support/ScopedProcess.h"
 
 namespace {
