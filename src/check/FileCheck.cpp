@@ -67,7 +67,7 @@ std::optional<std::string> PortabilityProblem(const std::string& value) {
 }
 
 bool IsProgramFile(const std::string& path) {
-  std::ifstream stream(path, std::ios::binary);
+  std::ifstream stream(FileSystemPath(path), std::ios::binary);
   char head[4] = {};
   stream.read(head, sizeof head);
   const std::string start(head, static_cast<std::size_t>(stream.gcount()));

@@ -8,6 +8,7 @@
 #include "base/Exception.h"
 #include "base/Format.h"
 #include "base/Messages.h"
+#include "platform/CodePage.h"
 
 std::int64_t TStream::Remaining() const {
   return std::max<std::int64_t>(Size() - Position(), 0);
@@ -28,31 +29,30 @@ namespace {
   throw EFOpenError(FormatMessage(Messages::SFOpenError, {path}));
 }
 
-// Only regular files are pictures: a directory or a pipe would fail later or block the reader.
-bool IsRegularFile(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
-}
-
 }  // namespace
 
+// Only regular files are pictures: a directory or a pipe would fail later or block the reader.
 TFileStream::TFileStream(const std::string& path, const std::string& shownPath) {
-  if (path.empty() || !IsRegularFile(path)) RaiseOpenError(shownPath);
-  File_.reset(std::fopen(path.c_str(), "rb"));
+  if (path.empty()) RaiseOpenError(shownPath);
+  const std::filesystem::path file = FileSystemPath(path);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) RaiseOpenError(shownPath);
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error) RaiseOpenError(shownPath);
+  File_.open(file, std::ios::binary);
   if (!File_) RaiseOpenError(shownPath);
-  if (std::fseek(File_.get(), 0, SEEK_END) != 0) RaiseOpenError(shownPath);
-  const long size = std::ftell(File_.get());
-  if (size < 0 || std::fseek(File_.get(), 0, SEEK_SET) != 0) RaiseOpenError(shownPath);
-  Size_ = size;
+  Size_ = static_cast<std::int64_t>(size);
 }
 
 void TFileStream::SetPosition(std::int64_t position) {
   position = std::clamp<std::int64_t>(position, 0, Size_);
-  if (std::fseek(File_.get(), static_cast<long>(position), SEEK_SET) == 0) Position_ = position;
+  File_.clear();  // a read that met the end leaves the stream failed
+  if (File_.seekg(static_cast<std::streamoff>(position))) Position_ = position;
 }
 
 std::size_t TFileStream::Read(void* buffer, std::size_t count) {
-  const std::size_t got = std::fread(buffer, 1, count, File_.get());
+  File_.read(static_cast<char*>(buffer), static_cast<std::streamsize>(count));
+  const auto got = static_cast<std::size_t>(File_.gcount());
   Position_ += static_cast<std::int64_t>(got);
   return got;
 }

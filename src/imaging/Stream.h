@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,10 +43,7 @@ class TFileStream : public TStream {
   std::size_t Read(void* buffer, std::size_t count) override;
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  std::unique_ptr<std::FILE, FileCloser> File_;
+  std::ifstream File_;
   std::int64_t Size_ = 0;
   std::int64_t Position_ = 0;
 };

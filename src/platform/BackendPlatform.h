@@ -37,6 +37,9 @@ class HostedPlatform : public Platform {
   bool IsLeadByte(unsigned char byte, int codePage) const override {
     return Host_->IsLeadByte(byte, codePage);
   }
+  std::filesystem::path FileSystemPath(const std::string& path) const override {
+    return Host_->FileSystemPath(path);
+  }
   std::optional<FileStatus> QueryFileStatus(const std::string& path) const override {
     return Host_->QueryFileStatus(path);
   }

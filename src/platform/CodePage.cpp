@@ -109,6 +109,10 @@ bool TextIsUtf8() {
 int TextCodePage() {
   return TextIsUtf8() ? CP_UTF8 : SystemCodePage();
 }
+std::filesystem::path FileSystemPath(const std::string& path) {
+  return Platform::HasCurrent() ? Platform::Current().FileSystemPath(path)
+                                : std::filesystem::path(path);
+}
 char32_t UpperCharacter(char32_t c) {
   return Platform::HasCurrent() ? Platform::Current().UpperCharacter(c) : c;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,10 @@ int FontTextCodePage(std::uint8_t charset);
 // any other character, and every character while no platform is current, is its own.
 char32_t UpperCharacter(char32_t c);
 char32_t LowerCharacter(char32_t c);
+
+// A path of the process's 8-bit text as the file system names it (the current platform's
+// rule; the bytes themselves while no platform is current).
+std::filesystem::path FileSystemPath(const std::string& path);
 
 // The language hint for choosing a face that has a character set's glyphs ("ru", "ja", ...).
 std::string LanguageOfCharset(std::uint8_t charset);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,10 @@ class HostServices {
 
   // The status of the file at path (links followed), or nothing when it cannot be had.
   virtual std::optional<FileStatus> QueryFileStatus(const std::string& path) const = 0;
+  // The file system's name for a path in the process's text code page, for opening it with
+  // the standard library: on Windows its characters (a narrow name would be read in the
+  // system code page, wrong for a UTF-8 menu), on POSIX its bytes.
+  virtual std::filesystem::path FileSystemPath(const std::string& path) const = 0;
   // The path a menu names, as the file system has it: "\" separates directories and, where
   // the file system tells case apart, names that do not exist as written are matched
   // without regard to case. The path as written when nothing matches.

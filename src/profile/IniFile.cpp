@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/CodePage.h"
 #include "platform/Platform.h"
 #include "profile/IntegerText.h"
 
@@ -54,7 +55,7 @@ TProfileCut TIniFile::Cut() const {
 
 std::optional<std::string> TIniFile::ReadFileBytes(const std::string& path,
                                                    std::uint64_t size) const {
-  std::ifstream stream(path, std::ios::binary);
+  std::ifstream stream(FileSystemPath(path), std::ios::binary);
   if (!stream) return std::nullopt;
   std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(size, MaxProfileFileBytes)),
                     '\0');

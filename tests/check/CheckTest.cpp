@@ -228,15 +228,20 @@ TEST(Check, Files) {
        {{"app.ico", "not an icon"}}},
       {"missing target", Replace(kMenu, "run.sh", "setup.sh"), 11, E,
        "ExePath 'setup.sh' is not there: the button opens nothing"},
+#ifdef _WIN32
+      {"the Windows target is the one checked",
+       Replace(kMenu, "ExePath=run.sh", "ExePath=setup.exe\nExePath.Linux=run.sh"), 11, E,
+       "ExePath 'setup.exe' is not there: the button opens nothing"},
+#else
       {"the Linux target is the one checked",
        Replace(kMenu, "ExePath=run.sh", "ExePath=setup.exe\nExePath.Linux=tools/setup.sh"), 12, E,
        "ExePath.Linux 'tools/setup.sh' is not there: the button opens nothing"},
+#endif
       {"no target", Replace(kMenu, "ExePath=run.sh\n", ""), 4, N,
        "[Prog_1] has no ExePath, so its button opens the menu's folder"},
-#ifndef _WIN32  // Windows finds any case itself.
+#ifndef _WIN32  // Windows finds any case itself, and its names are not bytes.
       {"name that matches only without case", Replace(kMenu, "run.sh", "RUN.SH"), 11, W,
        "ExePath 'RUN.SH' matches 'run.sh' only without regard to case"},
-#endif
       {"name that matches only in UTF-8",
        Replace(kMenu, "run.sh", "caf\xE9.txt"),
        11,
@@ -244,6 +249,7 @@ TEST(Check, Files) {
        "ExePath 'caf\xE9.txt' matches 'caf\xC3\xA9.txt' only with its letters read in code page "
        "1252, this system's, so a system with another language misses it; save menu.sfa as UTF-8",
        {{"caf\xC3\xA9.txt", "text"}}},
+#endif
       {"absolute path", Replace(kMenu, "=run.sh", "=/run.sh"), 11, W,
        "ExePath '/run.sh' is absolute"},
       {"path leaving the folder", Replace(kMenu, "run.sh", "../menu/run.sh"), 11, W,

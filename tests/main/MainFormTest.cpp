@@ -242,12 +242,20 @@ TEST_F(MainFormTest, MenuPathsFindTheirFilesAsOnWindows) {
     std::string Menu;  // the bytes after "Background="; a UTF-8 menu starts with its mark
     std::string File;  // the name on disk, UTF-8
   } cases[] = {
+#ifdef _WIN32
+      // Windows reads names in its own code page (which a test cannot change) and folds the
+      // case of every letter itself; Wine folds only ASCII letters, so these name the file in
+      // its own case.
+      {1252, "\xE4rger.bmp", "\xC3\xA4rger.bmp"},                  // ärger.bmp
+      {1252, "\xEF\xBB\xBF\xC3\xA4rger.bmp", "\xC3\xA4rger.bmp"},  // in a UTF-8 menu
+#else
       {1251, "\xF4\xEE\xED.bmp", "\xD1\x84\xD0\xBE\xD0\xBD.bmp"},  // фон.bmp
       {1251, "\xD4\xCE\xCD.BMP", "\xD1\x84\xD0\xBE\xD0\xBD.bmp"},  // ФОН.BMP
+      {1253, "\xF9.bmp", "\xCE\xA9.BMP"},                          // ω.bmp, Ω.BMP
       {1252, "\xE4rger.bmp", "\xC3\x84RGER.BMP"},                  // ärger.bmp, ÄRGER.BMP
       {1252, "\xEF\xBB\xBF\xC3\xA4rger.bmp", "\xC3\x84RGER.BMP"},  // in a UTF-8 menu
-      {1253, "\xF9.bmp", "\xCE\xA9.BMP"},                          // ω.bmp, Ω.BMP
-      {1252, "gone\\..\\pic.bmp", "pic.bmp"},                      // no folder "gone"
+#endif
+      {1252, "gone\\..\\pic.bmp", "pic.bmp"},  // no folder "gone"
       {1252, "sub\\.\\..\\sub\\PIC.BMP", "sub/pic.bmp"},
   };
   for (const TCase& c : cases) {
@@ -255,8 +263,10 @@ TEST_F(MainFormTest, MenuPathsFindTheirFilesAsOnWindows) {
     SetSystemCodePage(c.SystemCodePage);
     const TempDir files;
     platform.SetExecutablePath((files.Path() / "autorun").string());
-    std::filesystem::create_directories((files.Path() / c.File).parent_path());
-    files.Write(c.File, SolidBitmap(200, 100, 0x336699));
+    // Named by its characters, which on Windows are not the bytes of the process's code page.
+    const std::filesystem::path file = files.Path() / std::u8string(c.File.begin(), c.File.end());
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << SolidBitmap(200, 100, 0x336699);
     const bool utf8 = c.Menu.starts_with("\xEF\xBB\xBF");
     files.Write("menu.sfa", (utf8 ? "\xEF\xBB\xBF[Main]\nBackground=" + c.Menu.substr(3)
                                   : "[Main]\nBackground=" + c.Menu) +

@@ -52,13 +52,15 @@ const char kAnsiJson[] =
     R"("AfterRunMessage":"","TerminateAfterStart":true,"Visible":true}]})"
     "\n";
 
-// kAnsiJson with the menu folder's paths as this system writes them.
+// kAnsiJson as this system lists it: its name, and the menu folder's paths as it writes them.
 std::string SystemJson() {
   std::string json = kAnsiJson;
 #ifdef _WIN32
   for (std::size_t at = 0; (at = json.find("menu/", at)) != std::string::npos; at += 6) {
     json.replace(at, 5, "menu\\\\");
   }
+  const std::string linuxName = R"("System":"linux")";
+  json.replace(json.find(linuxName), linuxName.size(), R"("System":"windows")");
 #endif
   return json;
 }
@@ -118,25 +120,29 @@ TEST(ListCommand, SystemChoosesWhichKeysOfAnEntryAreShown) {
   struct Row {
     const char* Args;
     const char* Shown;
+    const char* System;
   };
+  const char* linuxEntry =
+      R"("ExePath":"setup.sh","ExeCommandLine":"/S",)"
+      R"("PreRunMessage":"","AfterRunMessage":"","TerminateAfterStart":true,"Visible":true)";
+  const char* windowsEntry =
+      R"("ExePath":"setup.exe","ExeCommandLine":"/quiet",)"
+      R"("PreRunMessage":"","AfterRunMessage":"","TerminateAfterStart":true,"Visible":false)";
+#ifdef _WIN32
+  const Row own = {"menu.sfa", windowsEntry, "windows"};
+#else
+  const Row own = {"menu.sfa", linuxEntry, "linux"};
+#endif
   const Row rows[] = {
-      {"menu.sfa",
-       R"("ExePath":"setup.sh","ExeCommandLine":"/S",)"
-       R"("PreRunMessage":"","AfterRunMessage":"","TerminateAfterStart":true,"Visible":true)"},
-      {"menu.sfa --system linux",
-       R"("ExePath":"setup.sh","ExeCommandLine":"/S",)"
-       R"("PreRunMessage":"","AfterRunMessage":"","TerminateAfterStart":true,"Visible":true)"},
-      {"--system windows menu.sfa",
-       R"("ExePath":"setup.exe","ExeCommandLine":"/quiet",)"
-       R"("PreRunMessage":"","AfterRunMessage":"","TerminateAfterStart":true,"Visible":false)"},
+      own,
+      {"menu.sfa --system linux", linuxEntry, "linux"},
+      {"--system windows menu.sfa", windowsEntry, "windows"},
   };
   for (const Row& row : rows) {
     const ToolRun run = RunList(dir, row.Args);
     EXPECT_EQ(run.Status, 0) << row.Args << run.Err;
     EXPECT_NE(run.Out.find(row.Shown), std::string::npos) << row.Args << "\n" << run.Out;
-    const std::string system = std::string(row.Args).find("windows") != std::string::npos
-                                   ? R"("System":"windows")"
-                                   : R"("System":"linux")";
+    const std::string system = std::string(R"("System":")") + row.System + "\"";
     EXPECT_NE(run.Out.find(system), std::string::npos) << row.Args << "\n" << run.Out;
   }
 }

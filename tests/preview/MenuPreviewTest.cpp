@@ -42,7 +42,7 @@ class PreviewTest : public ::testing::Test {
     dir.Write("menu.sfa", Menu());
   }
 
-  std::string Dir() const { return dir.Path().string() + "/"; }
+  std::string Dir() const { return dir.Path().string() + FolderEnd; }
 
   // The menu's window; none while the menu cannot be loaded.
   WindowId MenuWindow() const {

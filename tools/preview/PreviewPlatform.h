@@ -101,6 +101,9 @@ class PreviewPlatform final : public Platform {
   bool IsLeadByte(unsigned char byte, int codePage) const override {
     return Inner_.IsLeadByte(byte, codePage);
   }
+  std::filesystem::path FileSystemPath(const std::string& path) const override {
+    return Inner_.FileSystemPath(path);
+  }
   std::optional<FileStatus> QueryFileStatus(const std::string& path) const override {
     return Inner_.QueryFileStatus(path);
   }

@@ -72,3 +72,7 @@ std::string PosixHost::ExecutablePath() const {
 std::unique_ptr<HostServices> NewHostServices() {
   return std::make_unique<PosixHost>();
 }
+
+std::filesystem::path PosixHost::FileSystemPath(const std::string& path) const {
+  return path;
+}

@@ -149,3 +149,7 @@ std::string Win32Host::ExecutablePath() const {
 std::unique_ptr<HostServices> NewHostServices() {
   return std::make_unique<Win32Host>();
 }
+
+std::filesystem::path Win32Host::FileSystemPath(const std::string& path) const {
+  return Wide(path);
+}

@@ -22,6 +22,7 @@ class Win32Host final : public HostServices {
   char32_t LowerCharacter(char32_t c) const override;
   bool IsLeadByte(unsigned char byte, int codePage) const override;
   std::optional<FileStatus> QueryFileStatus(const std::string& path) const override;
+  std::filesystem::path FileSystemPath(const std::string& path) const override;
   std::string ResolvePath(std::string_view path) const override;
   bool SetCurrentDir(std::string_view path) override;
   bool ShellOpen(std::string_view file, std::string_view parameters,
