@@ -2,7 +2,9 @@
 // memory at that moment, of the launcher on the demo menu and of the Xlib floor (a bare
 // program that opens a window of the same size and presents one frame through XShm), run in
 // turn, and their medians and ratios; with the launcher's steps on the way (window mapped,
-// fontconfig ready, first face loaded). The frame is caught by a preloaded probe
+// fontconfig ready, first face loaded) and its full-size pixel buffers (blocks of at least half a
+// 32-bit picture of the window: alive at the first frame, and most at once before it). The
+// frame is caught by a preloaded probe
 // (process/PresentProbe.c), which ends the process. Needs a display;
 // process/run-process-bench.sh provides one and the paths:
 //   AUTORUN_BENCH_LAUNCHER  the launcher beside the demo menu
@@ -35,6 +37,9 @@ struct Sample {
   double WindowMs = 0;
   double FontconfigMs = 0;
   double FaceMs = 0;
+  double Buffers = 0;  // full-size pixel buffers alive at the first frame
+  double BufferBytes = 0;
+  double MostBuffers = 0;  // alive at once, at any time before it
 };
 
 std::string Env(const char* name) {
@@ -48,11 +53,12 @@ long long MonotonicNs() {
   return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-std::vector<std::string> ProbeEnvironment(const std::string& out) {
+std::vector<std::string> ProbeEnvironment(const std::string& out, long bufferBytes) {
   std::vector<std::string> env;
   for (char** entry = environ; *entry; ++entry) env.emplace_back(*entry);
   env.push_back("LD_PRELOAD=" + Env("AUTORUN_BENCH_PROBE"));
   env.push_back("AUTORUN_PROBE_OUT=" + out);
+  env.push_back("AUTORUN_PROBE_BUFFER_BYTES=" + std::to_string(bufferBytes));
   return env;
 }
 
@@ -61,10 +67,10 @@ double SinceMs(long long start, long long at) {
 }
 
 // Runs argv once under the probe; false when the program ended without presenting.
-bool RunOnce(const std::vector<std::string>& argv, Sample& sample) {
+bool RunOnce(const std::vector<std::string>& argv, long bufferBytes, Sample& sample) {
   const std::string out = "/tmp/autorun-probe-" + std::to_string(getpid());
   std::remove(out.c_str());
-  std::vector<std::string> env = ProbeEnvironment(out);
+  std::vector<std::string> env = ProbeEnvironment(out, bufferBytes);
   std::vector<char*> argvPtrs, envPtrs;
   for (const std::string& arg : argv) argvPtrs.push_back(const_cast<char*>(arg.c_str()));
   for (const std::string& entry : env) envPtrs.push_back(const_cast<char*>(entry.c_str()));
@@ -78,11 +84,13 @@ bool RunOnce(const std::vector<std::string>& argv, Sample& sample) {
   waitpid(pid, &status, 0);
   std::ifstream in(out);
   long long frame = 0, window = 0, fontconfig = 0, face = 0;
-  long peak = 0;
-  if (!(in >> frame >> peak >> window >> fontconfig >> face)) return false;
+  long peak = 0, buffers = 0, bytes = 0, most = 0;
+  if (!(in >> frame >> peak >> window >> fontconfig >> face >> buffers >> bytes >> most))
+    return false;
   std::remove(out.c_str());
-  sample = {SinceMs(start, frame), static_cast<double>(peak), SinceMs(start, window),
-            SinceMs(start, fontconfig), SinceMs(start, face)};
+  sample = {SinceMs(start, frame),      static_cast<double>(peak), SinceMs(start, window),
+            SinceMs(start, fontconfig), SinceMs(start, face),      static_cast<double>(buffers),
+            static_cast<double>(bytes), static_cast<double>(most)};
   return true;
 }
 
@@ -102,6 +110,10 @@ void PrintRow(const char* name, const std::vector<Sample>& samples) {
       name, Median(samples, &Sample::FrameMs), Median(samples, &Sample::PeakKb),
       Median(samples, &Sample::WindowMs), Median(samples, &Sample::FontconfigMs),
       Median(samples, &Sample::FaceMs));
+  std::printf(
+      "%-9s full-size pixel buffers at the first frame %.0f (%.0f bytes), most at once %.0f\n", "",
+      Median(samples, &Sample::Buffers), Median(samples, &Sample::BufferBytes),
+      Median(samples, &Sample::MostBuffers));
 }
 
 }  // namespace
@@ -117,12 +129,15 @@ int main() {
   std::string width = "320", height = "240";
   size >> width >> height;
   const int runs = std::max(1, std::atoi(Env("AUTORUN_BENCH_RUNS").c_str()) ?: 10);
+  const long bufferBytes = std::atol(width.c_str()) * std::atol(height.c_str()) * 4;
   std::vector<Sample> floorSamples, launcherSamples;
   for (int i = 0; i < runs; ++i) {
     Sample sample;
-    if (!RunOnce({floor, width, height}, sample)) return std::fprintf(stderr, "floor failed\n"), 1;
+    if (!RunOnce({floor, width, height}, bufferBytes, sample))
+      return std::fprintf(stderr, "floor failed\n"), 1;
     floorSamples.push_back(sample);
-    if (!RunOnce({launcher}, sample)) return std::fprintf(stderr, "launcher failed\n"), 1;
+    if (!RunOnce({launcher}, bufferBytes, sample))
+      return std::fprintf(stderr, "launcher failed\n"), 1;
     launcherSamples.push_back(sample);
   }
   std::printf("median of %d interleaved runs, %sx%s window, from exec:\n", runs, width.c_str(),
@@ -132,7 +147,7 @@ int main() {
   std::printf("ratio: start-up %.2f (aim <= 1.5), peak memory %.2f (aim <= 2)\n",
               Median(launcherSamples, &Sample::FrameMs) / Median(floorSamples, &Sample::FrameMs),
               Median(launcherSamples, &Sample::PeakKb) / Median(floorSamples, &Sample::PeakKb));
-  const long pixels = std::atol(width.c_str()) * std::atol(height.c_str());
-  std::printf("one 32-bit pixel buffer of the window: %ld bytes\n", pixels * 4);
+  std::printf("one 32-bit pixel buffer of the window: %ld bytes (aim: at most two alive)\n",
+              bufferBytes);
   return 0;
 }

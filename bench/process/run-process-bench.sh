@@ -3,7 +3,7 @@
 # Xvfb display under openbox: start-up beside the bare Xlib floor, idle CPU over 10 s, CPU over
 # 10 s of hovering between two buttons, and a soak (hover cycles and notices) that reports
 # memory and descriptors before and after. Figures, not pass or fail.
-# Counts: HOVER_CYCLES (10000) and NOTICES (1000).
+# Counts: HOVER_CYCLES (10000) and NOTICES (1000); STARTUP_ONLY=1 stops after the start-up.
 set -eu
 BUILD=$(cd "${1:-build/release}" && pwd)
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -46,6 +46,8 @@ echo "== start-up (exec to first presented frame) and peak memory"
 AUTORUN_BENCH_LAUNCHER="$WORK/demo/autorun" AUTORUN_BENCH_FLOOR="$BUILD/bin/xlib-floor" \
   AUTORUN_BENCH_PROBE="$BUILD/bench/process/libpresent-probe.so" AUTORUN_BENCH_SIZE="$size" \
   "$BUILD/bin/StartupBench"
+echo "load average: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+[ "${STARTUP_ONLY:-0}" = 1 ] && exit 0
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$APP_PID/stat"; }
 rss_kb() { awk '/^VmRSS/ { print $2 }' "/proc/$APP_PID/status"; }

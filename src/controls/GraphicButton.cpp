@@ -127,8 +127,10 @@ void TSkinBaseGraphicButton::RestartWatchdogFor(TSkinButtonState state) {
   if (state == bsMouseOver && !Pressed_) ActivateTimer();
 }
 
-// Outside a paint pass: a new paint, so the canvas is bound afresh.
+// Outside a paint pass: a new paint, so the canvas is bound afresh. A button that is not
+// showing has nothing to draw (its window paints it whole once shown).
 void TSkinBaseGraphicButton::PaintNow() {
+  if (!Showing()) return;
   BeginPaint();
   Paint();
 }

@@ -384,7 +384,18 @@ void TForm::HandleChar(const Event& event) {
 void TForm::PresentWindow(std::span<const TRect> rects) {
   Platform* platform = CurrentPlatform();
   if (!platform || Window_ == NoWindow) return;
-  platform->Present(Window_, WindowSurface().View(), rects);
+  platform->Present(Window_, WindowSurface(), rects);
+}
+
+PixelView TForm::SystemPixels(TPoint size) {
+  Platform* platform = CurrentPlatform();
+  if (!platform || Window_ == NoWindow) return {};
+  return platform->WindowPixels(Window_, size);
+}
+
+bool TForm::ShowsPicture() const {
+  Platform* platform = CurrentPlatform();
+  return !platform || Window_ == NoWindow || platform->ShowsPicture(Window_);
 }
 
 void TForm::CMEnabledChanged(TMessage& message) {

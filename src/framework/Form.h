@@ -89,6 +89,8 @@ class TForm : public TCustomControl {
 
  protected:
   void PresentWindow(std::span<const TRect> rects) override;
+  PixelView SystemPixels(TPoint size) override;
+  bool ShowsPicture() const override;
   void CMEnabledChanged(TMessage& message) override;
   void CMTextChanged(TMessage& message) override;
   void Notification(TComponent* component, TOperation operation) override;

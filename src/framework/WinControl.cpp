@@ -255,13 +255,17 @@ TWinControl::TWindowPaint& TWinControl::WindowPaint() {
   return *WindowPaint_;
 }
 
-Surface& TWinControl::WindowSurface() {
-  Surface& pixels = WindowPaint().Pixels;
-  TRect client = ClientRect();
-  if (pixels.Width() != client.Width() || pixels.Height() != client.Height()) {
-    pixels.Resize(std::max(client.Width(), 0), std::max(client.Height(), 0));
+// Where the system lends its picture, the window keeps no copy of its own.
+PixelView TWinControl::WindowSurface() {
+  Surface& own = WindowPaint().Pixels;
+  const TRect client = ClientRect();
+  const TPoint size{std::max(client.Width(), 0), std::max(client.Height(), 0)};
+  if (const PixelView system = SystemPixels(size); !system.Empty()) {
+    if (!own.Empty()) own = Surface();
+    return system;
   }
-  return pixels;
+  if (own.Width() != size.X || own.Height() != size.Y) own.Resize(size.X, size.Y);
+  return own.View();
 }
 
 // Overlapping areas are merged so a pass paints each pixel once.
@@ -294,16 +298,16 @@ bool TWinControl::HasInvalidArea() const {
 }
 
 bool TWinControl::PaintTargetFor(const TControl* control, TPaintTarget& target) {
-  Surface& pixels = WindowSurface();
+  const PixelView pixels = WindowSurface();
   TWindowPaint& paint = WindowPaint();
-  target.View = pixels.View();
+  target.View = pixels;
   target.Origin = control->OriginInWindow();
   if (paint.Painting == control) {
     target.Clip = paint.PaintClip;
     return true;
   }
   target.Clip = control->Showing() ? IntersectRect(control->VisibleRectInWindow(),
-                                                   {0, 0, pixels.Width(), pixels.Height()})
+                                                   {0, 0, pixels.Width, pixels.Height})
                                    : TRect{};
   AddDrawnAtOnce(target.Clip);
   return true;
@@ -367,7 +371,7 @@ void TWinControl::PaintInvalidated() {
   }
   if (!WindowPaint_) return;
   TWindowPaint& paint = *WindowPaint_;
-  if (!paint.Invalid.empty() && Showing()) {
+  if (!paint.Invalid.empty() && Showing() && ShowsPicture()) {
     WindowSurface();
     std::vector<TRect> invalid;
     invalid.swap(paint.Invalid);

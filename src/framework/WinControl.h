@@ -56,8 +56,9 @@ class TWinControl : public TControl {
   bool HasInvalidArea() const;
   // For a window: takes a mouse message at a point of its client area and routes it.
   void DispatchMouse(std::uint32_t msg, TPoint windowPoint, std::intptr_t keys);
-  // For a window: its pixels (sized to the client area on first use).
-  Surface& WindowSurface();
+  // For a window: its pixels, sized to the client area: the system's own picture of the window
+  // where it keeps one, else a surface of the control's own.
+  PixelView WindowSurface();
 
  protected:
   virtual void AlignControls(TControl* control, TRect& rect);
@@ -65,6 +66,11 @@ class TWinControl : public TControl {
   virtual void PaintWindowed(const TRect& clip);
   // For a window: shows the listed areas of WindowSurface on the screen.
   virtual void PresentWindow(std::span<const TRect>) {}
+  // For a window: the system's own picture of it at the size, drawn into in place and shown
+  // without a copy; empty where the system keeps none.
+  virtual PixelView SystemPixels(TPoint /*size*/) { return {}; }
+  // For a window: false while a picture of it cannot reach the screen; its invalid areas wait.
+  virtual bool ShowsPicture() const { return true; }
 
   void WndProc(TMessage& message) override;
   virtual void WMEraseBkgnd(TMessage& message);

@@ -11,4 +11,7 @@ struct PixelView {
   int Stride = 0;
 
   std::uint32_t* Row(int y) const { return Pixels + static_cast<std::ptrdiff_t>(y) * Stride; }
+  std::uint32_t Pixel(int x, int y) const { return Row(y)[x]; }
+  void SetPixel(int x, int y, std::uint32_t value) const { Row(y)[x] = value; }
+  bool Empty() const { return Width <= 0 || Height <= 0; }
 };

@@ -135,6 +135,15 @@ class Platform : public HostServices {
   virtual bool IsInputEnabled(WindowId window) const = 0;
   // Puts the parts of pixels (the client area's picture) named by dirty on the screen.
   virtual void Present(WindowId window, PixelView pixels, std::span<const TRect> dirty) = 0;
+  // The window's own picture of size pixels, which Present shows without copying it; empty
+  // where the platform keeps none (the caller then keeps its own). Pixels inside both the old
+  // and the new size keep their value. The view holds until the next call for the window;
+  // the call returns once the screen has taken what was presented before, so the caller may
+  // draw.
+  virtual PixelView WindowPixels(WindowId /*window*/, TPoint /*size*/) { return {}; }
+  // False while what is presented to the window cannot reach the screen (not mapped yet):
+  // painting it then is wasted, and an etPaint follows once it can.
+  virtual bool ShowsPicture(WindowId /*window*/) const { return true; }
 
   // Takes the next event without waiting; false when there is none.
   virtual bool PeekEvent(Event& event) = 0;

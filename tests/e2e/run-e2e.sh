@@ -126,9 +126,6 @@ find_window() {
 # wait_window NAME: waits for find_window and prints the id.
 wait_window() {
   wait_until "a window captioned '$1'" find_window "$1"
-  # Input sent the moment a window maps is sometimes lost without a window manager (a first
-  # click or key never arrives); give the launcher a moment to take its window's first events.
-  sleep 0.3
   find_window "$1"
 }
 

@@ -23,6 +23,9 @@ class TTestWindow : public TCustomControl {
   std::vector<std::vector<TRect>> Presented;
   // The desktop moves the window on: each question of its place gets a newer answer.
   bool Moving = false;
+  // The system's own picture of the window, when it lends one; whether it reaches the screen.
+  std::vector<std::uint32_t>* Lent = nullptr;
+  bool CanShow = true;
   TPoint ClientOrigin() const override {
     return Moving ? TPoint{100 + TimesAsked_++, 50} : TCustomControl::ClientOrigin();
   }
@@ -31,6 +34,12 @@ class TTestWindow : public TCustomControl {
   void PresentWindow(std::span<const TRect> rects) override {
     Presented.emplace_back(rects.begin(), rects.end());
   }
+  PixelView SystemPixels(TPoint size) override {
+    if (!Lent) return {};
+    Lent->resize(static_cast<std::size_t>(size.X) * size.Y);
+    return {Lent->data(), size.X, size.Y, size.X};
+  }
+  bool ShowsPicture() const override { return CanShow; }
 
  private:
   mutable int TimesAsked_ = 0;
@@ -283,7 +292,7 @@ TEST_F(ControlTest, OnePassPaintsBackgroundThenChildrenInZOrderAndPresentsTheDir
                                            "paint c"}));
   ASSERT_EQ(Window.Presented.size(), 1u);
   EXPECT_EQ(Window.Presented[0], (std::vector<TRect>{{0, 0, 4, 4}, {11, 1, 14, 4}}));
-  Surface& pixels = Window.WindowSurface();
+  const PixelView pixels = Window.WindowSurface();
   EXPECT_EQ(pixels.Pixel(0, 0), 0xAu);
   EXPECT_EQ(pixels.Pixel(3, 3), 0xBu);
   EXPECT_EQ(pixels.Pixel(11, 1), 0xCu);
@@ -301,6 +310,32 @@ TEST_F(ControlTest, EraseIsSkippedWhenTheControlSaysItPaintsEverything) {
   panel->SetColor(clBlue);
   Window.PaintInvalidated();
   EXPECT_EQ(Window.WindowSurface().Pixel(0, 0), 0xFF0000u);
+}
+
+TEST_F(ControlTest, AWindowDrawsStraightIntoThePictureTheSystemLends) {
+  std::vector<std::uint32_t> lent;
+  Window.Lent = &lent;
+  AddBox("a", {2, 1, 3, 3}, 0xA, &Window);
+  Window.PaintInvalidated();
+  ASSERT_EQ(lent.size(), 20u * 10u);
+  EXPECT_EQ(lent[0], 0xFFFFFFu);
+  EXPECT_EQ(lent[1 * 20 + 2], 0xAu);
+  EXPECT_EQ(Window.WindowSurface().Pixels, lent.data());
+  ASSERT_EQ(Window.Presented.size(), 1u);
+}
+
+TEST_F(ControlTest, PaintingWaitsUntilThePictureCanReachTheScreen) {
+  AddBox("a", {0, 0, 2, 2}, 0xA, &Window);
+  Window.CanShow = false;
+  Window.PaintInvalidated();
+  EXPECT_TRUE(Log.empty());
+  EXPECT_TRUE(Window.Presented.empty());
+  EXPECT_TRUE(Window.HasInvalidArea());
+  Window.CanShow = true;
+  Window.PaintInvalidated();
+  EXPECT_EQ(Log, (std::vector<std::string>{"paint a"}));
+  ASSERT_EQ(Window.Presented.size(), 1u);
+  EXPECT_EQ(Window.Presented[0], (std::vector<TRect>{{0, 0, 20, 10}}));
 }
 
 TEST_F(ControlTest, ControlPaintsItselfAtOnceClippedToItselfAndIsPresentedNextTime) {

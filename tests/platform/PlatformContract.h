@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -108,6 +110,37 @@ TYPED_TEST_P(PlatformContract, PresentedPixelsReachTheScreen) {
   p.DestroyWindow(window);
 }
 
+// Where the platform lends the window its own picture, what is drawn there is presented
+// without a copy and a new size keeps what fits; elsewhere the caller keeps its own.
+TYPED_TEST_P(PlatformContract, PixelsDrawnInPlaceReachTheScreen) {
+  Platform& p = this->P();
+  const WindowId window = this->ShownWindow({260, 0, 460, 100});
+  EXPECT_TRUE(p.ShowsPicture(window));
+  const TPoint size = ClientSize(p, window);
+  std::vector<std::uint32_t> own;
+  PixelView view = p.WindowPixels(window, size);
+  const bool lent = !view.Empty();
+  if (!lent) {
+    own.resize(static_cast<std::size_t>(size.X) * size.Y);
+    view = {own.data(), size.X, size.Y, size.X};
+  }
+  ASSERT_EQ(view.Width, size.X);
+  ASSERT_EQ(view.Height, size.Y);
+  for (int y = 0; y < size.Y; ++y) std::fill_n(view.Row(y), size.X, 0x336699);
+  view.SetPixel(3, 4, 0xFF8000);
+  const TRect all[] = {{0, 0, size.X, size.Y}};
+  p.Present(window, view, all);
+  EXPECT_EQ(this->driver->ShownPixel(window, {3, 4}), 0xFF8000u);
+  EXPECT_EQ(this->driver->ShownPixel(window, {5, 5}), 0x336699u);
+  if (lent) {
+    const PixelView smaller = p.WindowPixels(window, {size.X / 2, size.Y / 2});
+    EXPECT_EQ(smaller.Width, size.X / 2);
+    EXPECT_EQ(smaller.Pixel(3, 4), 0xFF8000u);
+    EXPECT_EQ(smaller.Pixel(5, 5), 0x336699u);
+  }
+  p.DestroyWindow(window);
+}
+
 TYPED_TEST_P(PlatformContract, TimerTicksArriveAsEvents) {
   Platform& p = this->P();
   ASSERT_TRUE(p.StartTimer(20));
@@ -155,6 +188,6 @@ TYPED_TEST_P(PlatformContract, ScreenAndSystem) {
 }
 
 REGISTER_TYPED_TEST_SUITE_P(PlatformContract, BoundsAreOuterAndTheClientIsTheBoundsLessTheFrame,
-                            ShowHideAndInputStates, PresentedPixelsReachTheScreen,
-                            TimerTicksArriveAsEvents, PostQuitEndsAWait, CaptureAndCursor,
-                            ScreenAndSystem);
+                            PixelsDrawnInPlaceReachTheScreen, ShowHideAndInputStates,
+                            PresentedPixelsReachTheScreen, TimerTicksArriveAsEvents,
+                            PostQuitEndsAWait, CaptureAndCursor, ScreenAndSystem);

@@ -338,19 +338,40 @@ void Win32Platform::EnableInput(WindowId window, bool enabled) {
   if (Win32WindowData* data = Find(window)) EnableWindow(data->Handle, enabled);
 }
 
+namespace {
+// Pixels inside both sizes keep their value; new ones are black.
+void ResizeShown(Win32WindowData& data, int width, int height) {
+  if (data.ShownWidth == width && data.ShownHeight == height) return;
+  std::vector<std::uint32_t> shown(static_cast<std::size_t>(width) * height, 0);
+  const int keepWidth = std::min(width, data.ShownWidth);
+  for (int y = 0; y < std::min(height, data.ShownHeight); ++y) {
+    std::copy_n(data.Shown.data() + static_cast<std::size_t>(y) * data.ShownWidth, keepWidth,
+                shown.data() + static_cast<std::size_t>(y) * width);
+  }
+  data.Shown = std::move(shown);
+  data.ShownWidth = width;
+  data.ShownHeight = height;
+}
+}  // namespace
+
+PixelView Win32Platform::WindowPixels(WindowId window, TPoint size) {
+  Win32WindowData* data = Find(window);
+  if (!data || size.X <= 0 || size.Y <= 0) return {};
+  ResizeShown(*data, size.X, size.Y);
+  return {data->Shown.data(), size.X, size.Y, size.X};
+}
+
+// Pixels drawn in place need no copy.
 void Win32Platform::Present(WindowId window, PixelView pixels, std::span<const TRect> dirty) {
   Win32WindowData* data = Find(window);
   if (!data || pixels.Width <= 0 || pixels.Height <= 0) return;
-  if (data->ShownWidth != pixels.Width || data->ShownHeight != pixels.Height) {
-    data->ShownWidth = pixels.Width;
-    data->ShownHeight = pixels.Height;
-    data->Shown.assign(static_cast<std::size_t>(pixels.Width) * pixels.Height, 0);
-  }
+  const bool own = pixels.Pixels == data->Shown.data();
+  if (!own) ResizeShown(*data, pixels.Width, pixels.Height);
   HDC dc = GetDC(data->Handle);
   for (const TRect& rect : dirty) {
     const TRect area = IntersectRect(rect, {0, 0, pixels.Width, pixels.Height});
     if (area.IsEmpty()) continue;
-    for (int y = area.Top; y < area.Bottom; ++y) {
+    for (int y = area.Top; !own && y < area.Bottom; ++y) {
       std::copy(pixels.Row(y) + area.Left, pixels.Row(y) + area.Right,
                 data->Shown.data() + static_cast<std::size_t>(y) * pixels.Width + area.Left);
     }

@@ -16,7 +16,8 @@ struct HINSTANCE__;
 struct Win32WindowData : WindowRecord {
   HWND__* Handle = nullptr;
   HICON__* Icon = nullptr;
-  // The client picture as last presented, repainted from here whenever the system asks.
+  // The client picture as last presented, repainted from here whenever the system asks; the
+  // core draws into it in place (WindowPixels).
   std::vector<std::uint32_t> Shown;
   int ShownWidth = 0;
   int ShownHeight = 0;
@@ -55,6 +56,7 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   WindowId ActiveWindow() const override;
   void EnableInput(WindowId window, bool enabled) override;
   void Present(WindowId window, PixelView pixels, std::span<const TRect> dirty) override;
+  PixelView WindowPixels(WindowId window, TPoint size) override;
   bool PeekEvent(Event& event) override;
   void WaitEvent() override;
   void PostQuit() override;

@@ -328,6 +328,16 @@ void X11Platform::Present(WindowId window, PixelView pixels, std::span<const TRe
   }
 }
 
+PixelView X11Platform::WindowPixels(WindowId window, TPoint size) {
+  WindowData* data = Find(window);
+  return data ? data->Image->Pixels(size.X, size.Y) : PixelView{};
+}
+
+bool X11Platform::ShowsPicture(WindowId window) const {
+  const WindowData* data = Find(window);
+  return data && data->Mapped;
+}
+
 std::size_t X11Platform::PresentBytes() const {
   std::size_t bytes = 0;
   for (const auto& entry : Windows_) bytes += entry.second.Image->Bytes();

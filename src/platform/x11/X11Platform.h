@@ -74,6 +74,8 @@ class X11Platform final : public BackendPlatform<X11WindowData> {
   void Activate(WindowId window) override;
   WindowId ActiveWindow() const override { return Active_; }
   void Present(WindowId window, PixelView pixels, std::span<const TRect> dirty) override;
+  PixelView WindowPixels(WindowId window, TPoint size) override;
+  bool ShowsPicture(WindowId window) const override;
   bool PeekEvent(Event& event) override;
   void WaitEvent() override;
   void PostQuit() override;
