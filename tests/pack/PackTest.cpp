@@ -67,7 +67,8 @@ struct Scene {
   }
 
   fs::path Out(const std::string& name = {}) const {
-    return name.empty() ? fs::path(Request.OutDir) : fs::path(Request.OutDir) / fs::path(name);
+    return name.empty() ? fs::path(Request.OutDir)
+                        : (fs::path(Request.OutDir) / fs::path(name)).make_preferred();
   }
   fs::path Menu(const std::string& name) const { return fs::path(Request.MenuDir) / name; }
   PackReport Pack() const { return PackMenu(Request); }
@@ -187,9 +188,11 @@ TEST(Pack, AgainOverTheSameOutputLeavesIdenticalFilesAndReplacesOnlyWhenForced) 
   Scene scene;
   ASSERT_EQ(scene.Pack().Status, 0);
   PackReport again = scene.Pack();
-  EXPECT_EQ(again.Status, 0) << again.Err;
-  EXPECT_EQ(FileLines(again.Out).front(), "unchanged " + scene.Out("ReadMe.txt").string());
-  EXPECT_EQ(FileLines(again.Out).back(), "unchanged " + scene.Out("autorun.inf").string());
+  ASSERT_EQ(again.Status, 0) << again.Err;
+  const std::vector<std::string> lines = FileLines(again.Out);
+  ASSERT_EQ(lines.size(), 7u) << again.Out;
+  EXPECT_EQ(lines.front(), "unchanged " + scene.Out("ReadMe.txt").string());
+  EXPECT_EQ(lines.back(), "unchanged " + scene.Out("autorun.inf").string());
 
   scene.Dir.Write("menu/ReadMe.txt", "read me, changed\n");
   again = scene.Pack();
@@ -197,8 +200,8 @@ TEST(Pack, AgainOverTheSameOutputLeavesIdenticalFilesAndReplacesOnlyWhenForced) 
   EXPECT_EQ(ReadFile(scene.Out("ReadMe.txt")), "read me\n");
   scene.Request.Force = true;
   again = scene.Pack();
-  EXPECT_EQ(again.Status, 0) << again.Err;
-  EXPECT_EQ(FileLines(again.Out).front(), "replaced " + scene.Out("ReadMe.txt").string());
+  ASSERT_EQ(again.Status, 0) << again.Err;
+  EXPECT_EQ(FileLines(again.Out).at(0), "replaced " + scene.Out("ReadMe.txt").string());
   EXPECT_EQ(ReadFile(scene.Out("ReadMe.txt")), "read me, changed\n");
 }
 

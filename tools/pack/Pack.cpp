@@ -120,10 +120,9 @@ std::string WriteItem(const Placement& placement) {
   if (item.Folder) {
     fs::create_directory(placement.Destination, error);
   } else {
-    std::error_code ignored;
-    if (fs::is_symlink(fs::symlink_status(placement.Destination, ignored))) {
-      fs::remove(placement.Destination, error);
-    }
+    // A link goes rather than be written through; a file goes first too, as Windows' copy
+    // does not replace one.
+    if (placement.State == Target::Different) fs::remove(placement.Destination, error);
     if (item.Source.empty()) {
       std::ofstream out(placement.Destination, std::ios::binary | std::ios::trunc);
       if (!(out << item.Bytes)) return placement.Destination.string() + ": cannot be written";
