@@ -21,8 +21,10 @@ for program in autorun autorun-tool; do
   strip -o "$dist/linux-x86_64/$program" "build/release/bin/$program"
   cp "build/windows/bin/$program.exe" "$dist/windows-x86_64/"
 done
-# The Linux launcher as shipped: one file for every desktop.
-sh tests/portable/check-portable.sh "$dist/linux-x86_64/autorun"
+# The Linux programs as shipped: one file each for every desktop.
+for program in autorun autorun-tool; do
+  sh tests/portable/check-portable.sh "$dist/linux-x86_64/$program"
+done
 
 # The release's own tool packs the demo; it finds both launchers in the release folder.
 if ! packed=$("$dist/linux-x86_64/autorun-tool" pack build/release/run "$dist/demo-stick" 2>&1); then
