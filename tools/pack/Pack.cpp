@@ -122,7 +122,9 @@ std::string WriteItem(const Placement& placement) {
   } else {
     // A link goes rather than be written through; a file goes first too, as Windows' copy
     // does not replace one.
-    if (placement.State == Target::Different) fs::remove(placement.Destination, error);
+    if (placement.State == Target::Different && !fs::remove(placement.Destination, error)) {
+      return placement.Destination.string() + ": cannot be replaced: " + error.message();
+    }
     if (item.Source.empty()) {
       std::ofstream out(placement.Destination, std::ios::binary | std::ios::trunc);
       if (!(out << item.Bytes)) return placement.Destination.string() + ": cannot be written";
@@ -169,12 +171,13 @@ const char* WrittenWord(Target state) {
   }
 }
 
-bool Write(const std::vector<Placement>& placements, PackReport& report) {
+// Stops at the first failure.
+void Write(const std::vector<Placement>& placements, PackReport& report) {
   for (const Placement& placement : placements) {
     if (placement.State != Target::Same) {
       if (std::string error = WriteItem(placement); !error.empty()) {
         Refuse(report, error);
-        return false;
+        return;
       }
     }
     if (placement.Item.Folder) continue;
@@ -182,7 +185,6 @@ bool Write(const std::vector<Placement>& placements, PackReport& report) {
     report.Out +=
         std::string(WrittenWord(placement.State)) + " " + placement.Destination.string() + "\n";
   }
-  return true;
 }
 
 PackItem InfItem(const fs::path& menuDir, const std::string& menuFile) {
