@@ -434,8 +434,8 @@ case_missing_target() {
   wait_exit
 }
 
-# bmp_dimension FILE OFFSET: a 32-bit little-endian number of a bitmap's header (18: width,
-# 22: height).
+# bmp_dimension FILE OFFSET: a 32-bit little-endian number of a bitmap's header (10: where
+# the pixels start, 18: width, 22: height).
 bmp_dimension() {
   od -A n -t u4 -j "$2" -N 4 "$1" | tr -d ' '
 }
@@ -452,19 +452,39 @@ titled_window() {
   return 1
 }
 
-# picture_samples WINDOW: the screen pixels at client points away from every button of the
-# demo, one line.
+# The client points of the demo's picture that no button covers.
+SAMPLE_POINTS="4,4 600,8 8,360 620,300 330,40"
+
+# bmp_pixel FILE X Y: a pixel of a 24-bit bottom-up bitmap file as RRGGBB.
+bmp_pixel() {
+  data=$(bmp_dimension "$1" 10)
+  stride=$((($(bmp_dimension "$1" 18) * 3 + 3) / 4 * 4))
+  row=$(($(bmp_dimension "$1" 22) - 1 - $3))
+  od -A n -t x1 -j $((data + row * stride + $2 * 3)) -N 3 "$1" |
+    awk '{ print toupper($3 $2 $1) }'
+}
+
+# picture_samples FILE: the picture file's pixels at the sample points, one line.
 picture_samples() {
-  window_info "$1"
-  for point in "4 4" "600 8" "8 360" "620 300" "330 40"; do
-    set -- $point
-    printf '%s ' "$(pixel $((CX + $1)) $((CY + $2)))"
+  for point in $SAMPLE_POINTS; do
+    printf '%s ' "$(bmp_pixel "$1" "${point%,*}" "${point#*,}")"
   done
 }
 
+# window_samples WINDOW: the screen's pixels at the sample points of the client area.
+window_samples() {
+  window_info "$1"
+  for point in $SAMPLE_POINTS; do
+    printf '%s ' "$(pixel $((CX + ${point%,*})) $((CY + ${point#*,})))"
+  done
+}
+
+# shows_picture WINDOW SAMPLES
+shows_picture() { [ "$(window_samples "$1")" = "$2" ]; }
+
 # The demo packed as a stick for both systems: from the packed folder the Linux launcher
-# shows the demo at the picture's size, and autorun.exe under Wine shows the same window
-# title and the same picture.
+# shows the demo at the picture's size, and autorun.exe under Wine a window of the same
+# title; both show the picture's own pixels where no button lies.
 case_stick() {
   [ -n "$WINDOWS_LAUNCHER" ] && [ -n "$WINE_RUN" ] && [ -n "$WINE_PREFIX" ] && [ -d "$DEMO" ] &&
     [ -x "$TOOL" ] || fail "--tool, --demo, --windows-launcher, --wine and --wine-prefix are needed"
@@ -481,6 +501,7 @@ case_stick() {
   if [ -n "$OUTER_DISPLAY" ]; then
     DISPLAY="$OUTER_DISPLAY" sh "$WINE_RUN" "$WINE_PREFIX" cmd /c exit 0 >/dev/null 2>&1 || true
   fi
+  picture=$(picture_samples "$stick/background.bmp")
   width=$(bmp_dimension "$stick/background.bmp" 18)
   height=$(bmp_dimension "$stick/background.bmp" 22)
 
@@ -489,7 +510,7 @@ case_stick() {
   window_info "$win"
   [ $((CW + FL + FR)) -eq "$width" ] && [ $((CH + FT + FB)) -eq "$height" ] ||
     fail "outer size $((CW + FL + FR))x$((CH + FT + FB)), not the picture's ${width}x$height"
-  on_linux=$(picture_samples "$win")
+  wait_until "the Linux launcher to show the picture" shows_picture "$win" "$picture"
   "$HELPER" close "$win"
   wait_exit
 
@@ -497,11 +518,8 @@ case_stick() {
   LAUNCHER_PID=$!
   wait_until "autorun.exe's window" titled_window "Autorun demo"
   win=$(titled_window "Autorun demo")
-  sleep 0.5
-  on_windows=$(picture_samples "$win")
-  [ "$on_windows" = "$on_linux" ] ||
-    fail "autorun.exe shows other pixels: $on_windows; the Linux launcher: $on_linux"
-  echo "the picture at the sample points on both systems: $on_linux"
+  wait_until "autorun.exe to show the picture" shows_picture "$win" "$picture"
+  echo "both show the picture's pixels at the sample points: $picture"
   "$HELPER" close "$win"
   wait_exit
 }
