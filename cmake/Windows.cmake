@@ -18,8 +18,9 @@ function(autorun_windows_resources target name description)
   set(AUTORUN_RC_DESCRIPTION ${description})
   set(AUTORUN_RC_ICON ${CMAKE_SOURCE_DIR}/src/app/MAINICON.ico)
   set(AUTORUN_RC_MANIFEST ${CMAKE_SOURCE_DIR}/src/platform/win32/resources/program.manifest)
-  set(AUTORUN_RC_VERSION 1.0.0)
-  set(AUTORUN_RC_VERSION_COMMAS 1,0,0,0)
+  set(AUTORUN_RC_VERSION ${PROJECT_VERSION})
+  set(AUTORUN_RC_VERSION_COMMAS
+      ${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0)
   configure_file(${CMAKE_SOURCE_DIR}/src/platform/win32/resources/program.rc.in
                  ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc @ONLY)
   target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)

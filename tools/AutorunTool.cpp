@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "AutorunVersion.h"
 #include "Commands.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -21,10 +22,14 @@ const Command kCommands[] = {
     {"render", RenderCommand,
      "render DIR OUT.png [--state idle|hot:N|down:N] [--client WxH] [--dpi N] [--outline]"},
     {"preview", PreviewCommand, "preview DIR"},
+    {"pack", PackCommand,
+     "pack MENU_DIR OUT_DIR [--force] [--linux-launcher FILE] [--windows-launcher FILE] "
+     "[--dpi N]\n"
+     "      (a stick or disc root: the menu, autorun, autorun.exe and autorun.inf)"},
 };
 
 int PrintUsage() {
-  std::fprintf(stderr, "usage:\n");
+  std::fprintf(stderr, "autorun-tool %s, usage:\n", AutorunVersion);
   for (const Command& command : kCommands)
     std::fprintf(stderr, "  autorun-tool %s\n", command.Usage);
   return 2;
@@ -38,6 +43,10 @@ int main(int argc, char** argv) {
   HeadlessPlatform host;
   CurrentPlatformScope current(host);
   const std::string name = argv[1];
+  if (name == "--version") {
+    std::printf("autorun-tool %s\n", AutorunVersion);
+    return 0;
+  }
   for (const Command& command : kCommands) {
     if (name == command.Name) return command.Run(std::vector<std::string>(argv + 2, argv + argc));
   }

@@ -10,3 +10,4 @@ int DecodeCommand(const std::vector<std::string>& args);
 int RenderCommand(const std::vector<std::string>& args);
 int CheckCommand(const std::vector<std::string>& args);
 int PreviewCommand(const std::vector<std::string>& args);
+int PackCommand(const std::vector<std::string>& args);

@@ -433,3 +433,93 @@ case_missing_target() {
   focus_and_key "$notice" Return
   wait_exit
 }
+
+# bmp_dimension FILE OFFSET: a 32-bit little-endian number of a bitmap's header (10: where
+# the pixels start, 18: width, 22: height).
+bmp_dimension() {
+  od -A n -t u4 -j "$2" -N 4 "$1" | tr -d ' '
+}
+
+# titled_window TITLE: a visible window captioned exactly TITLE, of any process (Wine's
+# programs are not the launcher's process).
+titled_window() {
+  for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+    if [ "$(xprop -id "$id" WM_NAME)" = "WM_NAME(STRING) = \"$1\"" ]; then
+      echo "$id"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# The client points of the demo's picture that no button covers.
+SAMPLE_POINTS="4,4 600,8 8,360 620,300 330,40"
+
+# bmp_pixel FILE X Y: a pixel of a 24-bit bottom-up bitmap file as RRGGBB.
+bmp_pixel() {
+  data=$(bmp_dimension "$1" 10)
+  stride=$((($(bmp_dimension "$1" 18) * 3 + 3) / 4 * 4))
+  row=$(($(bmp_dimension "$1" 22) - 1 - $3))
+  od -A n -t x1 -j $((data + row * stride + $2 * 3)) -N 3 "$1" |
+    awk '{ print toupper($3 $2 $1) }'
+}
+
+# picture_samples FILE: the picture file's pixels at the sample points, one line.
+picture_samples() {
+  for point in $SAMPLE_POINTS; do
+    printf '%s ' "$(bmp_pixel "$1" "${point%,*}" "${point#*,}")"
+  done
+}
+
+# window_samples WINDOW: the screen's pixels at the sample points of the client area.
+window_samples() {
+  window_info "$1"
+  for point in $SAMPLE_POINTS; do
+    printf '%s ' "$(pixel $((CX + ${point%,*})) $((CY + ${point#*,})))"
+  done
+}
+
+# shows_picture WINDOW SAMPLES
+shows_picture() { [ "$(window_samples "$1")" = "$2" ]; }
+
+# The demo packed as a stick for both systems: from the packed folder the Linux launcher
+# shows the demo at the picture's size, and autorun.exe under Wine a window of the same
+# title; both show the picture's own pixels where no button lies.
+case_stick() {
+  [ -n "$WINDOWS_LAUNCHER" ] && [ -n "$WINE_RUN" ] && [ -n "$WINE_PREFIX" ] && [ -d "$DEMO" ] &&
+    [ -x "$TOOL" ] || fail "--tool, --demo, --windows-launcher, --wine and --wine-prefix are needed"
+  stick="$WORK/stick"
+  "$TOOL" pack "$DEMO" "$stick" --linux-launcher "$AUTORUN" \
+    --windows-launcher "$WINDOWS_LAUNCHER" >"$WORK/pack.log" 2>&1 || fail "pack failed"
+  for file in autorun autorun.exe autorun.inf menu.sfa background.bmp autorun.ico; do
+    [ -f "$stick/$file" ] || fail "pack wrote no $file"
+  done
+  [ -x "$stick/autorun" ] || fail "the packed autorun has no run bit"
+  grep -q '^open=autorun.exe' "$stick/autorun.inf" || fail "autorun.inf opens no autorun.exe"
+  # The Wine session outlives this test: its desktop is started on the display the test
+  # was started on, not on this private one, which ends with the test.
+  if [ -n "$OUTER_DISPLAY" ]; then
+    DISPLAY="$OUTER_DISPLAY" sh "$WINE_RUN" "$WINE_PREFIX" cmd /c exit 0 >/dev/null 2>&1 || true
+  fi
+  picture=$(picture_samples "$stick/background.bmp")
+  width=$(bmp_dimension "$stick/background.bmp" 18)
+  height=$(bmp_dimension "$stick/background.bmp" 22)
+
+  start_launcher "$stick"
+  win=$(wait_window "Autorun demo")
+  window_info "$win"
+  [ $((CW + FL + FR)) -eq "$width" ] && [ $((CH + FT + FB)) -eq "$height" ] ||
+    fail "outer size $((CW + FL + FR))x$((CH + FT + FB)), not the picture's ${width}x$height"
+  wait_until "the Linux launcher to show the picture" shows_picture "$win" "$picture"
+  "$HELPER" close "$win"
+  wait_exit
+
+  WINEDEBUG=-all sh "$WINE_RUN" "$WINE_PREFIX" "$stick/autorun.exe" >"$WORK/wine.log" 2>&1 &
+  LAUNCHER_PID=$!
+  wait_until "autorun.exe's window" titled_window "Autorun demo"
+  win=$(titled_window "Autorun demo")
+  wait_until "autorun.exe to show the picture" shows_picture "$win" "$picture"
+  echo "both show the picture's pixels at the sample points: $picture"
+  "$HELPER" close "$win"
+  wait_exit
+}

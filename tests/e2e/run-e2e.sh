@@ -1,5 +1,6 @@
 #!/bin/sh
 # run-e2e.sh --wm openbox|none --case NAME --autorun BIN --helper BIN [--tool BIN]
+#            [--demo DIR --windows-launcher EXE --wine WINE_RUN --wine-prefix DIR]
 # Runs one end-to-end case against the real launcher on a private Xvfb display, with or
 # without a window manager. Every menu lives in its own temporary folder beside a copy of the
 # launcher; the folder is removed afterwards unless the case fails.
@@ -10,6 +11,11 @@ CASE=""
 AUTORUN=""
 HELPER=""
 TOOL=""
+# The stick case: the demo's run folder, autorun.exe and how Wine runs it (cmake/wine-run.sh).
+DEMO=""
+WINDOWS_LAUNCHER=""
+WINE_RUN=""
+WINE_PREFIX=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --wm) WM="$2"; shift 2 ;;
@@ -17,15 +23,27 @@ while [ $# -gt 0 ]; do
     --autorun) AUTORUN="$2"; shift 2 ;;
     --helper) HELPER="$2"; shift 2 ;;
     --tool) TOOL="$2"; shift 2 ;;
+    --demo) DEMO="$2"; shift 2 ;;
+    --windows-launcher) WINDOWS_LAUNCHER="$2"; shift 2 ;;
+    --wine) WINE_RUN="$2"; shift 2 ;;
+    --wine-prefix) WINE_PREFIX="$2"; shift 2 ;;
     *) echo "run-e2e: unknown argument $1" >&2; exit 2 ;;
   esac
 done
+# The Windows build runs the stick case with the Linux build's programs; without them it
+# is skipped.
+if [ -n "$WINDOWS_LAUNCHER" ] && ! { [ -x "$AUTORUN" ] && [ -x "$HELPER" ] && [ -x "$TOOL" ]; }; then
+  echo "run-e2e: skipped: the Linux build's programs are missing ($AUTORUN)" >&2
+  exit 77
+fi
 [ -n "$CASE" ] && [ -x "$AUTORUN" ] && [ -x "$HELPER" ] || {
   echo "run-e2e: --case, --autorun and --helper are needed" >&2
   exit 2
 }
 
 HERE=$(cd "$(dirname "$0")" && pwd)
+# The display the test was started on, before the private one takes its place.
+OUTER_DISPLAY=${DISPLAY:-}
 # How long any one wait may take; generous, since the sanitizer build and a loaded machine
 # are slow. Waits end as soon as their condition holds.
 TIMEOUT=${E2E_TIMEOUT:-60}

@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pack/AutorunInf.h"
+#include "pack/Pack.h"
+#include "support/SolidBitmap.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kMenu[] =
+    "[Main]\r\nAppName=Disc Menu\r\nAppTaskName=Disc\r\nBackground=back.bmp\r\n"
+    "Icon=art/disc.ico\r\nProgCount=1\r\n"
+    "[Prog_1]\r\nX=10\r\nY=10\r\nWidth=40\r\nHeight=20\r\nButtonText=Go\r\n"
+    "ExePath=ReadMe.txt\r\n";
+
+// Enough of each system's program for the launcher lookup, which reads the first bytes.
+const std::string kLinuxLauncher = std::string(
+                                       "\x7f"
+                                       "ELF",
+                                       4) +
+                                   " linux launcher";
+const std::string kWindowsLauncher = "MZ windows launcher";
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The lines of text that start with one of the words pack says of a file.
+std::vector<std::string> FileLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("wrote ", 0) == 0 || line.rfind("unchanged ", 0) == 0 ||
+        line.rfind("replaced ", 0) == 0) {
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+// A menu folder with a picture, an icon and a document, the two launchers beside a tool, and
+// an output folder not made yet.
+struct Scene {
+  Scene() {
+    Dir.Write("menu/menu.sfa", kMenu);
+    Dir.Write("menu/back.bmp", SolidBitmap(64, 48, 0x336699));
+    Dir.Write("menu/art/disc.ico", ReadFile(fs::path(std::getenv("AUTORUN_TEST_DATA")) / "ico" /
+                                            "imagers" / "smile.ico"));
+    Dir.Write("menu/ReadMe.txt", "read me\n");
+    Dir.Write("bin/autorun", kLinuxLauncher);
+    Dir.Write("bin/autorun.exe", kWindowsLauncher);
+    Request.MenuDir = (Dir.Path() / "menu").string();
+    Request.OutDir = (Dir.Path() / "out").string();
+    Request.ToolDir = (Dir.Path() / "bin").string();
+  }
+
+  fs::path Out(const std::string& name = {}) const {
+    return name.empty() ? fs::path(Request.OutDir)
+                        : (fs::path(Request.OutDir) / fs::path(name)).make_preferred();
+  }
+  fs::path Menu(const std::string& name) const { return fs::path(Request.MenuDir) / name; }
+  PackReport Pack() const { return PackMenu(Request); }
+
+  TempDir Dir;
+  PackRequest Request;
+};
+
+struct PackCase {
+  const char* Name;
+  std::function<void(Scene&)> Arrange;
+  int Status;
+  const char* Err;   // a part of the standard error; empty: nothing there
+  bool MenuWritten;  // whether the output folder has menu.sfa afterwards
+};
+
+const PackCase kPackCases[] = {
+    {"a sound menu", [](Scene&) {}, 0, "", true},
+    {"check errors refuse", [](Scene& s) { fs::remove(s.Menu("back.bmp")); }, 1,
+     "pack: the menu has errors, so nothing was written (--force packs it all the same)", false},
+    {"--force packs a menu with errors",
+     [](Scene& s) {
+       fs::remove(s.Menu("back.bmp"));
+       s.Request.Force = true;
+     },
+     0, "", true},
+    {"a different file in the way refuses",
+     [](Scene& s) { s.Dir.Write("out/ReadMe.txt", "someone else's\n"); }, 1,
+     "ReadMe.txt is there with other content (--force replaces it)\npack: nothing was written",
+     false},
+    {"a folder where a file goes refuses even with --force",
+     [](Scene& s) {
+       fs::create_directories(s.Out("ReadMe.txt"));
+       s.Request.Force = true;
+     },
+     1, "ReadMe.txt is in the way of a file", false},
+    {"a file where a folder goes refuses even with --force",
+     [](Scene& s) {
+       s.Dir.Write("out/art", "a file");
+       s.Request.Force = true;
+     },
+     1, "is in the way of a folder", false},
+    {"no Windows launcher anywhere",
+     [](Scene& s) { fs::remove(s.Dir.Path() / "bin" / "autorun.exe"); }, 1,
+     "the Windows launcher autorun.exe was not found (looked for ", false},
+    {"no Linux launcher anywhere", [](Scene& s) { fs::remove(s.Dir.Path() / "bin" / "autorun"); },
+     1, "name it with --linux-launcher FILE", false},
+    {"a named launcher that is not there",
+     [](Scene& s) { s.Request.WindowsLauncher = (s.Dir.Path() / "none.exe").string(); }, 1,
+     "none.exe is not there", false},
+    {"a named launcher of the other system",
+     [](Scene& s) { s.Request.WindowsLauncher = (s.Dir.Path() / "bin" / "autorun").string(); }, 1,
+     "is no Windows program; --windows-launcher names the Windows launcher", false},
+    {"launchers in the release folder's siblings",
+     [](Scene& s) {
+       s.Dir.Write("release/linux-x86_64/autorun", kLinuxLauncher);
+       s.Dir.Write("release/windows-x86_64/autorun.exe", kWindowsLauncher);
+       s.Request.ToolDir = (s.Dir.Path() / "release" / "linux-x86_64").string();
+     },
+     0, "", true},
+    {"the output folder inside the menu folder",
+     [](Scene& s) { s.Request.OutDir = s.Menu("stick").string(); }, 1,
+     "pack: the output folder lies in the menu folder", false},
+    {"the menu folder inside the output folder",
+     [](Scene& s) { s.Request.OutDir = s.Dir.Path().string(); }, 1,
+     "pack: the menu folder lies in the output folder", false},
+    {"a menu folder that is no folder",
+     [](Scene& s) { s.Request.MenuDir = s.Menu("menu.sfa").string(); }, 1, "is no folder", false},
+    {"the menu's own launchers and autorun.inf are left out",
+     [](Scene& s) {
+       s.Dir.Write("menu/autorun", "an old launcher");
+       s.Dir.Write("menu/AUTORUN.INF", "[autorun]\r\nopen=setup.exe\r\n");
+     },
+     0, "autorun: pack puts its own there", true},
+};
+
+}  // namespace
+
+TEST(Pack, Cases) {
+  for (const PackCase& row : kPackCases) {
+    SCOPED_TRACE(row.Name);
+    Scene scene;
+    row.Arrange(scene);
+    const PackReport report = scene.Pack();
+    EXPECT_EQ(report.Status, row.Status) << report.Err;
+    if (*row.Err) {
+      EXPECT_NE(report.Err.find(row.Err), std::string::npos) << report.Err;
+    } else {
+      EXPECT_EQ(report.Err, "");
+    }
+    EXPECT_EQ(fs::exists(scene.Out("menu.sfa")), row.MenuWritten);
+    if (row.MenuWritten) {
+      EXPECT_EQ(ReadFile(scene.Out("autorun")), kLinuxLauncher);
+      EXPECT_EQ(ReadFile(scene.Out("autorun.exe")), kWindowsLauncher);
+      EXPECT_EQ(ReadFile(scene.Out("autorun.inf")).substr(0, 10), "[autorun]\r");
+    }
+  }
+}
+
+TEST(Pack, SaysWhatItWroteOneLinePerFileAfterTheFindings) {
+  Scene scene;
+  const PackReport report = scene.Pack();
+  ASSERT_EQ(report.Status, 0) << report.Err;
+  EXPECT_NE(report.Out.find("no errors"), std::string::npos) << report.Out;
+  const std::vector<std::string> expected{
+      "wrote " + scene.Out("ReadMe.txt").string(), "wrote " + scene.Out("art/disc.ico").string(),
+      "wrote " + scene.Out("back.bmp").string(),   "wrote " + scene.Out("menu.sfa").string(),
+      "wrote " + scene.Out("autorun").string(),    "wrote " + scene.Out("autorun.exe").string(),
+      "wrote " + scene.Out("autorun.inf").string()};
+  EXPECT_EQ(FileLines(report.Out), expected);
+  EXPECT_EQ(ReadFile(scene.Out("menu.sfa")), kMenu);
+  EXPECT_EQ(ReadFile(scene.Out("autorun.inf")),
+            "[autorun]\r\nopen=autorun.exe\r\nicon=art\\disc.ico\r\nlabel=Disc Menu\r\n");
+}
+
+TEST(Pack, AgainOverTheSameOutputLeavesIdenticalFilesAndReplacesOnlyWhenForced) {
+  Scene scene;
+  ASSERT_EQ(scene.Pack().Status, 0);
+  PackReport again = scene.Pack();
+  ASSERT_EQ(again.Status, 0) << again.Err;
+  const std::vector<std::string> lines = FileLines(again.Out);
+  ASSERT_EQ(lines.size(), 7u) << again.Out;
+  EXPECT_EQ(lines.front(), "unchanged " + scene.Out("ReadMe.txt").string());
+  EXPECT_EQ(lines.back(), "unchanged " + scene.Out("autorun.inf").string());
+
+  scene.Dir.Write("menu/ReadMe.txt", "read me, changed\n");
+  again = scene.Pack();
+  EXPECT_EQ(again.Status, 1);
+  EXPECT_EQ(ReadFile(scene.Out("ReadMe.txt")), "read me\n");
+  scene.Request.Force = true;
+  again = scene.Pack();
+  ASSERT_EQ(again.Status, 0) << again.Err;
+  EXPECT_EQ(FileLines(again.Out).at(0), "replaced " + scene.Out("ReadMe.txt").string());
+  EXPECT_EQ(ReadFile(scene.Out("ReadMe.txt")), "read me, changed\n");
+}
+
+TEST(Pack, RefusalListsTheFindings) {
+  Scene scene;
+  fs::remove(scene.Menu("back.bmp"));
+  const PackReport report = scene.Pack();
+  EXPECT_EQ(report.Status, 1);
+  EXPECT_NE(report.Out.find(":4: error: Background 'back.bmp' is not there"), std::string::npos)
+      << report.Out;
+  EXPECT_NE(report.Out.find("1 error"), std::string::npos) << report.Out;
+  EXPECT_FALSE(fs::exists(scene.Out()));
+}
+
+#ifndef _WIN32
+
+TEST(Pack, TheLinuxLauncherGetsRunBitsAndCopiesKeepTheirs) {
+  Scene scene;
+  fs::permissions(scene.Dir.Path() / "bin" / "autorun",
+                  fs::perms::owner_read | fs::perms::owner_write);
+  scene.Dir.Write("menu/tools/setup.sh", "#!/bin/sh\n");
+  fs::permissions(scene.Menu("tools/setup.sh"),
+                  fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  ASSERT_EQ(scene.Pack().Status, 0);
+  const auto perms = [&](const char* name) { return fs::status(scene.Out(name)).permissions(); };
+  const fs::perms run = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  EXPECT_EQ(perms("autorun") & run, run);
+  EXPECT_EQ(perms("tools/setup.sh"),
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  EXPECT_EQ(perms("ReadMe.txt") & run, fs::perms::none);
+}
+
+// Links: a link to a file inside the folder is copied as that file; one leading out of the
+// folder, or to a folder, is left out and said so; nothing is ever written through a link in
+// the output folder.
+TEST(Pack, LinksAreFollowedOnlyToFilesInsideTheMenuFolder) {
+  Scene scene;
+  scene.Dir.Write("secret/key.txt", "not for the stick");
+  fs::create_symlink(scene.Dir.Path() / "secret" / "key.txt", scene.Menu("key.txt"));
+  fs::create_symlink("../secret", scene.Menu("escape"));
+  fs::create_symlink("art", scene.Menu("art-again"));
+  fs::create_symlink("ReadMe.txt", scene.Menu("Liesmich.txt"));
+  const PackReport report = scene.Pack();
+  EXPECT_EQ(report.Status, 0) << report.Err;
+  EXPECT_NE(report.Err.find("key.txt: a link out of the menu folder"), std::string::npos)
+      << report.Err;
+  EXPECT_NE(report.Err.find("escape: a link out of the menu folder"), std::string::npos);
+  EXPECT_NE(report.Err.find("art-again: a link to a folder"), std::string::npos);
+  EXPECT_FALSE(fs::exists(scene.Out("key.txt")));
+  EXPECT_FALSE(fs::exists(scene.Out("escape")));
+  EXPECT_FALSE(fs::exists(scene.Out("art-again")));
+  EXPECT_FALSE(fs::is_symlink(scene.Out("Liesmich.txt")));
+  EXPECT_EQ(ReadFile(scene.Out("Liesmich.txt")), "read me\n");
+}
+
+TEST(Pack, WritesNothingThroughALinkInTheOutputFolder) {
+  Scene scene;
+  fs::create_directories(scene.Dir.Path() / "elsewhere");
+  fs::create_directories(scene.Out());
+  fs::create_directory_symlink(scene.Dir.Path() / "elsewhere", scene.Out("art"));
+  fs::create_symlink(scene.Dir.Path() / "elsewhere" / "readme", scene.Out("ReadMe.txt"));
+  scene.Request.Force = true;
+  PackReport report = scene.Pack();
+  EXPECT_EQ(report.Status, 1);
+  EXPECT_NE(report.Err.find("art is a link, and pack writes through none"), std::string::npos)
+      << report.Err;
+  EXPECT_TRUE(fs::is_empty(scene.Dir.Path() / "elsewhere"));
+
+  // A link in a file's place is replaced by the file, never written through.
+  fs::remove(scene.Out("art"));
+  report = scene.Pack();
+  EXPECT_EQ(report.Status, 0) << report.Err;
+  EXPECT_FALSE(fs::is_symlink(scene.Out("ReadMe.txt")));
+  EXPECT_EQ(ReadFile(scene.Out("ReadMe.txt")), "read me\n");
+  EXPECT_TRUE(fs::is_empty(scene.Dir.Path() / "elsewhere"));
+}
+
+#endif
+
+// autorun.inf: CR LF lines, the label in the menu's own encoding.
+TEST(AutorunInf, Text) {
+  const struct {
+    AutorunInf Inf;
+    std::string Expected;
+  } rows[] = {
+      {{"Disc Menu", teAnsi, "autorun.exe"},
+       "[autorun]\r\nopen=autorun.exe\r\nicon=autorun.exe\r\nlabel=Disc Menu\r\n"},
+      {{"", teAnsi, "art\\disc.ico"}, "[autorun]\r\nopen=autorun.exe\r\nicon=art\\disc.ico\r\n"},
+      {{"  Spaced ", teAnsi, "autorun.exe"},
+       "[autorun]\r\nopen=autorun.exe\r\nicon=autorun.exe\r\nlabel=\"  Spaced \"\r\n"},
+      // An 8-bit menu's bytes stay as they are: the code page is the machine's.
+      {{"Caf\xE9", teAnsi, "autorun.exe"},
+       "[autorun]\r\nopen=autorun.exe\r\nicon=autorun.exe\r\nlabel=Caf\xE9\r\n"},
+      // A Unicode menu's ASCII name needs no Unicode file.
+      {{"Cafe", teUtf8, "autorun.exe"},
+       "[autorun]\r\nopen=autorun.exe\r\nicon=autorun.exe\r\nlabel=Cafe\r\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Expected);
+    EXPECT_EQ(AutorunInfText(row.Inf), row.Expected);
+  }
+}
+
+TEST(AutorunInf, AUnicodeNameBeyondAsciiMakesAUtf16FileWithAByteOrderMark) {
+  const std::string text = AutorunInfText({"Men\xC3\xBC \xF0\x9F\x92\xBF", teUtf8, "autorun.exe"});
+  std::string expected = "\xFF\xFE";
+  for (char c : std::string("[autorun]\r\nopen=autorun.exe\r\nicon=autorun.exe\r\nlabel=Men")) {
+    expected += c;
+    expected += '\0';
+  }
+  expected += std::string("\xFC\0 \0\x3D\xD8\xBF\xDC\r\0\n\0", 12);
+  EXPECT_EQ(text, expected);
+}
+
+TEST(AutorunInf, IconIsTheMenusWhenItLiesInTheFolderElseTheLaunchers) {
+  TempDir dir;
+  dir.Write("art/disc.ico", "icon");
+  dir.Write("top.ico", "icon");
+  const struct {
+    const char* MenuIcon;
+    const char* Expected;
+  } rows[] = {
+      {"top.ico", "top.ico"},
+      {"art/disc.ico", "art\\disc.ico"},
+      {"art\\disc.ico", "art\\disc.ico"},
+      {"", "autorun.exe"},
+      {"missing.ico", "autorun.exe"},
+      {"art", "autorun.exe"},
+      {"../top.ico", "autorun.exe"},
+      {"art/../../x.ico", "autorun.exe"},
+      {"/top.ico", "autorun.exe"},
+      {"C:\\top.ico", "autorun.exe"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.MenuIcon);
+    EXPECT_EQ(AutorunInfIcon(row.MenuIcon, dir.Path()), row.Expected);
+  }
+}
