@@ -128,8 +128,7 @@ int WriteClient(const HeadlessPlatform& platform, const TForm1& form, const std:
   std::vector<std::uint32_t> pixels = state.Pixels;
   if (options.Outline)
     DrawOutlines(PixelView{pixels.data(), state.PixelWidth, state.PixelHeight, state.PixelWidth},
-                 form.MenuInfo(), form.Scale(),
-                 LayoutPixelsPerInch(options.PixelsPerInch, form.Scale()));
+                 form.MenuInfo(), form.Scale(), form.LayoutDensity());
   std::vector<std::uint8_t> rgba;
   rgba.reserve(pixels.size() * 4);
   for (std::uint32_t pixel : pixels) {

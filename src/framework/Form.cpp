@@ -322,6 +322,8 @@ void TForm::HandleEvent(const Event& event) {
     case EventType::etMinimize:
       if (Host && Host->IsMainForm(this)) Host->MinimizeRequested();
       return;
+    case EventType::etDensity:
+      return ScreenDensityChanged(event.Key, event.Area);
     default:
       return;
   }

@@ -59,13 +59,15 @@ TForm1::TForm1(TComponent* owner, std::optional<TScale> requestedScale) : TForm(
   const int pixelsPerInch = Platform::Current().PixelsPerInch();
   Dir_ = NormalDir(ExtractFilePath(Platform::Current().ExecutablePath()));
   MenuInfo_ = std::make_unique<TOrvaneInfo>(Dir_ + "menu.sfa");
-  Scale_ = MenuScale(*MenuInfo_, pixelsPerInch, requestedScale);
+  RequestedScale_ = requestedScale;
+  Scale_ = MenuScale(*MenuInfo_, pixelsPerInch, RequestedScale_);
   TApplication::Instance()->SetScale(Scale_);
   SetTextIsUtf8(MenuInfo_->Encoding() == teUtf8);
   LoadBackground();
   TApplication::Instance()->SetScale(Scale_);  // unscaled after all when the picture is too large
   LayoutPixelsPerInch_ = LayoutPixelsPerInch(pixelsPerInch, Scale_);
   ScaleStoredLayout(LayoutPixelsPerInch_);
+  StoredTemplate_ = btnTemplate->BoundsRect();
   ScaleTemplate();
   SetTitles();
   LoadIcon();
@@ -138,7 +140,9 @@ void TForm1::ScaleStoredLayout(int pixelsPerInch) {
 
 void TForm1::LoadBackground() {
   auto* item = new TSkinBitmapListItem(ImgList);
+  Background_ = item;
   LoadMenuPicture(item->GetBitmap(), MenuInfo_->Background());
+  Picture_.Assign(item->GetBitmap());
   ScalePicture(item->GetBitmap());
   ImgList->Add(item);
   SetWidth(item->GetBitmap().Width());
@@ -159,10 +163,41 @@ void TForm1::ScalePicture(TBitmap& picture) {
 // What the constructor does not overwrite of the template (a menu without entries) is scaled
 // with the window too.
 void TForm1::ScaleTemplate() {
-  if (Scale_.IsOne()) return;
-  const TRect device = Scale_.Apply(btnTemplate->BoundsRect());
+  const TRect device = Scale_.Apply(StoredTemplate_);
   btnTemplate->SetBounds(device.Left, device.Top, device.Width(), device.Height());
   btnTemplate->SetScale(Scale_);
+}
+
+void TForm1::ScreenDensityChanged(int pixelsPerInch, const TRect& suggested) {
+  Scale_ = MenuScale(*MenuInfo_, pixelsPerInch, RequestedScale_);
+  TBitmap& picture = Background_->GetBitmap();
+  picture.Assign(Picture_);
+  ScalePicture(picture);
+  RunPanel->GetIMLChange(ImgList);
+  TApplication::Instance()->SetScale(Scale_);
+  LayoutPixelsPerInch_ = LayoutPixelsPerInch(pixelsPerInch, Scale_);
+  SetBounds(suggested.Left, suggested.Top, picture.Width(), picture.Height());
+  ScaleTemplate();
+  ScaleButtons();
+}
+
+void TForm1::ScaleButtons() {
+  for (int i = 0; i < MenuInfo_->ProgCount(); ++i) {
+    const TProgInfo* entry = MenuInfo_->Item(i);
+    TSkinSpeedButton* button = entry ? FindButton(i) : nullptr;
+    if (!button) break;
+    PlaceButton(*button, *entry);
+    button->Font().SetHeight(LayoutFontHeight(entry->Font, LayoutPixelsPerInch_));
+  }
+}
+
+TSkinSpeedButton* TForm1::FindButton(int tag) const {
+  if (btnTemplate->Tag() == tag) return btnTemplate;
+  for (int i = 0; i < btnTemplate->ComponentCount(); ++i) {
+    auto* button = dynamic_cast<TSkinSpeedButton*>(btnTemplate->Components(i));
+    if (button && button->Tag() == tag) return button;
+  }
+  return nullptr;
 }
 
 void TForm1::SetTitles() {
@@ -196,8 +231,7 @@ void TForm1::CreateButtons() {
     PlaceButton(*button, *entry);
     button->SetCaption(entry->ButtonText);
     button->SetFont(entry->Font);
-    if (!Scale_.IsOne())
-      button->Font().SetHeight(LayoutFontHeight(entry->Font, LayoutPixelsPerInch_));
+    button->Font().SetHeight(LayoutFontHeight(entry->Font, LayoutPixelsPerInch_));
     button->SetEnterColor(entry->HighlightColor);
     button->FontFX().SetColor(0, entry->TopContourColor);
     button->FontFX().SetColor(1, entry->BottomContourColor);

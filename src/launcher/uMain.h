@@ -31,11 +31,16 @@ class TForm1 : public TForm {
   void btnTemplateClick(TComponent* sender);
   // Asks the desktop to open file with parameters, in the file's own directory.
   void Launch(const std::string& file, const std::string& parameters);
+  // On a monitor of another density the window is scaled (or not) anew, at the place the
+  // system suggests.
+  void ScreenDensityChanged(int pixelsPerInch, const TRect& suggested) override;
 
   const std::string& Dir() const { return Dir_; }
   const TOrvaneInfo& MenuInfo() const { return *MenuInfo_; }
   // The factor the window is scaled by: 1 unless the screen or the menu asks for more.
   const TScale& Scale() const { return Scale_; }
+  // The pixels per inch the captions are laid out at: 96 in a scaled window, else the screen's.
+  int LayoutDensity() const { return LayoutPixelsPerInch_; }
 
  private:
   void CreateStoredLayout();
@@ -43,6 +48,8 @@ class TForm1 : public TForm {
   void LoadBackground();
   void ScalePicture(TBitmap& picture);
   void ScaleTemplate();
+  void ScaleButtons();
+  TSkinSpeedButton* FindButton(int tag) const;
   void PlaceButton(TSkinSpeedButton& button, const TProgInfo& entry);
   void SetTitles();
   void LoadIcon();
@@ -51,8 +58,14 @@ class TForm1 : public TForm {
 
   std::string Dir_;
   std::unique_ptr<TOrvaneInfo> MenuInfo_;
+  std::optional<TScale> RequestedScale_;
   TScale Scale_;
   int LayoutPixelsPerInch_ = DesignPixelsPerInch;
+  // The picture as loaded; the window shows it scaled.
+  TBitmap Picture_;
+  TSkinBitmapListItem* Background_ = nullptr;
+  // The template's place in the layout, before any scaling.
+  TRect StoredTemplate_;
 };
 
 // The launcher's window as the program entry makes it, on the current platform: the menu's

@@ -256,6 +256,40 @@ TEST_F(ScaledWindowTest, AClickAtTheScaledPlaceClicksThatEntry) {
   }
 }
 
+// Moved to a monitor of another density, the window is scaled anew at the suggested place.
+TEST_F(ScaledWindowTest, OnAMonitorOfAnotherDensityTheWindowFollows) {
+  TForm1* form = Create(96, kTwoEntries);
+  form->Show();
+  application->ProcessMessages();
+  struct Row {
+    int PixelsPerInch;
+    int OuterWidth;
+    TRect First;
+    int FontHeight;
+  };
+  const Row rows[] = {{192, 640, {20, 42, 222, 96}, -16},
+                      {120, 320, {10, 21, 111, 48}, -20},
+                      {144, 480, {15, 32, 167, 72}, -16},
+                      {96, 320, {10, 21, 111, 48}, -16}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.PixelsPerInch);
+    Event event;
+    event.Type = EventType::etDensity;
+    event.Window = form->Handle();
+    event.Key = row.PixelsPerInch;
+    event.Area = Bounds(1000, 500, 10, 10);
+    form->HandleEvent(event);
+    application->ProcessMessages();
+    EXPECT_EQ(form->BoundsRect(), Bounds(1000, 500, row.OuterWidth, row.OuterWidth * 3 / 4));
+    const std::vector<TSkinSpeedButton*> buttons = Buttons(*form);
+    EXPECT_EQ(buttons[0]->BoundsRect(), row.First);
+    EXPECT_EQ(buttons[0]->Font().Height(), row.FontHeight);
+    const HeadlessPlatform::WindowState& state = platform.State(form->Handle());
+    EXPECT_EQ(state.PixelWidth, row.OuterWidth);
+    EXPECT_EQ(state.Pixels[static_cast<std::size_t>(state.PixelWidth) * 5 + 5], 0x336699u);
+  }
+}
+
 TEST_F(ScaledWindowTest, NoticesAndTheErrorBoxAreScaledWithTheWindow) {
   struct Row {
     int PixelsPerInch;
