@@ -1,30 +1,44 @@
 #include "graphics/Resample.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
 
-struct Tap {
-  int Source = 0;
-  float Weight = 0;
+// Weights are fixed-point with this many fraction bits; the weights of one target pixel sum to
+// exactly one, and two passes of them still fit 32 bits with 8-bit channels.
+constexpr int WeightBits = 12;
+constexpr std::uint32_t One = 1u << WeightBits;
+
+// For each of the target's pixels along one axis, the first source pixel it covers and how much
+// of it and of the ones after it. Positions are counted in units of 1 / (source * target), so
+// overlaps are exact.
+struct AxisTaps {
+  std::vector<int> First;
+  std::vector<int> Start;  // into Weights; Start[t + 1] - Start[t] taps for target t
+  std::vector<std::uint32_t> Weights;
 };
 
-// For each of the target's count pixels along one axis, the source pixels it covers and how
-// much of each. Positions are counted in units of 1 / (source * target), so overlaps are exact.
-std::vector<std::vector<Tap>> AreaTaps(int source, int target) {
-  std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(target));
+AxisTaps AreaTaps(int source, int target) {
+  AxisTaps taps;
+  taps.Start.push_back(0);
   for (int t = 0; t < target; ++t) {
     const std::int64_t from = std::int64_t{t} * source;
     const std::int64_t to = from + source;
-    for (std::int64_t s = from / target; s * target < to && s < source; ++s) {
-      const std::int64_t overlap = std::min(to, (s + 1) * target) - std::max(from, s * target);
-      if (overlap > 0)
-        taps[static_cast<std::size_t>(t)].push_back(
-            {static_cast<int>(s), static_cast<float>(overlap) / static_cast<float>(source)});
+    const std::int64_t first = from / target;
+    taps.First.push_back(static_cast<int>(first));
+    // Each weight is the rounded running total less the one before, so none is negative and
+    // they sum to exactly One.
+    std::int64_t covered = 0;
+    std::uint32_t given = 0;
+    for (std::int64_t s = first; s * target < to && s < source; ++s) {
+      covered += std::min(to, (s + 1) * target) - std::max(from, s * target);
+      const auto total = static_cast<std::uint32_t>((covered * One + source / 2) / source);
+      taps.Weights.push_back(total - given);
+      given = total;
     }
+    taps.Start.push_back(static_cast<int>(taps.Weights.size()));
   }
   return taps;
 }
@@ -43,10 +57,6 @@ Surface Repeat(const Surface& source, int width, int height) {
   return result;
 }
 
-std::uint8_t Channel(float value) {
-  return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
-}
-
 }  // namespace
 
 Surface ResampleAreaAverage(const Surface& source, int width, int height) {
@@ -54,33 +64,41 @@ Surface ResampleAreaAverage(const Surface& source, int width, int height) {
   if (source.Empty()) return Surface(width, height, 0);
   if (width % source.Width() == 0 && height % source.Height() == 0)
     return Repeat(source, width, height);
-  const auto columns = AreaTaps(source.Width(), width);
-  const auto rows = AreaTaps(source.Height(), height);
-  // Across first, into three channels per pixel, then down.
-  std::vector<std::array<float, 3>> across(static_cast<std::size_t>(width) * source.Height());
+  const AxisTaps columns = AreaTaps(source.Width(), width);
+  const AxisTaps rows = AreaTaps(source.Height(), height);
+  // Across first, three channels per pixel with the weights' fraction, then down.
+  std::vector<std::uint32_t> across(static_cast<std::size_t>(width) * source.Height() * 3);
   for (int y = 0; y < source.Height(); ++y) {
     const std::uint32_t* from = source.Row(y);
+    std::uint32_t* to = across.data() + static_cast<std::size_t>(y) * width * 3;
     for (int x = 0; x < width; ++x) {
-      std::array<float, 3> sum{};
-      for (const Tap& tap : columns[static_cast<std::size_t>(x)]) {
-        const std::uint32_t p = from[tap.Source];
-        sum[0] += tap.Weight * PixelRed(p);
-        sum[1] += tap.Weight * PixelGreen(p);
-        sum[2] += tap.Weight * PixelBlue(p);
+      std::uint32_t r = 0, g = 0, b = 0;
+      const std::uint32_t* p = from + columns.First[x];
+      for (int i = columns.Start[x]; i < columns.Start[x + 1]; ++i, ++p) {
+        const std::uint32_t w = columns.Weights[i];
+        r += w * PixelRed(*p);
+        g += w * PixelGreen(*p);
+        b += w * PixelBlue(*p);
       }
-      across[static_cast<std::size_t>(y) * width + x] = sum;
+      to[3 * x] = r, to[3 * x + 1] = g, to[3 * x + 2] = b;
     }
   }
+  constexpr std::uint32_t Half = 1u << (2 * WeightBits - 1);
   Surface result = Surface::ForOverwrite(width, height);
+  std::vector<std::uint32_t> sum(static_cast<std::size_t>(width) * 3);
   for (int y = 0; y < height; ++y) {
+    std::fill(sum.begin(), sum.end(), Half);
+    for (int i = rows.Start[y]; i < rows.Start[y + 1]; ++i) {
+      const std::uint32_t w = rows.Weights[i];
+      const std::uint32_t* line =
+          across.data() + static_cast<std::size_t>(rows.First[y] + i - rows.Start[y]) * width * 3;
+      for (std::size_t k = 0; k < sum.size(); ++k) sum[k] += w * line[k];
+    }
     std::uint32_t* row = result.Row(y);
     for (int x = 0; x < width; ++x) {
-      std::array<float, 3> sum{};
-      for (const Tap& tap : rows[static_cast<std::size_t>(y)]) {
-        const std::array<float, 3>& c = across[static_cast<std::size_t>(tap.Source) * width + x];
-        for (int i = 0; i < 3; ++i) sum[i] += tap.Weight * c[i];
-      }
-      row[x] = PixelFromRgb(Channel(sum[0]), Channel(sum[1]), Channel(sum[2]));
+      row[x] = PixelFromRgb(static_cast<std::uint8_t>(sum[3 * x] >> (2 * WeightBits)),
+                            static_cast<std::uint8_t>(sum[3 * x + 1] >> (2 * WeightBits)),
+                            static_cast<std::uint8_t>(sum[3 * x + 2] >> (2 * WeightBits)));
     }
   }
   return result;

@@ -209,6 +209,39 @@ std::vector<std::uint8_t> ClientPixels(HWND hwnd, int& width, int& height) {
   return rgba;
 }
 
+// Wine takes the screen's density from the desktop's LogPixels value when a program starts;
+// the value that was there is put back afterwards.
+class ScreenDensityScope {
+ public:
+  explicit ScreenDensityScope(DWORD pixelsPerInch) {
+    RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0,
+                    KEY_READ | KEY_WRITE, nullptr, &Key_, nullptr);
+    DWORD type = 0;
+    DWORD size = sizeof Old_;
+    Had_ = RegQueryValueExW(Key_, L"LogPixels", nullptr, &type, reinterpret_cast<BYTE*>(&Old_),
+                            &size) == ERROR_SUCCESS &&
+           type == REG_DWORD;
+    RegSetValueExW(Key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&pixelsPerInch),
+                   sizeof pixelsPerInch);
+  }
+  ~ScreenDensityScope() {
+    if (Had_) {
+      RegSetValueExW(Key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&Old_),
+                     sizeof Old_);
+    } else {
+      RegDeleteValueW(Key_, L"LogPixels");
+    }
+    RegCloseKey(Key_);
+  }
+  ScreenDensityScope(const ScreenDensityScope&) = delete;
+  ScreenDensityScope& operator=(const ScreenDensityScope&) = delete;
+
+ private:
+  HKEY Key_ = nullptr;
+  DWORD Old_ = 0;
+  bool Had_ = false;
+};
+
 class LauncherEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -295,6 +328,32 @@ class LauncherEndToEnd : public ::testing::Test {
     return text;
   }
 
+  // autorun-tool's picture of the window's client area, with more of its options.
+  void Render(int width, int height, const std::wstring& options, RgbaImage& rendered) {
+    const std::wstring png = Dir + L"\\render.png";
+    std::wstring command = L"\"" + BuiltProgram("autorun-tool.exe") + L"\" render \"" + Dir +
+                           L"\" \"" + png + L"\" --client " + std::to_wstring(width) + L"x" +
+                           std::to_wstring(height) + options;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION tool{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &tool));
+    WaitForSingleObject(tool.hProcess, 60000);
+    DWORD toolCode = 1;
+    GetExitCodeProcess(tool.hProcess, &toolCode);
+    CloseHandle(tool.hProcess);
+    CloseHandle(tool.hThread);
+    ASSERT_EQ(toolCode, 0u);
+    const std::string bytes = ReadFile(png);
+    std::string error;
+    ASSERT_TRUE(DecodePng(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                          rendered, error))
+        << error;
+    EXPECT_EQ(rendered.Width, width);
+    EXPECT_EQ(rendered.Height, height);
+  }
+
   DWORD ExitCode(std::chrono::milliseconds limit = 30s) {
     if (WaitForSingleObject(Process.hProcess, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0) {
       return STILL_ACTIVE;
@@ -378,29 +437,8 @@ TEST_F(LauncherEndToEnd, ClientAreaIsWhatRenderDraws) {
   int width = 0, height = 0;
   const std::vector<std::uint8_t> shown = ClientPixels(window, width, height);
 
-  const std::wstring png = Dir + L"\\render.png";
-  std::wstring command = L"\"" + BuiltProgram("autorun-tool.exe") + L"\" render \"" + Dir +
-                         L"\" \"" + png + L"\" --client " + std::to_wstring(width) + L"x" +
-                         std::to_wstring(height);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION tool{};
-  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                             &startup, &tool));
-  WaitForSingleObject(tool.hProcess, 60000);
-  DWORD toolCode = 1;
-  GetExitCodeProcess(tool.hProcess, &toolCode);
-  CloseHandle(tool.hProcess);
-  CloseHandle(tool.hThread);
-  ASSERT_EQ(toolCode, 0u);
-  const std::string bytes = ReadFile(png);
   RgbaImage rendered;
-  std::string error;
-  ASSERT_TRUE(
-      DecodePng(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), rendered, error))
-      << error;
-  EXPECT_EQ(rendered.Width, width);
-  EXPECT_EQ(rendered.Height, height);
+  ASSERT_NO_FATAL_FAILURE(Render(width, height, L"", rendered));
   const bool same = rendered.Pixels == shown;
   EXPECT_TRUE(same);
   if (!same) {
@@ -419,6 +457,45 @@ TEST_F(LauncherEndToEnd, ClickStartsTheProgramWithItsArgumentsInItsDirectoryThen
   HWND window = MainWindow();
   ASSERT_NE(window, nullptr);
   ClickAt(window, {110, 22});
+  EXPECT_EQ(WaitForRecord(), "arg:alpha\narg:beta gamma\narg:d\"e\ncwd:" + Ansi(Dir) + "\n");
+  EXPECT_EQ(ExitCode(), 0u);
+}
+
+// At 192 pixels per inch the window is twice the picture, its pixels are what render draws at
+// that density, and a click at an entry's scaled place starts that entry.
+TEST_F(LauncherEndToEnd, OnADenseScreenTheWholeWindowIsScaled) {
+  WriteMenu(TwoEntries);
+  {
+    ScreenDensityScope dense(192);
+    Start();
+    ASSERT_NE(MainWindow(), nullptr);
+  }
+  HWND window = MainWindow();
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  EXPECT_EQ(outer.right - outer.left, 640);
+  EXPECT_EQ(outer.bottom - outer.top, 400);
+  ASSERT_TRUE(WaitFor([] {
+    SetCursorPos(0, 0);
+    POINT p{};
+    GetCursorPos(&p);
+    return p.x == 0 && p.y == 0;
+  }));
+  std::this_thread::sleep_for(500ms);
+  int width = 0, height = 0;
+  const std::vector<std::uint8_t> shown = ClientPixels(window, width, height);
+  RgbaImage rendered;
+  ASSERT_NO_FATAL_FAILURE(Render(width, height, L" --dpi 192", rendered));
+  const bool same = rendered.Pixels == shown;
+  EXPECT_TRUE(same);
+  if (!same) {
+    std::string written;
+    WritePng(Ansi(Dir + L"\\shown.png"), width, height, shown.data(), width * 4, written);
+    ADD_FAILURE() << "the window's pixels are in " << Ansi(Dir) << "\\shown.png";
+  }
+  // The first entry is at 10,10 200x24 in the menu: at 20,20 400x48 on the screen; its
+  // unscaled place would be inside it, so the point is past that.
+  ClickAt(window, {400, 60});
   EXPECT_EQ(WaitForRecord(), "arg:alpha\narg:beta gamma\narg:d\"e\ncwd:" + Ansi(Dir) + "\n");
   EXPECT_EQ(ExitCode(), 0u);
 }
