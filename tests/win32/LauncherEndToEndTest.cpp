@@ -328,8 +328,20 @@ class LauncherEndToEnd : public ::testing::Test {
     return text;
   }
 
-  // autorun-tool's picture of the window's client area, with more of its options.
-  void Render(int width, int height, const std::wstring& options, RgbaImage& rendered) {
+  // The window's client area is what autorun-tool render draws, with more of its options.
+  // The pointer is put away from every button first, so none is hot. Wine moves the pointer
+  // only once the caller has a window on the display, so this comes after the launcher's
+  // window is up.
+  void ExpectClientIsRender(HWND window, const std::wstring& options) {
+    ASSERT_TRUE(WaitFor([] {
+      SetCursorPos(0, 0);
+      POINT p{};
+      GetCursorPos(&p);
+      return p.x == 0 && p.y == 0;
+    }));
+    std::this_thread::sleep_for(500ms);
+    int width = 0, height = 0;
+    const std::vector<std::uint8_t> shown = ClientPixels(window, width, height);
     const std::wstring png = Dir + L"\\render.png";
     std::wstring command = L"\"" + BuiltProgram("autorun-tool.exe") + L"\" render \"" + Dir +
                            L"\" \"" + png + L"\" --client " + std::to_wstring(width) + L"x" +
@@ -346,12 +358,21 @@ class LauncherEndToEnd : public ::testing::Test {
     CloseHandle(tool.hThread);
     ASSERT_EQ(toolCode, 0u);
     const std::string bytes = ReadFile(png);
+    RgbaImage rendered;
     std::string error;
     ASSERT_TRUE(DecodePng(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
                           rendered, error))
         << error;
     EXPECT_EQ(rendered.Width, width);
     EXPECT_EQ(rendered.Height, height);
+    const bool same = rendered.Pixels == shown;
+    EXPECT_TRUE(same);
+    if (!same) {
+      std::string written;
+      WritePng(Ansi(Dir + L"\\shown.png"), width, height, shown.data(), width * 4, written);
+      ADD_FAILURE() << "the window's pixels are in " << Ansi(Dir) << "\\shown.png, render's in "
+                    << Ansi(png);
+    }
   }
 
   DWORD ExitCode(std::chrono::milliseconds limit = 30s) {
@@ -425,28 +446,7 @@ TEST_F(LauncherEndToEnd, ClientAreaIsWhatRenderDraws) {
   Start();
   HWND window = MainWindow();
   ASSERT_NE(window, nullptr);
-  // Away from every button, so none is hot. Wine moves the pointer only once the caller has
-  // a window on the display, so this comes after the launcher's window is up.
-  ASSERT_TRUE(WaitFor([] {
-    SetCursorPos(0, 0);
-    POINT p{};
-    GetCursorPos(&p);
-    return p.x == 0 && p.y == 0;
-  }));
-  std::this_thread::sleep_for(500ms);
-  int width = 0, height = 0;
-  const std::vector<std::uint8_t> shown = ClientPixels(window, width, height);
-
-  RgbaImage rendered;
-  ASSERT_NO_FATAL_FAILURE(Render(width, height, L"", rendered));
-  const bool same = rendered.Pixels == shown;
-  EXPECT_TRUE(same);
-  if (!same) {
-    std::string written;
-    WritePng(Ansi(Dir + L"\\shown.png"), width, height, shown.data(), width * 4, written);
-    ADD_FAILURE() << "the window's pixels are in " << Ansi(Dir) << "\\shown.png, render's in "
-                  << Ansi(png);
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectClientIsRender(window, L""));
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(ExitCode(), 0u);
 }
@@ -475,24 +475,7 @@ TEST_F(LauncherEndToEnd, OnADenseScreenTheWholeWindowIsScaled) {
   GetWindowRect(window, &outer);
   EXPECT_EQ(outer.right - outer.left, 640);
   EXPECT_EQ(outer.bottom - outer.top, 400);
-  ASSERT_TRUE(WaitFor([] {
-    SetCursorPos(0, 0);
-    POINT p{};
-    GetCursorPos(&p);
-    return p.x == 0 && p.y == 0;
-  }));
-  std::this_thread::sleep_for(500ms);
-  int width = 0, height = 0;
-  const std::vector<std::uint8_t> shown = ClientPixels(window, width, height);
-  RgbaImage rendered;
-  ASSERT_NO_FATAL_FAILURE(Render(width, height, L" --dpi 192", rendered));
-  const bool same = rendered.Pixels == shown;
-  EXPECT_TRUE(same);
-  if (!same) {
-    std::string written;
-    WritePng(Ansi(Dir + L"\\shown.png"), width, height, shown.data(), width * 4, written);
-    ADD_FAILURE() << "the window's pixels are in " << Ansi(Dir) << "\\shown.png";
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectClientIsRender(window, L" --dpi 192"));
   // The first entry is at 10,10 200x24 in the menu: at 20,20 400x48 on the screen; its
   // unscaled place would be inside it, so the point is past that.
   ClickAt(window, {400, 60});
