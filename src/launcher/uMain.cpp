@@ -231,7 +231,8 @@ void TForm1::CreateButtons() {
     PlaceButton(*button, *entry);
     button->SetCaption(entry->ButtonText);
     button->SetFont(entry->Font);
-    button->Font().SetHeight(LayoutFontHeight(entry->Font, LayoutPixelsPerInch_));
+    if (!Scale_.IsOne())
+      button->Font().SetHeight(LayoutFontHeight(entry->Font, LayoutPixelsPerInch_));
     button->SetEnterColor(entry->HighlightColor);
     button->FontFX().SetColor(0, entry->TopContourColor);
     button->FontFX().SetColor(1, entry->BottomContourColor);
