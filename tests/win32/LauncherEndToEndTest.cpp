@@ -341,7 +341,7 @@ class LauncherEndToEnd : public ::testing::Test {
     }));
     std::this_thread::sleep_for(500ms);
     int width = 0, height = 0;
-    const std::vector<std::uint8_t> shown = ClientPixels(window, width, height);
+    std::vector<std::uint8_t> shown = ClientPixels(window, width, height);
     const std::wstring png = Dir + L"\\render.png";
     std::wstring command = L"\"" + BuiltProgram("autorun-tool.exe") + L"\" render \"" + Dir +
                            L"\" \"" + png + L"\" --client " + std::to_wstring(width) + L"x" +
@@ -365,6 +365,14 @@ class LauncherEndToEnd : public ::testing::Test {
         << error;
     EXPECT_EQ(rendered.Width, width);
     EXPECT_EQ(rendered.Height, height);
+    // A button that was under the pointer when the window came up is hot until the launcher
+    // sees the pointer gone, which under Wine can take a moment.
+    WaitFor(
+        [&] {
+          shown = ClientPixels(window, width, height);
+          return rendered.Pixels == shown;
+        },
+        5s);
     const bool same = rendered.Pixels == shown;
     EXPECT_TRUE(same);
     if (!same) {
