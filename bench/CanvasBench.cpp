@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "graphics/Canvas.h"
+#include "graphics/Resample.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace {
@@ -50,6 +51,24 @@ void BM_FillRect1024x768(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FillRect1024x768);
+
+// A scaled window's picture, resampled once at start: the demo's 640 x 400 at 2 (each pixel
+// repeated) and at 1.5 (area averages).
+void BM_ResampleDemoPicture(benchmark::State& state) {
+  Surface source(640, 400);
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 640; ++x)
+      source.SetPixel(
+          x, y, PixelFromRgb(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 0x40));
+  const int width = static_cast<int>(state.range(0));
+  const int height = width * 400 / 640;
+  for (auto _ : state) {
+    Surface result = ResampleAreaAverage(source, width, height);
+    benchmark::DoNotOptimize(result.Pixels().data());
+  }
+  state.SetLabel(std::to_string(width) + "x" + std::to_string(height));
+}
+BENCHMARK(BM_ResampleDemoPicture)->Arg(1280)->Arg(960)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,7 +12,7 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 # autorun_windows_resources(TARGET NAME DESCRIPTION): the program's icon, version information
-# and manifest (system DPI awareness, no elevation).
+# and manifest (per-monitor DPI awareness, no elevation).
 function(autorun_windows_resources target name description)
   set(AUTORUN_RC_NAME ${name})
   set(AUTORUN_RC_DESCRIPTION ${description})

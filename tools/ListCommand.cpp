@@ -8,7 +8,9 @@
 #include "Commands.h"
 #include "Json.h"
 #include "MenuArguments.h"
+#include "check/ButtonGeometry.h"
 #include "graphics/Font.h"
+#include "launcher/MenuScale.h"
 #include "launcher/uMenuInfo.h"
 #include "profile/ColorText.h"
 #include "profile/FontText.h"
@@ -21,11 +23,33 @@ const char* SystemName(TMenuSystem system) {
   return system == msWindows ? "windows" : "linux";
 }
 
-std::string FontJson(const TFont& font, TTextEncoding encoding) {
+// How the launcher shows the menu on the screen asked for.
+struct ScreenView {
+  TScale Scale;
+  int LayoutPixelsPerInch = DesignPixelsPerInch;
+};
+
+// The factor as a decimal number: 2, 1.5.
+std::string ScaleText(const TScale& scale) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", static_cast<double>(scale.Num) / scale.Den);
+  return text;
+}
+
+std::string RectJson(const TRect& r) {
+  return JsonObject(teAnsi)
+      .Number("Left", r.Left)
+      .Number("Top", r.Top)
+      .Number("Width", r.Width())
+      .Number("Height", r.Height())
+      .Finish();
+}
+
+std::string FontJson(const TFont& font, TTextEncoding encoding, const ScreenView& view) {
   return JsonObject(encoding)
       .Text("Name", font.Name())
       .Number("Size", font.Size())
-      .Number("Height", font.Height())
+      .Number("Height", LayoutFontHeight(font, view.LayoutPixelsPerInch))
       .Text("Style", FontStylesToString(font.Style()))
       .Number("Pitch", font.Pitch())
       .Text("Color", ColorToStr(font.Color()))
@@ -33,14 +57,15 @@ std::string FontJson(const TFont& font, TTextEncoding encoding) {
       .Finish();
 }
 
-std::string EntryJson(const TProgInfo& entry, TTextEncoding encoding) {
+std::string EntryJson(const TProgInfo& entry, TTextEncoding encoding, const ScreenView& view) {
   return JsonObject(encoding)
       .Number("X", entry.X)
       .Number("Y", entry.Y)
       .Number("Width", entry.Width)
       .Number("Height", entry.Height)
+      .Raw("Window", RectJson(view.Scale.Apply(ButtonRect(entry))))
       .Text("ButtonText", entry.ButtonText)
-      .Raw("Font", FontJson(entry.Font, encoding))
+      .Raw("Font", FontJson(entry.Font, encoding, view))
       .Text("HighlightColor", ColorToStr(entry.HighlightColor))
       .Text("TopContourColor", ColorToStr(entry.TopContourColor))
       .Text("BottomContourColor", ColorToStr(entry.BottomContourColor))
@@ -53,12 +78,12 @@ std::string EntryJson(const TProgInfo& entry, TTextEncoding encoding) {
       .Finish();
 }
 
-std::string MenuJson(const TOrvaneInfo& menu, TMenuSystem system) {
+std::string MenuJson(const TOrvaneInfo& menu, TMenuSystem system, const ScreenView& view) {
   const TTextEncoding encoding = menu.Encoding();
   std::string items = "[";
   for (const auto& entry : menu.Items()) {
     if (items.size() > 1) items += ",";
-    items += EntryJson(*entry, encoding);
+    items += EntryJson(*entry, encoding, view);
   }
   items += "]";
   return JsonObject(encoding)
@@ -71,6 +96,7 @@ std::string MenuJson(const TOrvaneInfo& menu, TMenuSystem system) {
       .Text("Background", menu.Background())
       .Text("Icon", menu.Icon())
       .Number("ProgCount", menu.ProgCount())
+      .Raw("Scale", ScaleText(view.Scale))
       .Raw("Items", items)
       .Finish();
 }
@@ -90,7 +116,10 @@ int ListCommand(const std::vector<std::string>& args) {
   }
   SetScreenFontDefaults(options->PixelsPerInch);
   const TOrvaneInfo menu(fileName, options->System);
-  const std::string json = MenuJson(menu, options->System) + "\n";
+  ScreenView view;
+  view.Scale = MenuScale(menu, options->PixelsPerInch);
+  view.LayoutPixelsPerInch = LayoutPixelsPerInch(options->PixelsPerInch, view.Scale);
+  const std::string json = MenuJson(menu, options->System, view) + "\n";
   std::fwrite(json.data(), 1, json.size(), stdout);
   return 0;
 }

@@ -1,6 +1,7 @@
 // autorun-tool render DIR OUT.png [--state idle|hot:N|down:N] [--client WxH] [--dpi N]
-// [--outline]: the launcher's window for the menu in DIR, drawn on the headless platform, as a
-// PNG file; with --outline each button's rectangle and caption box drawn over it.
+// [--scale S] [--outline]: the launcher's window for the menu in DIR, drawn on the headless
+// platform, as a PNG file; with --outline each button's rectangle and caption box drawn over
+// it.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "app/Application.h"
 #include "base/Exception.h"
+#include "launcher/MenuScale.h"
 #include "launcher/uMain.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/png/Png.h"
@@ -22,7 +24,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: autorun-tool render DIR OUT.png [--state idle|hot:N|down:N] [--client WxH] [--dpi "
-    "N] [--outline]\n";
+    "N] [--scale S] [--outline]\n";
 
 enum class ButtonLook { Idle, Hot, Down };
 
@@ -33,6 +35,7 @@ struct RenderOptions {
   int Button = -1;
   std::optional<TPoint> Client;
   int PixelsPerInch = 96;
+  std::optional<TScale> Scale;
   bool Outline = false;
 };
 
@@ -73,6 +76,10 @@ bool ParseOption(const std::string& name, const std::string& value, RenderOption
     const std::optional<int> dpi = Number(value, 1);
     if (dpi) options.PixelsPerInch = *dpi;
     return dpi.has_value();
+  }
+  if (name == "--scale") {
+    options.Scale = ParseScale(value);
+    return options.Scale.has_value();
   }
   return false;
 }
@@ -115,13 +122,13 @@ bool ApplyLook(TForm1& form, const RenderOptions& options) {
   return true;
 }
 
-int WriteClient(const HeadlessPlatform& platform, WindowId window, const std::string& path,
-                const TOrvaneInfo* outlined) {
-  const HeadlessPlatform::WindowState& state = platform.State(window);
+int WriteClient(const HeadlessPlatform& platform, const TForm1& form, const std::string& path,
+                const RenderOptions& options) {
+  const HeadlessPlatform::WindowState& state = platform.State(form.Handle());
   std::vector<std::uint32_t> pixels = state.Pixels;
-  if (outlined)
+  if (options.Outline)
     DrawOutlines(PixelView{pixels.data(), state.PixelWidth, state.PixelHeight, state.PixelWidth},
-                 *outlined);
+                 form.MenuInfo(), form.Scale(), form.LayoutDensity());
   std::vector<std::uint8_t> rgba;
   rgba.reserve(pixels.size() * 4);
   for (std::uint32_t pixel : pixels) {
@@ -144,7 +151,7 @@ int WriteClient(const HeadlessPlatform& platform, WindowId window, const std::st
 
 int Render(HeadlessPlatform& platform, const RenderOptions& options) {
   TApplication application;
-  TForm1* form = CreateMainForm(application);
+  TForm1* form = CreateMainForm(application, options.Scale);
   if (options.Client) {
     form->SetClientWidth(options.Client->X);
     form->SetClientHeight(options.Client->Y);
@@ -156,8 +163,7 @@ int Render(HeadlessPlatform& platform, const RenderOptions& options) {
     return 1;
   }
   application.ProcessMessages();
-  return WriteClient(platform, form->Handle(), options.Output,
-                     options.Outline ? &form->MenuInfo() : nullptr);
+  return WriteClient(platform, *form, options.Output, options);
 }
 
 // A screen large enough for any picture, so the window is never pushed around; no frame, so

@@ -291,6 +291,7 @@ TModalResult TApplication::ShowModal(TForm& form) {
 
 void TApplication::ShowNotice(const std::string& text) {
   auto form = std::make_unique<TMessageForm>(this);
+  form->SetScale(Scale_);
   form->Build(text, AppTitle(), false);
   ShowModal(*form);
 }
@@ -318,6 +319,7 @@ void TApplication::ShowErrorBox(const std::string& caption, const std::string& t
   try {
     if (platform->HasStandardErrorBox()) return ShowStandardErrorBox(caption, text);
     auto form = std::make_unique<TMessageForm>(this);
+    form->SetScale(Scale_);
     form->Build(text, caption, true);
     ShowModal(*form);
   } catch (...) {

@@ -3,8 +3,10 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "base/Exception.h"
+#include "base/Scale.h"
 #include "framework/Form.h"
 
 // The initial title from the executable's file name: the name after the last separator, cut
@@ -33,10 +35,13 @@ class TApplication : public TComponent, public TFormHost {
   TIcon& AppIcon() { return AppIcon_; }
 
   TForm* MainForm() const { return MainForm_; }
+  // The factor the main window is scaled by, which the notices and the error box follow.
+  const TScale& Scale() const { return Scale_; }
+  void SetScale(const TScale& scale) { Scale_ = scale; }
   // A form owned by the application; the first one becomes MainForm.
-  template <class T>
-  T* CreateForm() {
-    auto* form = new T(this);
+  template <typename T, typename... Args>
+  T* CreateForm(Args&&... args) {
+    auto* form = new T(this, std::forward<Args>(args)...);
     if (!MainForm_) MainForm_ = form;
     return form;
   }
@@ -93,6 +98,7 @@ class TApplication : public TComponent, public TFormHost {
 
   std::string Title_;
   mutable TIcon AppIcon_;
+  TScale Scale_;
   TForm* MainForm_ = nullptr;
   bool Terminated_ = false;
   TComponentRef MouseControl_;

@@ -53,8 +53,10 @@ TStopIcon::TStopIcon(TComponent* owner) : TGraphicControl(owner) {
 void TStopIcon::Paint() {
   TCanvas& canvas = Canvas();
   canvas.Brush().Style = bsSolid;
-  const int r = Size / 2;
-  for (int y = 0; y < Size; ++y) {
+  const int size = std::min(Width(), Height());
+  const auto scaled = [size](int v) { return MulDiv(v, size, Size); };
+  const int r = size / 2;
+  for (int y = 0; y < size; ++y) {
     int dy = 2 * (y - r) + 1;
     int half = 0;
     while ((2 * half + 1) * (2 * half + 1) + dy * dy <= 4 * r * r) ++half;
@@ -62,10 +64,10 @@ void TStopIcon::Paint() {
     canvas.Brush().Color = clRed;
     canvas.FillRect({r - half, y, r + half, y + 1});
     int offset = y - r;
-    if (offset < -8 || offset >= 8) continue;
+    if (offset < -scaled(8) || offset >= scaled(8)) continue;
     canvas.Brush().Color = clWhite;
-    canvas.FillRect({r + offset - 2, y, r + offset + 2, y + 1});
-    canvas.FillRect({r - offset - 3, y, r - offset + 1, y + 1});
+    canvas.FillRect({r + offset - scaled(2), y, r + offset + scaled(2), y + 1});
+    canvas.FillRect({r - offset - scaled(3), y, r - offset + scaled(1), y + 1});
   }
 }
 
@@ -84,6 +86,14 @@ TMessageForm::TMessageForm(TComponent* owner) : TForm(owner) {
   OK_->SetModalResult(mrOk);
   OK_->SetDefault(true);
   OK_->SetCancel(true);
+}
+
+void TMessageForm::SetScale(const TScale& scale) {
+  Scale_ = scale;
+  if (scale.IsOne() || !Platform::HasCurrent()) return;
+  const int screen = Platform::Current().PixelsPerInch();
+  const TScale beyondScreen{scale.Num * DesignPixelsPerInch, scale.Den * screen};
+  if (!beyondScreen.IsOne()) Font().SetHeight(beyondScreen.Apply(Font().Height()));
 }
 
 TDialogMetrics TMessageForm::Measure() {
@@ -114,9 +124,10 @@ void TMessageForm::Build(const std::string& text, const std::string& caption, bo
   if (withStopIcon) {
     Icon_ = new TStopIcon(this);
     Icon_->SetParent(this);
-    Icon_->SetBounds(m.HorzMargin, m.VertMargin, TStopIcon::Size, TStopIcon::Size);
-    textLeft += TStopIcon::Size + m.HorzSpacing;
-    contentHeight = std::max(h, TStopIcon::Size);
+    const int iconSize = Scale_.Apply(TStopIcon::Size);
+    Icon_->SetBounds(m.HorzMargin, m.VertMargin, iconSize, iconSize);
+    textLeft += iconSize + m.HorzSpacing;
+    contentHeight = std::max(h, iconSize);
   }
   const int clientWidth = std::max(textLeft - m.HorzMargin + w, m.ButtonWidth) + 2 * m.HorzMargin;
   SetClientWidth(clientWidth);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "base/Scale.h"
 #include "framework/StdCtrls.h"
 
 // The dialog units and lengths of a message dialog, from its font.
@@ -27,6 +28,9 @@ class TMessageForm : public TForm {
   TButton* OK() const { return OK_; }
   TGraphicControl* Icon() const { return Icon_; }
 
+  // A window scaled by scale has its dialogs scaled with it: the font (the platform's is
+  // already the screen's size, so only what the scale adds to that) and the icon.
+  void SetScale(const TScale& scale);
   // Fills in the text and lays the dialog out.
   void Build(const std::string& text, const std::string& caption, bool withStopIcon);
   TDialogMetrics Metrics() const { return Metrics_; }
@@ -38,9 +42,11 @@ class TMessageForm : public TForm {
   TButton* OK_ = nullptr;
   TGraphicControl* Icon_ = nullptr;
   TDialogMetrics Metrics_;
+  TScale Scale_;
 };
 
-// The error (stop) icon of the error box: a red disc with a white cross.
+// The error (stop) icon of the error box: a red disc with a white cross, drawn at the size it
+// is given (Size unless scaled).
 class TStopIcon : public TGraphicControl {
  public:
   static constexpr int Size = 32;

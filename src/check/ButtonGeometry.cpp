@@ -31,10 +31,15 @@ TRect CaptionArea(const TProgInfo& entry) {
 }
 
 TRect CaptionBox(const TProgInfo& entry) {
+  return CaptionBox(entry, entry.Font.Height());
+}
+
+TRect CaptionBox(const TProgInfo& entry, int fontHeight) {
   if (entry.ButtonText.empty()) return {};
   const TRect area = CaptionArea(entry);
   TCanvas canvas;
   canvas.Font().Assign(entry.Font);
+  canvas.Font().SetHeight(fontHeight);
   TSkinCanvasTextDevice device(canvas);
   TSkinFxCaption effect;
   effect.SetStyle(tdSunkenShadow);

@@ -13,3 +13,6 @@ TRect CaptionArea(const TProgInfo& entry);
 // The caption's block as an idle button measures and centres it (its font, the sunken-shadow
 // effect and the layout's margins), in the window's client area; empty without a caption.
 TRect CaptionBox(const TProgInfo& entry);
+// The same with the font at fontHeight pixels (a scaled window lays captions out at 96 pixels
+// per inch).
+TRect CaptionBox(const TProgInfo& entry, int fontHeight);

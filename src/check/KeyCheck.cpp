@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr std::array kMainKeys = {"AppName", "AppTaskName", "Background", "Icon", "ProgCount"};
+constexpr std::array kMainKeys = {"AppName", "AppTaskName", "Background",
+                                  "Icon",    "ProgCount",   "Scale"};
 constexpr std::array kEntryKeys = {"X",
                                    "Y",
                                    "Width",

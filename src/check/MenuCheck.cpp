@@ -1,9 +1,11 @@
 #include "check/MenuCheck.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "check/CheckContext.h"
 #include "graphics/Font.h"
+#include "launcher/MenuScale.h"
 
 std::string EntrySection(std::int32_t number) {
   return "Prog_" + std::to_string(number);
@@ -96,11 +98,22 @@ void CheckSize(TCheckContext& context) {
   }
 }
 
+// A window scaled by the screen lays its captions out at 96 pixels per inch: they fit as
+// they fit there.
+std::unique_ptr<TOrvaneInfo> ReadAtLayoutDensity(const std::string& fileName, int pixelsPerInch) {
+  SetScreenFontDefaults(pixelsPerInch);
+  auto menu = std::make_unique<TOrvaneInfo>(fileName);
+  const int layout = LayoutPixelsPerInch(pixelsPerInch, MenuScale(*menu, pixelsPerInch));
+  if (layout == pixelsPerInch) return menu;
+  SetScreenFontDefaults(layout);
+  return std::make_unique<TOrvaneInfo>(fileName);
+}
+
 }  // namespace
 
 TFindings CheckMenu(const std::string& fileName, const TCheckOptions& options) {
-  SetScreenFontDefaults(options.PixelsPerInch);
-  const TOrvaneInfo menu(fileName);
+  const std::unique_ptr<TOrvaneInfo> read = ReadAtLayoutDensity(fileName, options.PixelsPerInch);
+  const TOrvaneInfo& menu = *read;
   const std::optional<TProfileScan> scan = menu.Ini().Scan();
   if (!scan) {
     return {{fileName, 0, TSeverity::Error,

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/Exception.h"
+#include "base/Scale.h"
 #include "base/Utf8.h"
 #include "check/CheckContext.h"
 #include "profile/ColorText.h"
@@ -19,7 +20,7 @@ constexpr const char* kEntryTextKeys[] = {"ButtonText",      "FontInfo",
                                           "PreRunMessage",   "AfterRunMessage",
                                           "ExePath.Linux",   "ExeCommandLine.Linux",
                                           "ExePath.Windows", "ExeCommandLine.Windows"};
-constexpr const char* kMainTextKeys[] = {"AppName", "AppTaskName", "Background", "Icon"};
+constexpr const char* kMainTextKeys[] = {"AppName", "AppTaskName", "Background", "Icon", "Scale"};
 
 std::string IntegerHint(std::string_view value) {
   if (value.empty()) return "write a number or remove the key";
@@ -50,6 +51,7 @@ class TValueChecker {
   void Run() {
     CheckInteger("Main", "ProgCount", "1");
     CheckProgCountRange();
+    CheckScale();
     for (const char* key : kMainTextKeys) CheckText("Main", key);
     CheckText("Main", "ProgCount");
     for (std::int32_t n = 1; n <= Context_.EntryCount(); ++n) {
@@ -89,6 +91,16 @@ class TValueChecker {
                           std::to_string(TOrvaneInfo::MaxEntries) +
                           " entries are built; write the number of entries");
     }
+  }
+
+  void CheckScale() {
+    const TProfileLine* line = Context_.KeyLine("Main", "Scale");
+    if (!line || Context_.Menu().Scale()) return;
+    Context_.Report(line->Number, TSeverity::Warning,
+                    "Scale " + Quoted(line->Value) + " is no factor from 1 to " +
+                        std::to_string(MaxScale) +
+                        ", so the launcher scales by the screen as without it; write 1 to keep "
+                        "the picture's pixels, or a factor such as 2 or 1.5");
   }
 
   void CheckBoolean(const std::string& section) {

@@ -9,10 +9,11 @@ namespace {
 
 // Which pixels of a width by height area the letters drawn into local cover (more than half).
 std::vector<bool> LetterMask(TCanvas& canvas, const std::string& text, int width, int height,
-                             TRect local, unsigned flags) {
+                             TRect local, unsigned flags, const TScale& scale) {
   Surface pixels(width, height, 0);
   TCanvas mask(pixels);
   mask.Font().Assign(canvas.Font());
+  mask.Font().SetHeight(scale.Apply(canvas.Font().Height()));
   mask.Font().SetColor(clWhite);
   mask.Brush().Style = bsClear;
   mask.SetTextCharacterExtra(canvas.TextCharacterExtra());
@@ -40,26 +41,34 @@ bool NearTheOtherSide(const std::vector<bool>& inside, int width, int height, in
 }  // namespace
 
 void TSkinCanvasTextDevice::DrawTextEx(const std::string& text, TRect& rect, unsigned flags) {
-  Canvas_.DrawTextEx(text, rect, flags);
+  if (Scale_ && !(flags & DT_CALCRECT)) {
+    Canvas_.DrawTextScaled(text, rect, flags, *Scale_);
+  } else {
+    Canvas_.DrawTextEx(text, rect, flags);
+  }
 }
 
 void TSkinCanvasTextDevice::SetClipRect(const TRect* clip) {
   if (clip) {
-    Canvas_.SetClipRect(*clip);
+    Canvas_.SetClipRect(Scale_ ? Scale_->Map(*clip) : *clip);
   } else {
     Canvas_.ResetClipRect();
   }
 }
 
-// The letters' edge, widened to the pen on both sides, without their inside.
-void TSkinCanvasTextDevice::StrokeTextOutline(const std::string& text, const TRect& rect,
-                                              unsigned flags, int penWidth, TColor color) {
+// The letters' edge, widened to the pen on both sides, without their inside. A scaled caption
+// is stroked at the scaled size, with the lines the scaled font breaks.
+void TSkinCanvasTextDevice::StrokeTextOutline(const std::string& text, const TRect& layoutRect,
+                                              unsigned flags, int layoutPenWidth, TColor color) {
+  const TScale scale = Scale_ ? Scale_->Scale : TScale{};
+  const TRect rect = Scale_ ? Scale_->Map(layoutRect) : layoutRect;
+  const int penWidth = scale.Apply(layoutPenWidth);
   if (rect.IsEmpty()) return;
   const int reach = std::max(1, penWidth / 2);
   const TRect area = rect.Inflate(reach, reach);
   const std::vector<bool> mask =
       LetterMask(Canvas_, text, area.Width(), area.Height(),
-                 {reach, reach, rect.Width() + reach, rect.Height() + reach}, flags);
+                 {reach, reach, rect.Width() + reach, rect.Height() + reach}, flags, scale);
   const TBrush saved = Canvas_.Brush();
   Canvas_.Brush() = {color, bsSolid};
   for (int y = 0; y < area.Height(); ++y) {

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <optional>
+
 #include "controls/TextDevice.h"
 #include "graphics/Canvas.h"
 
-// The caption effects drawn on a canvas.
+// The caption effects drawn on a canvas. With a layout scale the effects are laid out in the
+// layout's coordinates and drawn through it (TCanvas::DrawTextScaled).
 class TSkinCanvasTextDevice : public TSkinTextDevice {
  public:
-  explicit TSkinCanvasTextDevice(TCanvas& canvas) : Canvas_(canvas) {}
+  explicit TSkinCanvasTextDevice(TCanvas& canvas, std::optional<TLayoutScale> scale = {})
+      : Canvas_(canvas), Scale_(scale) {}
 
   void DrawTextEx(const std::string& text, TRect& rect, unsigned flags) override;
   TColor FontColor() const override { return Canvas_.Font().Color(); }
@@ -20,4 +24,5 @@ class TSkinCanvasTextDevice : public TSkinTextDevice {
 
  private:
   TCanvas& Canvas_;
+  std::optional<TLayoutScale> Scale_;
 };

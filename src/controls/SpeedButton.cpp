@@ -1,5 +1,7 @@
 #include "controls/SpeedButton.h"
 
+#include <algorithm>
+
 #include "controls/CanvasTextDevice.h"
 #include "controls/SkinCustomControl.h"
 #include "controls/TextEffects.h"
@@ -102,15 +104,34 @@ void TSkinCustomSpeedButton::PaintBackground(TCanvas& canvas, const TRect& rect)
   canvas.FillRect(rect);
 }
 
+void TSkinCustomSpeedButton::SetScale(const TScale& value) {
+  if (Scale_ == value) return;
+  Scale_ = value;
+  GetChange(nullptr);
+}
+
+TLayoutScale TSkinCustomSpeedButton::LayoutScale() const {
+  return {Scale_, {Scale_.Invert(Left()), Scale_.Invert(Top())}};
+}
+
+TRect TSkinCustomSpeedButton::LayoutClientRect() const {
+  const TRect layout = Scale_.Invert(BoundsRect());
+  return {0, 0, layout.Width(), layout.Height()};
+}
+
+// A scaled frame is as many one-pixel frames inside each other as the scale makes of a pixel.
 void TSkinCustomSpeedButton::Paint() {
   if (IsLoading()) return;
   TCanvas& canvas = Canvas();
   const int bevel = SkinGetButtonBevel(Style_);
   const TRect client = ClientRect();
   if (IsExplorer(Style_)) PaintBackground(canvas, client);
-  SkinDrawBtnFace(canvas, client, Style_, State(), MouseOver(),
-                  SKIN_BTNFACE_MOUSEOVER_LOOK | SKIN_BTNFACE_TRANSPARENT, Color());
-  TRect captionArea = client.Inflate(-bevel, -bevel);
+  const int frameWidth = std::max(1, Scale_.Apply(1));
+  for (int i = 0; i < frameWidth; ++i) {
+    SkinDrawBtnFace(canvas, client.Inflate(-i, -i), Style_, State(), MouseOver(),
+                    SKIN_BTNFACE_MOUSEOVER_LOOK | SKIN_BTNFACE_TRANSPARENT, Color());
+  }
+  TRect captionArea = LayoutClientRect().Inflate(-bevel, -bevel);
   if (ShiftsCaption(State())) captionArea = captionArea.Offset(1, 1);
   DrawGlyphAndText(canvas, captionArea);
 }
@@ -123,7 +144,8 @@ void TSkinCustomSpeedButton::DrawGlyphAndText(TCanvas& canvas, const TRect& rect
   TSkinDrawTextStyles styles = Enabled() ? TSkinDrawTextStyles{dtEnabled, dt3DDisabled}
                                          : TSkinDrawTextStyles{dtDisabled, dt3DDisabled};
   const std::string text = UseCaption() ? Caption() : std::string();
-  TSkinCanvasTextDevice device(canvas);
+  TSkinCanvasTextDevice device(
+      canvas, Scale_.IsOne() ? std::nullopt : std::optional<TLayoutScale>(LayoutScale()));
   SkinDrawTextAndGlyphExt(device, text, &FontFX(), rect, {}, ButtonLayout(), MultiLine(), true,
                           styles, 0);
 }

@@ -23,7 +23,12 @@ class TSkinCustomSpeedButton : public TSkinBaseGraphicButton {
   TSkinUserButtonStyle Style() const { return Style_; }
   void SetStyle(TSkinUserButtonStyle value);
 
-  // Draws the caption into rect of canvas.
+  // The button's bounds are its layout's bounds scaled (edge by edge) by Scale: its frame,
+  // caption and caption offsets are drawn as in the layout, Scale times as large.
+  const TScale& Scale() const { return Scale_; }
+  void SetScale(const TScale& value);
+
+  // Draws the caption into rect of canvas; rect is in the layout's coordinates.
   void DrawGlyphAndText(TCanvas& canvas, const TRect& rect);
   void Paint() override;
 
@@ -33,8 +38,11 @@ class TSkinCustomSpeedButton : public TSkinBaseGraphicButton {
 
  private:
   void PaintBackground(TCanvas& canvas, const TRect& rect);
+  TLayoutScale LayoutScale() const;
+  TRect LayoutClientRect() const;
 
   TSkinUserButtonStyle Style_ = ubsAutoDetect;
+  TScale Scale_;
 };
 
 class TSkinSpeedButton : public TSkinCustomSpeedButton {

@@ -333,6 +333,8 @@ void TForm::HandleEvent(const Event& event) {
     case EventType::etMinimize:
       if (TFormHost* host = Host(); host && host->IsMainForm(this)) host->MinimizeRequested();
       return;
+    case EventType::etDensity:
+      return ScreenDensityChanged(event.Key, event.Area);
     default:
       return;
   }

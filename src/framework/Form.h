@@ -84,6 +84,10 @@ class TForm : public TCustomControl {
   // One event of the platform for this window.
   void HandleEvent(const Event& event);
 
+  // The window moved to a screen of another density; suggested: the outer bounds the system
+  // proposes there. A form that does not follow densities stays as it is.
+  virtual void ScreenDensityChanged(int /*pixelsPerInch*/, const TRect& /*suggested*/) {}
+
   std::function<void(TComponent* sender, bool& canClose)> OnCloseQuery;
   std::function<void(TComponent* sender, TCloseAction& action)> OnClose;
 

@@ -126,13 +126,29 @@ void TCanvas::DrawEdge(TRect& rect, unsigned edge, unsigned flags) {
   if (flags & BF_ADJUST) rect = r;
 }
 
-int TCanvas::DrawTextEx(std::string_view text, TRect& rect, unsigned flags) {
+TextLayout TCanvas::Layout(std::string_view text, const TRect& rect, unsigned flags) {
   PlatformFont& font = Font_.Handle(FontOfPlatform);
-  const FontMetrics& metrics = font.Metrics();
   const TextMetricsSource source{[&font](char32_t c) { return font.Advance(c); }, CharacterExtra_,
-                                 8 * metrics.AverageCharWidth};
-  const TextLayout layout = LayoutText(font.Decode(text), flags, rect.Width(), source);
-  const int lineHeight = metrics.Height();
+                                 8 * font.Metrics().AverageCharWidth};
+  return LayoutText(font.Decode(text), flags, rect.Width(), source);
+}
+
+int TCanvas::FirstLineTop(const TRect& rect, unsigned flags, int lineHeight) const {
+  int top = rect.Top;
+  if ((flags & DT_SINGLELINE) && (flags & DT_VCENTER)) top += (rect.Height() - lineHeight) / 2;
+  if ((flags & DT_SINGLELINE) && (flags & DT_BOTTOM)) top = rect.Bottom - lineHeight;
+  return top;
+}
+
+int TCanvas::LineLeft(const TextLine& line, const TRect& rect, unsigned flags) const {
+  if (flags & DT_RIGHT) return rect.Right - line.Width;
+  if (flags & DT_CENTER) return rect.Left + (rect.Width() - line.Width) / 2;
+  return rect.Left;
+}
+
+int TCanvas::DrawTextEx(std::string_view text, TRect& rect, unsigned flags) {
+  const TextLayout layout = Layout(text, rect, flags);
+  const int lineHeight = Font_.Handle(FontOfPlatform).Metrics().Height();
   const int height = static_cast<int>(layout.Lines.size()) * lineHeight;
   if (flags & DT_CALCRECT) {
     rect.Right = rect.Left + layout.Width;
@@ -140,19 +156,65 @@ int TCanvas::DrawTextEx(std::string_view text, TRect& rect, unsigned flags) {
     return height;
   }
   if (!Target_.Pixels) return height;
-  int top = rect.Top;
-  if ((flags & DT_SINGLELINE) && (flags & DT_VCENTER)) top += (rect.Height() - lineHeight) / 2;
-  if ((flags & DT_SINGLELINE) && (flags & DT_BOTTOM)) top = rect.Bottom - lineHeight;
+  int top = FirstLineTop(rect, flags, lineHeight);
   TRect clip = DeviceClip();
   if (!(flags & DT_NOCLIP)) clip = IntersectRect(clip, rect.Offset(Origin_.X, Origin_.Y));
   for (const TextLine& line : layout.Lines) {
-    int x = rect.Left;
-    if (flags & DT_CENTER) x += (rect.Width() - line.Width) / 2;
-    if (flags & DT_RIGHT) x = rect.Right - line.Width;
-    DrawLine(line, x, top, clip);
+    DrawLine(line, LineLeft(line, rect, flags), top, clip);
     top += lineHeight;
   }
   return height;
+}
+
+int TCanvas::DrawTextScaled(std::string_view text, const TRect& layoutRect, unsigned flags,
+                            const TLayoutScale& scale) {
+  const TextLayout layout = Layout(text, layoutRect, flags);
+  const int lineHeight = Font_.Handle(FontOfPlatform).Metrics().Height();
+  const int height = static_cast<int>(layout.Lines.size()) * lineHeight;
+  if (!Target_.Pixels || (flags & DT_CALCRECT)) return height;
+  ScaledFont_.Assign(Font_);
+  ScaledFont_.SetHeight(scale.Scale.Apply(Font_.Height()));
+  int top = FirstLineTop(layoutRect, flags, lineHeight);
+  TRect clip = DeviceClip();
+  if (!(flags & DT_NOCLIP))
+    clip = IntersectRect(clip, scale.Map(layoutRect).Offset(Origin_.X, Origin_.Y));
+  for (const TextLine& line : layout.Lines) {
+    DrawLineScaled(line, {LineLeft(line, layoutRect, flags), top}, clip, scale);
+    top += lineHeight;
+  }
+  return height;
+}
+
+// The baseline and every character's left edge are the layout's, mapped; the letters and
+// their lines are the scaled font's own.
+void TCanvas::DrawLineScaled(const TextLine& line, TPoint layoutAt, const TRect& clip,
+                             const TLayoutScale& scale) {
+  const FontMetrics& small = Font_.Handle(FontOfPlatform).Metrics();
+  PlatformFont& font = ScaledFont_.Handle(FontOfPlatform);
+  const FontMetrics& m = font.Metrics();
+  const int baseline = scale.Y(layoutAt.Y + small.Ascent) + Origin_.Y;
+  auto left = [&](int layoutX) { return scale.X(layoutAt.X + layoutX) + Origin_.X; };
+  auto fill = [&](int from, int to, int offset, int thickness, std::uint32_t colour) {
+    const TRect area = IntersectRect(
+        TRect{left(from), baseline + offset, left(to), baseline + offset + thickness}, clip);
+    for (int y = area.Top; y < area.Bottom; ++y)
+      std::fill_n(Target_.Row(y) + area.Left, area.Width(), colour);
+  };
+  if (Brush_.Style == bsSolid && Brush_.Color != clNone) {
+    const int top = scale.Y(layoutAt.Y) + Origin_.Y;
+    const int bottom = scale.Y(layoutAt.Y + small.Height()) + Origin_.Y;
+    fill(0, line.Width, top - baseline, bottom - top, PixelFromColor(Brush_.Color));
+  }
+  if (Font_.Color() == clNone) return;
+  const std::uint32_t colour = PixelFromColor(Font_.Color());
+  for (const TextCell& cell : line.Cells) {
+    if (cell.Visible) font.DrawChar(Target_, clip, left(cell.X), baseline, cell.Char, colour);
+    if (cell.Underlined)
+      fill(cell.X, cell.X + cell.Advance - CharacterExtra_, m.UnderlineOffset, m.UnderlineThickness,
+           colour);
+  }
+  if (m.Underline) fill(0, line.Width, m.UnderlineOffset, m.UnderlineThickness, colour);
+  if (m.StrikeOut) fill(0, line.Width, m.StrikeOutOffset, m.StrikeOutThickness, colour);
 }
 
 void TCanvas::DrawLine(const TextLine& line, int x, int top, const TRect& clip) {

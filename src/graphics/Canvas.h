@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/Geometry.h"
+#include "base/Scale.h"
 #include "graphics/Color.h"
 #include "graphics/Font.h"
 #include "graphics/Surface.h"
@@ -29,6 +30,18 @@ inline constexpr unsigned BF_MIDDLE = 0x800;
 inline constexpr unsigned BF_ADJUST = 0x2000;
 
 enum TBrushStyle { bsSolid, bsClear };
+
+// How a layout made at one density lands on a canvas of another: a layout coordinate v is
+// drawn at Scale(Origin + v) - Scale(Origin), Origin being where the layout's (0, 0) stands
+// in the whole layout, so that what one layout edge is at every place maps to one edge.
+struct TLayoutScale {
+  TScale Scale;
+  TPoint Origin;
+
+  int X(int v) const { return Scale.Apply(Origin.X + v) - Scale.Apply(Origin.X); }
+  int Y(int v) const { return Scale.Apply(Origin.Y + v) - Scale.Apply(Origin.Y); }
+  TRect Map(const TRect& r) const { return {X(r.Left), Y(r.Top), X(r.Right), Y(r.Bottom)}; }
+};
 
 struct TBrush {
   TColor Color = clWhite;
@@ -80,6 +93,12 @@ class TCanvas {
   // Measures (DT_CALCRECT: right and bottom become the text's extent) or draws text in the
   // font's colour; a solid brush fills the lines' background first. Returns the text height.
   int DrawTextEx(std::string_view text, TRect& rect, unsigned flags);
+  // Lays text out with the font in layoutRect exactly as DrawTextEx would, and draws it
+  // through scale: the letters come from the font made Scale times as high, each at the
+  // place its layout position maps to, so the lines and breaks are the layout's and the
+  // letters are sharp. Returns the text's layout height.
+  int DrawTextScaled(std::string_view text, const TRect& layoutRect, unsigned flags,
+                     const TLayoutScale& scale);
   int TextWidth(std::string_view text);
   int TextHeight(std::string_view text);
 
@@ -91,6 +110,12 @@ class TCanvas {
   void FillDevice(const TRect& device, std::uint32_t pixel);
   void DrawEdgeSide(const TRect& r, unsigned flags, TColor topLeft, TColor bottomRight);
   void DrawLine(const TextLine& line, int x, int top, const TRect& clip);
+  TextLayout Layout(std::string_view text, const TRect& rect, unsigned flags);
+  // Where each line of a layout in rect starts: its left edge, and the top of the first.
+  int FirstLineTop(const TRect& rect, unsigned flags, int lineHeight) const;
+  int LineLeft(const TextLine& line, const TRect& rect, unsigned flags) const;
+  void DrawLineScaled(const TextLine& line, TPoint layoutAt, const TRect& clip,
+                      const TLayoutScale& scale);
 
   PixelView Target_;
   TPoint Origin_;
@@ -98,5 +123,7 @@ class TCanvas {
   std::optional<TRect> ClipRect_;  // device
   TBrush Brush_;
   TFont Font_;
+  // The font's letters at the size a scaled layout is drawn at.
+  TFont ScaledFont_;
   int CharacterExtra_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "imaging/Bitmap.h"
 
+#include "graphics/Resample.h"
+
 void TBitmap::LoadFromStream(TStream& stream) {
   std::shared_ptr<const TBitmapImage> image = ReadBitmapImage(stream);
   if (!image) {
@@ -29,4 +31,14 @@ int TBitmap::Height() const {
 const Surface& TBitmap::Pixels() const {
   static const Surface kEmpty;
   return Image_ ? Image_->Pixels : kEmpty;
+}
+
+void TBitmap::Resample(int width, int height) {
+  if (!Image_ || (width == Width() && height == Height())) return;
+  auto image = std::make_shared<TBitmapImage>(*Image_);
+  image->Info.Width = width;
+  image->Info.Height = Image_->Info.TopDown() ? -height : height;
+  image->Pixels = ResampleAreaAverage(Image_->Pixels, width, height);
+  Image_ = std::move(image);
+  Changed();
 }

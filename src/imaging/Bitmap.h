@@ -30,6 +30,9 @@ class TBitmap : public TGraphic {
   void LoadFromStream(TStream& stream) override;
   // Shares source's image and tells of the change.
   void Assign(const TBitmap& source);
+  // Replaces the picture by itself at width by height (ResampleAreaAverage), and tells of
+  // the change; an empty bitmap stays empty.
+  void Resample(int width, int height);
 
   int Width() const override;
   int Height() const override;

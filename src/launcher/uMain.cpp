@@ -12,6 +12,7 @@
 #include "graphics/Font.h"
 #include "imaging/Icon.h"
 #include "imaging/Stream.h"
+#include "launcher/MenuScale.h"
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
 #include "profile/Paths.h"
@@ -19,7 +20,6 @@
 namespace {
 
 // The layout was made at 96 pixels per inch with a form text height of 13 pixels.
-constexpr int DesignPixelsPerInch = 96;
 constexpr int DesignTextHeight = 13;
 constexpr TFontCharset RUSSIAN_CHARSET = 204;
 
@@ -53,13 +53,23 @@ int ClampExtent(std::int32_t value) {
 
 }  // namespace
 
-TForm1::TForm1(TComponent* owner) : TForm(owner) {
+// The stored layout follows the screen once the scale is known, and the scale once the
+// picture's scaled size is.
+TForm1::TForm1(TComponent* owner, std::optional<TScale> requestedScale) : TForm(owner) {
   CreateStoredLayout();
-  ScaleStoredLayout(Platform::Current().PixelsPerInch());
+  const int pixelsPerInch = Platform::Current().PixelsPerInch();
   Dir_ = NormalDir(ExtractFilePath(Platform::Current().ExecutablePath()));
   MenuInfo_ = std::make_unique<TOrvaneInfo>(Dir_ + "menu.sfa");
+  RequestedScale_ = requestedScale;
+  Scale_ = MenuScale(*MenuInfo_, pixelsPerInch, RequestedScale_);
+  TApplication::Instance()->SetScale(Scale_);
   SetTextIsUtf8(MenuInfo_->Encoding() == teUtf8);
   LoadBackground();
+  TApplication::Instance()->SetScale(Scale_);  // unscaled after all when the picture is too large
+  LayoutPixelsPerInch_ = LayoutPixelsPerInch(pixelsPerInch, Scale_);
+  ScaleStoredLayout(LayoutPixelsPerInch_);
+  StoredTemplate_ = btnTemplate->BoundsRect();
+  ScaleTemplate();
   SetTitles();
   LoadIcon();
   CreateButtons();
@@ -131,10 +141,64 @@ void TForm1::ScaleStoredLayout(int pixelsPerInch) {
 
 void TForm1::LoadBackground() {
   auto* item = new TSkinBitmapListItem(ImgList);
+  Background_ = item;
   LoadMenuPicture(item->GetBitmap(), MenuInfo_->Background());
+  Picture_.Assign(item->GetBitmap());
+  ScalePicture(item->GetBitmap());
   ImgList->Add(item);
   SetWidth(item->GetBitmap().Width());
   SetHeight(item->GetBitmap().Height());
+}
+
+void TForm1::ScalePicture(TBitmap& picture) {
+  if (Scale_.IsOne()) return;
+  const int width = Scale_.Apply(picture.Width());
+  const int height = Scale_.Apply(picture.Height());
+  if (width > MaxScaledPictureSide || height > MaxScaledPictureSide) {
+    Scale_ = {};
+    return;
+  }
+  picture.Resample(width, height);
+}
+
+// What the constructor does not overwrite of the template (a menu without entries) is scaled
+// with the window too.
+void TForm1::ScaleTemplate() {
+  const TRect device = Scale_.Apply(StoredTemplate_);
+  btnTemplate->SetBounds(device.Left, device.Top, device.Width(), device.Height());
+  btnTemplate->SetScale(Scale_);
+}
+
+void TForm1::ScreenDensityChanged(int pixelsPerInch, const TRect& suggested) {
+  Scale_ = MenuScale(*MenuInfo_, pixelsPerInch, RequestedScale_);
+  TBitmap& picture = Background_->GetBitmap();
+  picture.Assign(Picture_);
+  ScalePicture(picture);
+  RunPanel->GetIMLChange(ImgList);
+  TApplication::Instance()->SetScale(Scale_);
+  LayoutPixelsPerInch_ = LayoutPixelsPerInch(pixelsPerInch, Scale_);
+  SetBounds(suggested.Left, suggested.Top, picture.Width(), picture.Height());
+  ScaleTemplate();
+  ScaleButtons();
+}
+
+void TForm1::ScaleButtons() {
+  for (int i = 0; i < MenuInfo_->ProgCount(); ++i) {
+    const TProgInfo* entry = MenuInfo_->Item(i);
+    TSkinSpeedButton* button = entry ? FindButton(i) : nullptr;
+    if (!button) break;
+    PlaceButton(*button, *entry);
+    button->Font().SetHeight(LayoutFontHeight(entry->Font, LayoutPixelsPerInch_));
+  }
+}
+
+TSkinSpeedButton* TForm1::FindButton(int tag) const {
+  if (btnTemplate->Tag() == tag) return btnTemplate;
+  for (int i = 0; i < btnTemplate->ComponentCount(); ++i) {
+    auto* button = dynamic_cast<TSkinSpeedButton*>(btnTemplate->Components(i));
+    if (button && button->Tag() == tag) return button;
+  }
+  return nullptr;
 }
 
 void TForm1::SetTitles() {
@@ -165,18 +229,29 @@ void TForm1::CreateButtons() {
     const TProgInfo* entry = MenuInfo_->Item(i);
     if (!entry) break;
     TSkinSpeedButton* button = ButtonFor(i);
-    button->SetTop(ClampCoordinate(entry->Y));
-    button->SetLeft(ClampCoordinate(entry->X));
-    button->SetWidth(ClampExtent(entry->Width));
-    button->SetHeight(ClampExtent(entry->Height));
+    PlaceButton(*button, *entry);
     button->SetCaption(entry->ButtonText);
     button->SetFont(entry->Font);
+    if (!Scale_.IsOne())
+      button->Font().SetHeight(LayoutFontHeight(entry->Font, LayoutPixelsPerInch_));
     button->SetEnterColor(entry->HighlightColor);
     button->FontFX().SetColor(0, entry->TopContourColor);
     button->FontFX().SetColor(1, entry->BottomContourColor);
     button->SetTag(i);
     button->SetVisible(entry->Visible);
   }
+}
+
+// Scaled edge by edge, so that buttons which touch in the menu touch on the screen.
+void TForm1::PlaceButton(TSkinSpeedButton& button, const TProgInfo& entry) {
+  const TRect layout = Bounds(ClampCoordinate(entry.X), ClampCoordinate(entry.Y),
+                              ClampExtent(entry.Width), ClampExtent(entry.Height));
+  const TRect device = Scale_.Apply(layout);
+  button.SetTop(device.Top);
+  button.SetLeft(device.Left);
+  button.SetWidth(device.Width());
+  button.SetHeight(device.Height());
+  button.SetScale(Scale_);
 }
 
 void TForm1::btnTemplateClick(TComponent* sender) {
@@ -203,12 +278,12 @@ void TForm1::Launch(const std::string& file, const std::string& parameters) {
   platform.ShellOpen(file, parameters, dir);
 }
 
-TForm1* CreateMainForm(TApplication& application) {
+TForm1* CreateMainForm(TApplication& application, std::optional<TScale> requestedScale) {
   // Point sizes in the menu become pixels at the screen's density.
   SetScreenFontDefaults(Platform::Current().PixelsPerInch());
   // The buttons' hover watch runs on the timer pool.
   DriveTimerPoolFrom(application);
-  return application.CreateForm<TForm1>();
+  return application.CreateForm<TForm1>(requestedScale);
 }
 
 int RunLauncher(const std::function<std::unique_ptr<Platform>()>& openPlatform) {

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "base/Scale.h"
 #include "controls/BackPanel.h"
 #include "controls/BitmapList.h"
 #include "controls/SpeedButton.h"
@@ -16,8 +18,9 @@ class TApplication;
 class TForm1 : public TForm {
  public:
   // Reads the menu beside the executable and builds the window. Raises what loading the
-  // picture or the icon raises.
-  explicit TForm1(TComponent* owner);
+  // picture or the icon raises. A requested scale takes the place of the menu's and the
+  // screen's (MenuScale).
+  explicit TForm1(TComponent* owner, std::optional<TScale> requestedScale = std::nullopt);
   ~TForm1() override;
 
   TSkinBackPanel* RunPanel = nullptr;
@@ -28,14 +31,26 @@ class TForm1 : public TForm {
   void btnTemplateClick(TComponent* sender);
   // Asks the desktop to open file with parameters, in the file's own directory.
   void Launch(const std::string& file, const std::string& parameters);
+  // On a monitor of another density the window is scaled (or not) anew, at the place the
+  // system suggests.
+  void ScreenDensityChanged(int pixelsPerInch, const TRect& suggested) override;
 
   const std::string& Dir() const { return Dir_; }
   const TOrvaneInfo& MenuInfo() const { return *MenuInfo_; }
+  // The factor the window is scaled by: 1 unless the screen or the menu asks for more.
+  const TScale& Scale() const { return Scale_; }
+  // The pixels per inch the captions are laid out at: 96 in a scaled window, else the screen's.
+  int LayoutDensity() const { return LayoutPixelsPerInch_; }
 
  private:
   void CreateStoredLayout();
   void ScaleStoredLayout(int pixelsPerInch);
   void LoadBackground();
+  void ScalePicture(TBitmap& picture);
+  void ScaleTemplate();
+  void ScaleButtons();
+  TSkinSpeedButton* FindButton(int tag) const;
+  void PlaceButton(TSkinSpeedButton& button, const TProgInfo& entry);
   void SetTitles();
   void LoadIcon();
   void CreateButtons();
@@ -43,11 +58,21 @@ class TForm1 : public TForm {
 
   std::string Dir_;
   std::unique_ptr<TOrvaneInfo> MenuInfo_;
+  std::optional<TScale> RequestedScale_;
+  TScale Scale_;
+  int LayoutPixelsPerInch_ = DesignPixelsPerInch;
+  // The picture as loaded; the window shows it scaled.
+  TBitmap Picture_;
+  TSkinBitmapListItem* Background_ = nullptr;
+  // The template's place in the layout, before any scaling.
+  TRect StoredTemplate_;
 };
 
 // The launcher's window as the program entry makes it, on the current platform: the menu's
-// point sizes follow the platform's pixels per inch.
-TForm1* CreateMainForm(TApplication& application);
+// point sizes follow the platform's pixels per inch, and from 144 on the whole window is
+// scaled (MenuScale), or by requestedScale where it is given.
+TForm1* CreateMainForm(TApplication& application,
+                       std::optional<TScale> requestedScale = std::nullopt);
 
 // The program entry: the platform openPlatform makes, the application, the main window and
 // the loop under one guard. The exit status is 0, also after an error report; 1 when no
@@ -57,3 +82,6 @@ int RunLauncher(const std::function<std::unique_ptr<Platform>()>& openPlatform);
 // The pixel positions and sizes a menu may give a button are clamped to this magnitude, so
 // that no edge computed from them overflows; the panel is far smaller.
 inline constexpr int MaxButtonCoordinate = 1 << 28;
+
+// A picture that would be larger than this on either side when scaled is shown unscaled.
+inline constexpr int MaxScaledPictureSide = 16384;

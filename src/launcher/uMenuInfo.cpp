@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "launcher/MenuScale.h"
 #include "profile/Paths.h"
 
 TMenuSystem ThisMenuSystem() {
@@ -38,6 +39,7 @@ void TOrvaneInfo::ReadMain() {
   AppName_ = Ini_->ReadString("Main", "AppName", "");
   AppTaskName_ = Ini_->ReadString("Main", "AppTaskName", "");
   ProgCount_ = Ini_->ReadInteger("Main", "ProgCount", 1);
+  Scale_ = ParseScale(Ini_->ReadString("Main", "Scale", ""));
 }
 
 void TOrvaneInfo::ReadEntry(std::int32_t number, TProgInfo& entry) {

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/Scale.h"
 #include "launcher/uProgInfo.h"
 #include "profile/ExIniFile.h"
 
@@ -32,6 +34,9 @@ class TOrvaneInfo {
   const std::string& Background() const { return Background_; }
   const std::string& Icon() const { return Icon_; }
   std::int32_t ProgCount() const { return ProgCount_; }
+  // [Main] Scale: the factor the window is scaled by; nothing when absent or not a factor
+  // (automatic).
+  std::optional<TScale> Scale() const { return Scale_; }
   const std::string& FileName() const { return FileName_; }
   const std::string& Dir() const { return Dir_; }
   const TExIniFile& Ini() const { return *Ini_; }
@@ -53,6 +58,7 @@ class TOrvaneInfo {
   std::string Background_;
   std::string Icon_;
   std::int32_t ProgCount_ = 0;
+  std::optional<TScale> Scale_;
   std::string FileName_;
   std::string Dir_;
   std::unique_ptr<TExIniFile> Ini_;

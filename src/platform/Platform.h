@@ -73,6 +73,8 @@ enum class EventType {
   etTimer,       // the periodic timer ticked (no window)
   etQuit,        // PostQuit was called (no window)
   etFileChange,  // a watched file changed on disc (no window)
+  etDensity,     // the window's screen density changed to Key pixels per inch (it moved to
+                 // another monitor); Area: the outer bounds the system suggests for it
 };
 
 struct Event {

@@ -91,5 +91,23 @@ TEST(CheckCommand, DpiChangesWhatFits) {
             "FontInfo=Arial,10\nExePath=.\n");
   const std::string caption = "caption needs";
   EXPECT_EQ(RunCheck(dir, ". --dpi 96").Out.find(caption), std::string::npos);
-  EXPECT_NE(RunCheck(dir, ". --dpi 192").Out.find(caption), std::string::npos);
+  // Below 144 the caption grows and the button does not.
+  EXPECT_NE(RunCheck(dir, ". --dpi 140").Out.find(caption), std::string::npos);
+  // From 144 on the whole window is scaled: what fits at 96 fits.
+  EXPECT_EQ(RunCheck(dir, ". --dpi 192").Out.find(caption), std::string::npos);
+  EXPECT_EQ(RunCheck(dir, ". --dpi 144").Out.find(caption), std::string::npos);
+}
+
+TEST(CheckCommand, ScaleIsAKnownKeyAndABadFactorIsNamed) {
+  TempDir dir;
+  const std::string entry =
+      "ProgCount=1\n[Prog_1]\nButtonText=Go\nWidth=60\nHeight=24\nExePath=.\n";
+  dir.Write("menu.sfa", "[Main]\nBackground=.\nScale=1.5\n" + entry);
+  const std::string good = RunCheck(dir, ".").Out;
+  EXPECT_EQ(good.find("Scale"), std::string::npos) << good;
+  dir.Write("menu.sfa", "[Main]\nBackground=.\nScale=200%\n" + entry);
+  const std::string bad = RunCheck(dir, ".").Out;
+  EXPECT_NE(bad.find("menu.sfa:3: warning: Scale '200%' is no factor from 1 to 8"),
+            std::string::npos)
+      << bad;
 }

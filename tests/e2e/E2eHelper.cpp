@@ -8,6 +8,8 @@
 //   e2e-helper colours X Y W H          how many different colours a part of the screen holds
 //   e2e-helper close WINDOW             asks a window to close (WM_DELETE_WINDOW)
 //   e2e-helper wm-ready                 waits until a starting window manager frames windows
+//   e2e-helper resources TEXT           sets the screen's X resources (as xrdb would), such
+//                                       as "Xft.dpi: 192"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -242,10 +244,23 @@ int WaitForWindowManager() {
   return 1;
 }
 
+// Programs read the resources from the root window's property when they connect.
+int SetResources(const std::string& text) {
+  DisplayPtr display = OpenDisplay();
+  if (!display) return 1;
+  const std::string value = text + "\n";
+  XChangeProperty(display.get(), DefaultRootWindow(display.get()), XA_RESOURCE_MANAGER, XA_STRING,
+                  8, PropModeReplace, reinterpret_cast<const unsigned char*>(value.data()),
+                  static_cast<int>(value.size()));
+  XSync(display.get(), False);
+  return 0;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: e2e-helper bmp OUT W H RRGGBB | bmp-header OUT W H | pixel X Y |"
-               " shot OUT.png [X Y W H] | colours X Y W H | close WINDOW | wm-ready\n");
+               " shot OUT.png [X Y W H] | colours X Y W H | close WINDOW | wm-ready |"
+               " resources TEXT\n");
   return 2;
 }
 
@@ -269,5 +284,6 @@ int main(int argc, char** argv) {
   if (args.size() == 2 && args[0] == "close")
     return Close(static_cast<Window>(std::stoul(args[1], nullptr, 0)));
   if (args.size() == 1 && args[0] == "wm-ready") return WaitForWindowManager();
+  if (args.size() == 2 && args[0] == "resources") return SetResources(args[1]);
   return Usage();
 }

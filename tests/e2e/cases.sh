@@ -87,6 +87,41 @@ case_window() {
   wait_exit
 }
 
+# window_at_density DPI NAME WIDTH HEIGHT: the two-button menu shown on a screen of DPI pixels
+# per inch; fails unless the window's outer size is WIDTH x HEIGHT. Sets WIN and DIR.
+window_at_density() {
+  "$HELPER" resources "Xft.dpi: $1"
+  DIR=$(two_button_menu "$2" "first" 1)
+  start_launcher "$DIR"
+  WIN=$(wait_window "Test Menu")
+  window_info "$WIN"
+  [ $((CW + FL + FR)) -eq "$3" ] && [ $((CH + FT + FB)) -eq "$4" ] ||
+    fail "at $1: outer size $((CW + FL + FR))x$((CH + FT + FB)), not $3x$4"
+}
+
+# On a screen of 192 pixels per inch the window is twice the picture, and the buttons twice
+# their menu places; at 120 nothing but the captions changes.
+case_high_density() {
+  window_at_density 120 density120 400 300
+  "$HELPER" close "$WIN"
+  wait_exit
+
+  window_at_density 192 density192 800 600
+  # The second entry (40,120 200x30 in the menu) at 80,240 400x60: raised under the mouse.
+  client_point "$WIN" 80 240
+  xdotool mousemove $((SX + 200)) $((SY + 30))
+  wait_until "a raised frame at the scaled place" frame_is raised "$SX" "$SY" 400 60 "$BACK"
+  "$HELPER" shot "$WORK/hot192.png"
+  # Where the second entry is in the menu's own pixels lies the scaled first entry: the click
+  # at the scaled place starts the second (no arguments, stays open).
+  click_at $((SX + 200)) $((SY + 30))
+  wait_until "the second entry's launch" grep -q '^end$' "$DIR/tools/rec.sh.record"
+  ! grep -q '^arg=' "$DIR/tools/rec.sh.record" || fail "the first entry was launched"
+  launcher_running || fail "the launcher closed: the first entry was clicked"
+  "$HELPER" close "$WIN"
+  wait_exit
+}
+
 case_launch() {
   dir=$(two_button_menu launch 'one "two words" three\"quoted\" C:\dir\ "x\\"')
   start_launcher "$dir"

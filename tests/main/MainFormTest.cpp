@@ -177,11 +177,12 @@ TEST_F(MainFormTest, WithoutEntriesTheTemplateKeepsItsStoredLayout) {
   EXPECT_EQ(form->Font().Height(), -11);
 }
 
+// Below 144 pixels per inch; from there on the whole window is scaled instead.
 TEST_F(MainFormTest, OnADenserScreenTheStoredLayoutGrowsWithItsText) {
   WriteMenu("[Main]\nBackground=back.bmp\nProgCount=0\n");
-  platform.SetPixelsPerInch(192);
+  platform.SetPixelsPerInch(120);
   TForm1* form = Create();
-  EXPECT_EQ(form->Font().Height(), -22);
+  EXPECT_EQ(form->Font().Height(), -14);
   EXPECT_GT(form->btnTemplate->Width(), 233);
   EXPECT_GT(form->btnTemplate->Height(), 24);
   EXPECT_LT(form->btnTemplate->Font().Height(), -19);

@@ -37,14 +37,16 @@ const char kAnsiMenu[] =
 const char kAnsiJson[] =
     R"({"FileName":"menu/menu.sfa","Dir":"menu/","Encoding":"ansi","System":"linux",)"
     R"("AppName":"Caf\u00E9 \"menu\" \\ x","AppTaskName":"tab\there",)"
-    R"("Background":"menu/menu.bmp","Icon":"menu/app.ico","ProgCount":2,"Items":[)"
-    R"({"X":1,"Y":2,"Width":3,"Height":-4,"ButtonText":"&Go\u0001\u00FF",)"
+    R"("Background":"menu/menu.bmp","Icon":"menu/app.ico","ProgCount":2,"Scale":1,"Items":[)"
+    R"({"X":1,"Y":2,"Width":3,"Height":-4,)"
+    R"("Window":{"Left":1,"Top":2,"Width":3,"Height":0},"ButtonText":"&Go\u0001\u00FF",)"
     R"("Font":{"Name":"Arial","Size":12,"Height":-16,"Style":"BU","Pitch":2,)"
     R"("Color":"$00123456","Charset":204},)"
     R"("HighlightColor":"clLime","TopContourColor":"$FFFFFFFF","BottomContourColor":"clBlack",)"
     R"("ExePath":"menu/bin\\run.sh","ExeCommandLine":"a/b","PreRunMessage":"  pre",)"
     R"("AfterRunMessage":"","TerminateAfterStart":false,"Visible":true},)"
-    R"({"X":0,"Y":0,"Width":0,"Height":0,"ButtonText":"",)"
+    R"({"X":0,"Y":0,"Width":0,"Height":0,)"
+    R"("Window":{"Left":0,"Top":0,"Width":0,"Height":0},"ButtonText":"",)"
     R"("Font":{"Name":"MS Sans Serif","Size":8,"Height":-11,"Style":"","Pitch":0,)"
     R"("Color":"clWindowText","Charset":1},)"
     R"("HighlightColor":"clBlack","TopContourColor":"clBlack","BottomContourColor":"clBlack",)"
@@ -84,6 +86,35 @@ TEST(ListCommand, DpiSetsTheScreenPixelsPerInch) {
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_NE(run.Out.find(R"("Name":"Times New Roman","Size":14,"Height":-23,)"), std::string::npos)
       << run.Out;
+}
+
+// From 144 on the window is scaled: the factor, each button's place in the scaled window, and
+// captions laid out at 96; the menu's Scale takes the screen's place.
+TEST(ListCommand, DpiShowsTheScaleOfTheWindow) {
+  TempDir dir;
+  const std::string entry =
+      "ProgCount=1\n[Prog_1]\nX=10\nY=21\nWidth=101\nHeight=27\nFontInfo=Times New Roman,14\n";
+  struct Row {
+    const char* Main;
+    const char* Dpi;
+    const char* Expected;
+  };
+  const Row rows[] = {
+      {"", "120", R"("Scale":1,)"},
+      {"", "120", R"("Window":{"Left":10,"Top":21,"Width":101,"Height":27},)"},
+      {"", "192", R"("Scale":2,)"},
+      {"", "192", R"("Window":{"Left":20,"Top":42,"Width":202,"Height":54},)"},
+      {"", "192", R"("Size":14,"Height":-19,)"},
+      {"", "144", R"("Window":{"Left":15,"Top":32,"Width":152,"Height":40},)"},
+      {"Scale=1\n", "192", R"("Size":14,"Height":-37,)"},
+      {"Scale=1.5\n", "96", R"("Scale":1.5,)"},
+  };
+  for (const Row& row : rows) {
+    dir.Write("menu.sfa", std::string("[Main]\n") + row.Main + entry);
+    const ToolRun run = RunList(dir, std::string("menu.sfa --dpi ") + row.Dpi);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find(row.Expected), std::string::npos) << row.Dpi << " " << run.Out;
+  }
 }
 
 TEST(ListCommand, UtfEightTextPassesAsCharacters) {

@@ -209,6 +209,39 @@ std::vector<std::uint8_t> ClientPixels(HWND hwnd, int& width, int& height) {
   return rgba;
 }
 
+// Wine takes the screen's density from the desktop's LogPixels value when a program starts;
+// the value that was there is put back afterwards.
+class ScreenDensityScope {
+ public:
+  explicit ScreenDensityScope(DWORD pixelsPerInch) {
+    RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0,
+                    KEY_READ | KEY_WRITE, nullptr, &Key_, nullptr);
+    DWORD type = 0;
+    DWORD size = sizeof Old_;
+    Had_ = RegQueryValueExW(Key_, L"LogPixels", nullptr, &type, reinterpret_cast<BYTE*>(&Old_),
+                            &size) == ERROR_SUCCESS &&
+           type == REG_DWORD;
+    RegSetValueExW(Key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&pixelsPerInch),
+                   sizeof pixelsPerInch);
+  }
+  ~ScreenDensityScope() {
+    if (Had_) {
+      RegSetValueExW(Key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&Old_),
+                     sizeof Old_);
+    } else {
+      RegDeleteValueW(Key_, L"LogPixels");
+    }
+    RegCloseKey(Key_);
+  }
+  ScreenDensityScope(const ScreenDensityScope&) = delete;
+  ScreenDensityScope& operator=(const ScreenDensityScope&) = delete;
+
+ private:
+  HKEY Key_ = nullptr;
+  DWORD Old_ = 0;
+  bool Had_ = false;
+};
+
 class LauncherEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -295,6 +328,61 @@ class LauncherEndToEnd : public ::testing::Test {
     return text;
   }
 
+  // The window's client area is what autorun-tool render draws, with more of its options.
+  // The pointer is put away from every button first, so none is hot. Wine moves the pointer
+  // only once the caller has a window on the display, so this comes after the launcher's
+  // window is up.
+  void ExpectClientIsRender(HWND window, const std::wstring& options) {
+    ASSERT_TRUE(WaitFor([] {
+      SetCursorPos(0, 0);
+      POINT p{};
+      GetCursorPos(&p);
+      return p.x == 0 && p.y == 0;
+    }));
+    std::this_thread::sleep_for(500ms);
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> shown = ClientPixels(window, width, height);
+    const std::wstring png = Dir + L"\\render.png";
+    std::wstring command = L"\"" + BuiltProgram("autorun-tool.exe") + L"\" render \"" + Dir +
+                           L"\" \"" + png + L"\" --client " + std::to_wstring(width) + L"x" +
+                           std::to_wstring(height) + options;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION tool{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &tool));
+    WaitForSingleObject(tool.hProcess, 60000);
+    DWORD toolCode = 1;
+    GetExitCodeProcess(tool.hProcess, &toolCode);
+    CloseHandle(tool.hProcess);
+    CloseHandle(tool.hThread);
+    ASSERT_EQ(toolCode, 0u);
+    const std::string bytes = ReadFile(png);
+    RgbaImage rendered;
+    std::string error;
+    ASSERT_TRUE(DecodePng(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                          rendered, error))
+        << error;
+    EXPECT_EQ(rendered.Width, width);
+    EXPECT_EQ(rendered.Height, height);
+    // A button that was under the pointer when the window came up is hot until the launcher
+    // sees the pointer gone, which under Wine can take a moment.
+    WaitFor(
+        [&] {
+          shown = ClientPixels(window, width, height);
+          return rendered.Pixels == shown;
+        },
+        5s);
+    const bool same = rendered.Pixels == shown;
+    EXPECT_TRUE(same);
+    if (!same) {
+      std::string written;
+      WritePng(Ansi(Dir + L"\\shown.png"), width, height, shown.data(), width * 4, written);
+      ADD_FAILURE() << "the window's pixels are in " << Ansi(Dir) << "\\shown.png, render's in "
+                    << Ansi(png);
+    }
+  }
+
   DWORD ExitCode(std::chrono::milliseconds limit = 30s) {
     if (WaitForSingleObject(Process.hProcess, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0) {
       return STILL_ACTIVE;
@@ -366,49 +454,7 @@ TEST_F(LauncherEndToEnd, ClientAreaIsWhatRenderDraws) {
   Start();
   HWND window = MainWindow();
   ASSERT_NE(window, nullptr);
-  // Away from every button, so none is hot. Wine moves the pointer only once the caller has
-  // a window on the display, so this comes after the launcher's window is up.
-  ASSERT_TRUE(WaitFor([] {
-    SetCursorPos(0, 0);
-    POINT p{};
-    GetCursorPos(&p);
-    return p.x == 0 && p.y == 0;
-  }));
-  std::this_thread::sleep_for(500ms);
-  int width = 0, height = 0;
-  const std::vector<std::uint8_t> shown = ClientPixels(window, width, height);
-
-  const std::wstring png = Dir + L"\\render.png";
-  std::wstring command = L"\"" + BuiltProgram("autorun-tool.exe") + L"\" render \"" + Dir +
-                         L"\" \"" + png + L"\" --client " + std::to_wstring(width) + L"x" +
-                         std::to_wstring(height);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION tool{};
-  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                             &startup, &tool));
-  WaitForSingleObject(tool.hProcess, 60000);
-  DWORD toolCode = 1;
-  GetExitCodeProcess(tool.hProcess, &toolCode);
-  CloseHandle(tool.hProcess);
-  CloseHandle(tool.hThread);
-  ASSERT_EQ(toolCode, 0u);
-  const std::string bytes = ReadFile(png);
-  RgbaImage rendered;
-  std::string error;
-  ASSERT_TRUE(
-      DecodePng(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), rendered, error))
-      << error;
-  EXPECT_EQ(rendered.Width, width);
-  EXPECT_EQ(rendered.Height, height);
-  const bool same = rendered.Pixels == shown;
-  EXPECT_TRUE(same);
-  if (!same) {
-    std::string written;
-    WritePng(Ansi(Dir + L"\\shown.png"), width, height, shown.data(), width * 4, written);
-    ADD_FAILURE() << "the window's pixels are in " << Ansi(Dir) << "\\shown.png, render's in "
-                  << Ansi(png);
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectClientIsRender(window, L""));
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(ExitCode(), 0u);
 }
@@ -419,6 +465,28 @@ TEST_F(LauncherEndToEnd, ClickStartsTheProgramWithItsArgumentsInItsDirectoryThen
   HWND window = MainWindow();
   ASSERT_NE(window, nullptr);
   ClickAt(window, {110, 22});
+  EXPECT_EQ(WaitForRecord(), "arg:alpha\narg:beta gamma\narg:d\"e\ncwd:" + Ansi(Dir) + "\n");
+  EXPECT_EQ(ExitCode(), 0u);
+}
+
+// At 192 pixels per inch the window is twice the picture, its pixels are what render draws at
+// that density, and a click at an entry's scaled place starts that entry.
+TEST_F(LauncherEndToEnd, OnADenseScreenTheWholeWindowIsScaled) {
+  WriteMenu(TwoEntries);
+  {
+    ScreenDensityScope dense(192);
+    Start();
+    ASSERT_NE(MainWindow(), nullptr);
+  }
+  HWND window = MainWindow();
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  EXPECT_EQ(outer.right - outer.left, 640);
+  EXPECT_EQ(outer.bottom - outer.top, 400);
+  ASSERT_NO_FATAL_FAILURE(ExpectClientIsRender(window, L" --dpi 192"));
+  // The first entry is at 10,10 200x24 in the menu: at 20,20 400x48 on the screen; its
+  // unscaled place would be inside it, so the point is past that.
+  ClickAt(window, {400, 60});
   EXPECT_EQ(WaitForRecord(), "arg:alpha\narg:beta gamma\narg:d\"e\ncwd:" + Ansi(Dir) + "\n");
   EXPECT_EQ(ExitCode(), 0u);
 }

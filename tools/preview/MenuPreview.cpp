@@ -135,7 +135,8 @@ void MenuPreview::HoldClicksQuit() {
 
 void MenuPreview::ShowOutlines() {
   if (!Form_) return;
-  Platform_.SetOutlines(Form_->Handle(), Outlines_ ? &Form_->MenuInfo() : nullptr);
+  Platform_.SetOutlines(Form_->Handle(), Outlines_ ? &Form_->MenuInfo() : nullptr, Form_->Scale(),
+                        Form_->LayoutDensity());
   Form_->Invalidate();
 }
 

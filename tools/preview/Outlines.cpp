@@ -4,6 +4,7 @@
 
 #include "base/Geometry.h"
 #include "check/ButtonGeometry.h"
+#include "launcher/MenuScale.h"
 #include "launcher/uMenuInfo.h"
 
 namespace {
@@ -26,9 +27,12 @@ void DrawFrame(PixelView pixels, const TRect& rect, std::uint32_t colour) {
 
 }  // namespace
 
-void DrawOutlines(PixelView pixels, const TOrvaneInfo& menu) {
+void DrawOutlines(PixelView pixels, const TOrvaneInfo& menu, const TScale& scale,
+                  int layoutPixelsPerInch) {
   for (const auto& entry : menu.Items()) {
-    DrawFrame(pixels, ButtonRect(*entry), kButtonOutline);
-    DrawFrame(pixels, CaptionBox(*entry), kCaptionOutline);
+    const int fontHeight =
+        scale.IsOne() ? entry->Font.Height() : LayoutFontHeight(entry->Font, layoutPixelsPerInch);
+    DrawFrame(pixels, scale.Apply(ButtonRect(*entry)), kButtonOutline);
+    DrawFrame(pixels, scale.Apply(CaptionBox(*entry, fontHeight)), kCaptionOutline);
   }
 }

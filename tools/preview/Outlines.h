@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/Scale.h"
 #include "platform/PixelView.h"
 
 class TOrvaneInfo;
@@ -11,5 +12,7 @@ inline constexpr std::uint32_t kButtonOutline = 0xFF00FF;
 inline constexpr std::uint32_t kCaptionOutline = 0x00FFFF;
 
 // Each entry's button rectangle and caption box as one-pixel frames over the window's client
-// picture, clipped to it, so that the author sees what check says.
-void DrawOutlines(PixelView pixels, const TOrvaneInfo& menu);
+// picture, clipped to it, so that the author sees what check says. In a window scaled by
+// scale the captions are laid out at layoutPixelsPerInch and the boxes scaled with it.
+void DrawOutlines(PixelView pixels, const TOrvaneInfo& menu, const TScale& scale = {},
+                  int layoutPixelsPerInch = 0);

@@ -9,9 +9,12 @@
 PreviewPlatform::PreviewPlatform(Platform& inner, std::string menuDir, std::ostream& out)
     : Inner_(inner), ExecutablePath_(NormalDir(menuDir) + "autorun"), Out_(out) {}
 
-void PreviewPlatform::SetOutlines(WindowId window, const TOrvaneInfo* menu) {
+void PreviewPlatform::SetOutlines(WindowId window, const TOrvaneInfo* menu, const TScale& scale,
+                                  int layoutPixelsPerInch) {
   OutlinedWindow_ = menu ? window : NoWindow;
   OutlinedMenu_ = menu;
+  OutlinedScale_ = scale;
+  OutlinedLayoutDensity_ = layoutPixelsPerInch;
   if (!menu) Outlined_ = {};
 }
 
@@ -57,6 +60,6 @@ void PreviewPlatform::Present(WindowId window, PixelView pixels, std::span<const
   for (int y = 0; y < pixels.Height; ++y)
     std::copy_n(pixels.Row(y), pixels.Width, Outlined_.data() + std::size_t(y) * pixels.Width);
   const PixelView copy{Outlined_.data(), pixels.Width, pixels.Height, pixels.Width};
-  DrawOutlines(copy, *OutlinedMenu_);
+  DrawOutlines(copy, *OutlinedMenu_, OutlinedScale_, OutlinedLayoutDensity_);
   Inner_.Present(window, copy, dirty);
 }

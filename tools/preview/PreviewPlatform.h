@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Scale.h"
 #include "platform/Platform.h"
 
 class TOrvaneInfo;
@@ -25,8 +26,10 @@ class PreviewPlatform final : public Platform {
 
   // While held, a quit is told instead of posted: the launcher would close after a click.
   void HoldQuit(bool hold) { HoldQuit_ = hold; }
-  // The window whose picture gets menu's outlines; none when menu is nullptr.
-  void SetOutlines(WindowId window, const TOrvaneInfo* menu);
+  // The window whose picture gets menu's outlines; none when menu is nullptr. A window scaled
+  // by scale lays its captions out at layoutPixelsPerInch.
+  void SetOutlines(WindowId window, const TOrvaneInfo* menu, const TScale& scale = {},
+                   int layoutPixelsPerInch = 0);
   // True once after a watched file changed (or the reload key was pressed) / the outline key.
   bool TakeReloadRequest() { return std::exchange(ReloadRequested_, false); }
   bool TakeOutlineToggle() { return std::exchange(OutlineToggled_, false); }
@@ -122,5 +125,7 @@ class PreviewPlatform final : public Platform {
   bool OutlineToggled_ = false;
   WindowId OutlinedWindow_ = NoWindow;
   const TOrvaneInfo* OutlinedMenu_ = nullptr;
+  TScale OutlinedScale_;
+  int OutlinedLayoutDensity_ = 0;
   std::vector<std::uint32_t> Outlined_;
 };

@@ -100,6 +100,46 @@ bool RegisterClasses(HINSTANCE instance) {
   return windowOk && queueOk && carrierOk;
 }
 
+// A function of a system library, looked up so that the program still starts on a system
+// without it; only from the system's own folder, never from the program's (a disc's).
+template <typename Function>
+Function SystemFunction(const wchar_t* library, const char* name) {
+  HMODULE module = GetModuleHandleW(library);
+  if (!module) module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (!module) return nullptr;
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+// The density of the primary monitor, where the main window opens; the system's where the
+// system has no per-monitor density (before Windows 8.1).
+int PrimaryMonitorPixelsPerInch() {
+  using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  static const auto getDpiForMonitor =
+      SystemFunction<GetDpiForMonitorFunction>(L"shcore.dll", "GetDpiForMonitor");
+  if (getDpiForMonitor) {
+    UINT x = 0;
+    UINT y = 0;
+    HMONITOR primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    if (SUCCEEDED(getDpiForMonitor(primary, 0 /* effective */, &x, &y)) && y > 0)
+      return static_cast<int>(y);
+  }
+  HDC screen = GetDC(nullptr);
+  const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return pixelsPerInch;
+}
+
+// The desktop's metrics at a density, where the system can give them so.
+bool NonClientMetricsAt(NONCLIENTMETRICSW& metrics, int pixelsPerInch) {
+  using ForDpiFunction = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
+  static const auto forDpi =
+      SystemFunction<ForDpiFunction>(L"user32.dll", "SystemParametersInfoForDpi");
+  if (forDpi && forDpi(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0,
+                       static_cast<UINT>(pixelsPerInch)))
+    return true;
+  return SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0) != 0;
+}
+
 TRect RectOf(const RECT& r) {
   return {r.left, r.top, r.right, r.bottom};
 }
@@ -180,9 +220,7 @@ Win32Platform::Win32Platform() : BackendPlatform(NewHostServices()) {
   Queue_ =
       CreateWindowExW(0, QueueClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Instance_, this);
   if (!Queue_) throw EOutOfResources(Messages::SOutOfResources);
-  HDC screen = GetDC(nullptr);
-  PixelsPerInch_ = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  PixelsPerInch_ = PrimaryMonitorPixelsPerInch();
 }
 
 Win32Platform::~Win32Platform() {
@@ -426,6 +464,9 @@ bool Win32Platform::HandleMessage(HWND__* hwnd, unsigned message, std::uintptr_t
     case WM_ENDSESSION:
       HandleQueueMessage(message, wParam);
       return true;
+    case WM_DPICHANGED:
+      HandleDensity(window, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return true;
     case WM_SYSCOMMAND:
       // The carried window's minimise box minimises the carrier, which hides what it owns.
       if (window != Carried_ || (wParam & 0xFFF0) != SC_MINIMIZE) return false;
@@ -434,6 +475,17 @@ bool Win32Platform::HandleMessage(HWND__* hwnd, unsigned message, std::uintptr_t
     default:
       return HandleInput(window, message, wParam, lParam);
   }
+}
+
+// The window is resized by the program once it has scaled its contents, at the suggested place.
+void Win32Platform::HandleDensity(WindowId window, int pixelsPerInch, const RECT& suggested) {
+  PixelsPerInch_ = pixelsPerInch;
+  Event event;
+  event.Type = EventType::etDensity;
+  event.Window = window;
+  event.Key = pixelsPerInch;
+  event.Area = RectOf(suggested);
+  Push(event);
 }
 
 void Win32Platform::HandleSize(WindowId window, std::uintptr_t kind, std::intptr_t size) {
@@ -680,9 +732,7 @@ std::vector<TRect> Win32Platform::Monitors() const {
 std::optional<FontDescription> Win32Platform::MessageBoxFont() const {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
-  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) {
-    return std::nullopt;
-  }
+  if (!NonClientMetricsAt(metrics, PixelsPerInch_)) return std::nullopt;
   const LOGFONTW& font = metrics.lfMessageFont;
   FontDescription description;
   description.Height = font.lfHeight;

@@ -10,6 +10,7 @@
 
 // The system's handle types, without its headers (their macros would rename our names).
 struct HWND__;
+struct tagRECT;
 struct HICON__;
 struct HINSTANCE__;
 
@@ -80,6 +81,7 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   bool HandleMessage(HWND__* hwnd, unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
                      std::intptr_t& result);
   void HandleQueueMessage(unsigned message, std::uintptr_t wParam);
+  void HandleDensity(WindowId window, int pixelsPerInch, const tagRECT& suggested);
   bool HandleCarrierMessage(unsigned message, std::uintptr_t wParam, std::intptr_t& result);
 
  protected:

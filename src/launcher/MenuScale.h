@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/Scale.h"
+#include "graphics/Font.h"
+#include "launcher/uMenuInfo.h"
+
+// The value of [Main] Scale: a whole number by the menu's integer rules ("2", "$2") or a
+// decimal fraction ("1.5", "1,5"), from 1 to MaxScale. Nothing for any other text, which
+// the menu then treats as absent.
+std::optional<TScale> ParseScale(std::string_view text);
+
+// The factor the launcher scales the window of menu by on a screen of pixelsPerInch:
+// requested (autorun-tool's --scale) before the menu's Scale, before the screen's own
+// (ScaleFor).
+TScale MenuScale(const TOrvaneInfo& menu, int pixelsPerInch,
+                 std::optional<TScale> requested = std::nullopt);
+
+// The pixel height a font read at its PixelsPerInch has at layoutPixelsPerInch: from its
+// point size, so that a menu's font is exactly what it would be read on such a screen.
+int LayoutFontHeight(const TFont& font, int layoutPixelsPerInch);
