@@ -1,3 +1,5 @@
+// Replays a fuzz target's corpus through the target's own body: seeds, the grown corpus and
+// every input that once found a fault must pass its checks again.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,9 +10,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
-TEST(ProfileFuzzCorpus, EveryInputReadsWithoutFault) {
+TEST(FuzzCorpus, EveryInputPassesTheTargetsChecks) {
   int inputs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(AUTORUN_FUZZ_CORPUS)) {
+    if (!entry.is_regular_file()) continue;
     std::ifstream stream(entry.path(), std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(stream), {}};
     SCOPED_TRACE(entry.path().string());
