@@ -3,13 +3,14 @@
 # Xvfb display under openbox: start-up beside the bare Xlib floor, idle CPU over 10 s, CPU over
 # 10 s of hovering between two buttons, and a soak (hover cycles and notices) that reports
 # memory and descriptors as it goes. Figures, not pass or fail.
-# Counts: HOVER_CYCLES (10000) and NOTICES (10000, a reading every 1000). SOAK_ONLY=1 runs the
-# soak alone.
+# Counts: HOVER_CYCLES (10000) and NOTICES (10000, a reading every READ_EVERY, 1000).
+# SOAK_ONLY=1 runs the soak alone.
 set -eu
 BUILD=$(cd "${1:-build/release}" && pwd)
 HERE=$(cd "$(dirname "$0")" && pwd)
 HOVER_CYCLES=${HOVER_CYCLES:-10000}
 NOTICES=${NOTICES:-10000}
+READ_EVERY=${READ_EVERY:-1000}
 SOAK_ONLY=${SOAK_ONLY:-0}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/autorun-bench.XXXXXX")
 XVFB_PID=""
@@ -132,22 +133,24 @@ done
 rss1=$(rss_kb)
 fd1=$(descriptors)
 echo "hover cycles: RSS $rss0 kB -> $rss1 kB, descriptors $fd0 -> $fd1"
-# Each launch after a notice adds a line to the launches file. The clicks and keys go in
-# batches without waiting for each window (a click while a notice is open, or a key before it
-# opens, does nothing), and the count of launches says how many notices came and went.
+# Each launch after a notice adds a line to the launches file. Each key goes to the notice,
+# which is given the focus first (a click on the main window while a notice is open does
+# nothing but take the focus), and the count of launches says how many notices came and went.
 launches() { wc -l <"$WORK/soak/launches"; }
 echo "notices  RSS kB  descriptors"
 echo "0  $rss1  $fd1"
-next=1000
+next=$READ_EVERY
 printed=0
 while [ "$(launches)" -lt "$NOTICES" ]; do
-  # shellcheck disable=SC2046
-  xdotool $(awk -v x=$((X + 150)) -v y=$((Y + 78)) 'BEGIN {
-    for (i = 0; i < 50; ++i) printf "mousemove %d %d click 1 sleep 0.04 key Return sleep 0.04 ", x, y }')
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    # No notice found (a click while the last one closed) or one found as it closes: next.
+    xdotool mousemove $((X + 150)) $((Y + 78)) click 1 sleep 0.1 search --all --onlyvisible \
+      --pid "$APP_PID" --name "^Soak notice\$" windowfocus %1 key Return >/dev/null 2>&1 || true
+  done
   while [ "$(launches)" -ge "$next" ]; do
     printed=$(launches)
     echo "$printed  $(rss_kb)  $(descriptors)"
-    next=$((next + 1000))
+    next=$((next + READ_EVERY))
   done
 done
 [ "$(launches)" -eq "$printed" ] || echo "$(launches)  $(rss_kb)  $(descriptors)"
