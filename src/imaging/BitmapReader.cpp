@@ -24,7 +24,7 @@ constexpr std::size_t kHeaderBlockSize = 52;
 // holds 8192 x 8192 at 32 bits, far beyond any screen a menu is made for.
 constexpr std::int64_t kMaxDimension = 65535;
 constexpr std::uint64_t kMaxPixelBytes =
-    LimitForBuild(std::uint64_t{256} << 20, std::uint64_t{4} << 20);
+    LimitForBuild(std::uint64_t{256} << 20, std::uint64_t{1} << 20);
 
 [[noreturn]] void RaiseInvalidBitmap() {
   throw EInvalidGraphic(Messages::SInvalidBitmap);
