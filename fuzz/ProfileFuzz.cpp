@@ -1,5 +1,6 @@
-// The menu file reader over arbitrary bytes: decoding, parsing, the lookup, and the colour
-// and font texts. Nothing may crash, hang or leak; every read ends in a value.
+// The menu file reader over arbitrary bytes: decoding, parsing, the lookup and the typed reads.
+// Nothing may crash, hang or leak; every read ends in a value. The bytes stay in memory: the
+// reader takes them in place of its file's.
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,15 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
-#include "base/Exception.h"
 #include "base/Utf8.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "profile/ColorText.h"
 #include "profile/ExIniFile.h"
-#include "profile/FontText.h"
-#include "profile/IntegerText.h"
 #include "profile/ProfileText.h"
 
 namespace {
@@ -24,32 +22,6 @@ const char* const kKeys[] = {
     "Background", "Icon",           "ProgCount",           "X", "ButtonText",
     "FontInfo",   "HighlightColor", "TerminateAfterStart", ""};
 const char* const kSections[] = {"Main", "Prog_1", "prog_2", " Main ", ""};
-
-// The file the reads go through, removed when the process ends.
-const std::string& ScratchFile() {
-  struct Scratch {
-    std::string Path = "/tmp/autorun-profile-fuzz-" + std::to_string(getpid()) + ".sfa";
-    ~Scratch() { std::remove(Path.c_str()); }
-  };
-  static const Scratch scratch;
-  return scratch.Path;
-}
-
-void DecodeValue(const std::string& value) {
-  ParseIntegerDef(value, 0);
-  try {
-    StrToColor(value);
-  } catch (const EConvertError&) {
-  }
-  TFont font;
-  int changes = 0;
-  font.OnChange = [&changes](TGraphicsObject*) { ++changes; };
-  try {
-    StringToFont(value, font);
-  } catch (const EConvertError&) {
-  }
-  if (changes != 1) std::abort();
-}
 
 void LookUpInMemory(const std::string& bytes) {
   const TDecodedText text = DecodeProfileBytes(bytes);
@@ -61,7 +33,6 @@ void LookUpInMemory(const std::string& bytes) {
                                    ? Utf8PrefixWithinUnits(value, MaxProfileValueLength)
                                    : std::min(value.size(), MaxProfileValueLength);
       if (fits != value.size()) std::abort();
-      DecodeValue(value);
     }
   }
 }
@@ -73,14 +44,43 @@ void EnsurePlatform() {
   Platform::SetCurrent(&platform);
 }
 
-void ReadThroughTheFile(const std::string& bytes) {
+// An empty file, made once, whose status the reader checks; its bytes are never read.
+const std::string& StandInFile() {
+  struct StandIn {
+    std::string Path = "/tmp/autorun-profile-fuzz-" + std::to_string(getpid()) + ".sfa";
+    StandIn() { std::ofstream(Path, std::ios::binary | std::ios::trunc); }
+    ~StandIn() { std::remove(Path.c_str()); }
+  };
+  static const StandIn file;
+  return file.Path;
+}
+
+// The menu reader with the input as its file's bytes.
+class TInputIniFile final : public TExIniFile {
+ public:
+  explicit TInputIniFile(const std::string& bytes) : TExIniFile(StandInFile()), Bytes_(bytes) {}
+
+ protected:
+  std::optional<std::string> ReadFileBytes(const std::string&, std::uint64_t) const override {
+    return Bytes_.substr(0, MaxProfileFileBytes);
+  }
+
+ private:
+  const std::string& Bytes_;
+};
+
+void ReadThroughTheReader(const std::string& bytes) {
   EnsurePlatform();
-  std::ofstream(ScratchFile(), std::ios::binary | std::ios::trunc) << bytes;
-  const TExIniFile ini(ScratchFile());
+  const TInputIniFile ini(bytes);
   TFont font;
   ini.ReadFont("Prog_1", "FontInfo", font);
   ini.ReadColor("Prog_1", "HighlightColor", clBlack);
-  ini.ReadBool("Main", "ProgCount", true);
+  ini.ReadBool("Main", "TerminateAfterStart", true);
+  ini.ReadInteger("Main", "ProgCount", 0);
+  ini.ValueExists("Prog_1", "Icon");
+  if (const std::optional<TProfileScan> scan = ini.Scan()) {
+    if (scan->Lines.size() > MaxScannedLines) std::abort();
+  }
 }
 
 }  // namespace
@@ -88,6 +88,6 @@ void ReadThroughTheFile(const std::string& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   LookUpInMemory(bytes);
-  ReadThroughTheFile(bytes);
+  ReadThroughTheReader(bytes);
   return 0;
 }

@@ -2,13 +2,16 @@
 # run-process-bench.sh [BUILD_DIR]: the whole-process figures of the launcher on a private
 # Xvfb display under openbox: start-up beside the bare Xlib floor, idle CPU over 10 s, CPU over
 # 10 s of hovering between two buttons, and a soak (hover cycles and notices) that reports
-# memory and descriptors before and after. Figures, not pass or fail.
-# Counts: HOVER_CYCLES (10000) and NOTICES (1000); STARTUP_ONLY=1 stops after the start-up.
+# memory and descriptors as it goes. Figures, not pass or fail.
+# Counts: HOVER_CYCLES (10000) and NOTICES (10000, a reading every READ_EVERY, 1000).
+# STARTUP_ONLY=1 stops after the start-up; SOAK_ONLY=1 runs the soak alone.
 set -eu
 BUILD=$(cd "${1:-build/release}" && pwd)
 HERE=$(cd "$(dirname "$0")" && pwd)
 HOVER_CYCLES=${HOVER_CYCLES:-10000}
-NOTICES=${NOTICES:-1000}
+NOTICES=${NOTICES:-10000}
+READ_EVERY=${READ_EVERY:-1000}
+SOAK_ONLY=${SOAK_ONLY:-0}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/autorun-bench.XXXXXX")
 XVFB_PID=""
 WM_PID=""
@@ -24,7 +27,7 @@ wait_until() {
   deadline=$(($(date +%s) + 60))
   until "$@" >/dev/null 2>&1; do
     [ "$(date +%s)" -lt "$deadline" ] || { echo "bench: timed out: $*" >&2; exit 1; }
-    sleep 0.05
+    sleep 0.02
   done
 }
 
@@ -41,13 +44,6 @@ WM_PID=$!
 # The demo menu, in a copy of the run folder; the soak menu shows a notice per click.
 cp -r "$BUILD/run" "$WORK/demo"
 size=$(od -An -tu4 -j18 -N8 "$WORK/demo/background.bmp" | awk '{ print $1, $2 }')
-
-echo "== start-up (exec to first presented frame) and peak memory"
-AUTORUN_BENCH_LAUNCHER="$WORK/demo/autorun" AUTORUN_BENCH_FLOOR="$BUILD/bin/xlib-floor" \
-  AUTORUN_BENCH_PROBE="$BUILD/bench/process/libpresent-probe.so" AUTORUN_BENCH_SIZE="$size" \
-  "$BUILD/bin/StartupBench"
-echo "load average: $(cut -d ' ' -f 1-3 /proc/loadavg)"
-[ "${STARTUP_ONLY:-0}" = 1 ] && exit 0
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$APP_PID/stat"; }
 rss_kb() { awk '/^VmRSS/ { print $2 }' "/proc/$APP_PID/status"; }
@@ -70,6 +66,14 @@ moves() {
     for (i = 0; i < n; ++i) printf "mousemove %d %d sleep %s mousemove %d %d sleep %s ", x1, y1, p, x2, y2, p }'
 }
 
+if [ "$SOAK_ONLY" != 1 ]; then
+echo "== start-up (exec to first presented frame) and peak memory"
+AUTORUN_BENCH_LAUNCHER="$WORK/demo/autorun" AUTORUN_BENCH_FLOOR="$BUILD/bin/xlib-floor" \
+  AUTORUN_BENCH_PROBE="$BUILD/bench/process/libpresent-probe.so" AUTORUN_BENCH_SIZE="$size" \
+  "$BUILD/bin/StartupBench"
+echo "load average: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+[ "${STARTUP_ONLY:-0}" = 1 ] && exit 0
+
 echo "== idle and hover CPU (demo menu)"
 start_app "$WORK/demo" "Autorun demo"
 before=$(cpu_ticks)
@@ -84,11 +88,13 @@ after=$(cpu_ticks)
 echo "hover: $(((after - before) * 1000 / hz)) ms CPU over 10 s of moving between two buttons"
 "$BUILD/bin/e2e-helper" close "$WIN"
 wait "$APP_PID" 2>/dev/null || true
+fi
 
 echo "== soak: $HOVER_CYCLES hover cycles and $NOTICES notices"
 mkdir -p "$WORK/soak"
 cp "$WORK/demo/autorun" "$WORK/demo/background.bmp" "$WORK/soak/"
-printf '#!/bin/sh\n' >"$WORK/soak/nothing.sh"
+: >"$WORK/soak/launches"
+printf '#!/bin/sh\necho >>"%s"\n' "$WORK/soak/launches" >"$WORK/soak/nothing.sh"
 chmod +x "$WORK/soak/nothing.sh"
 cat >"$WORK/soak/menu.sfa" <<'MENU'
 [Main]
@@ -129,15 +135,24 @@ done
 rss1=$(rss_kb)
 fd1=$(descriptors)
 echo "hover cycles: RSS $rss0 kB -> $rss1 kB, descriptors $fd0 -> $fd1"
-i=0
-while [ "$i" -lt "$NOTICES" ]; do
-  xdotool mousemove $((X + 150)) $((Y + 78)) click 1
-  wait_until xdotool search --all --onlyvisible --pid "$APP_PID" --name "^Soak notice\$"
-  notice=$(xdotool search --all --onlyvisible --pid "$APP_PID" --name "^Soak notice\$" | head -n 1)
-  xdotool windowfocus "$notice" key Return
-  wait_until sh -c "! xdotool search --all --onlyvisible --pid $APP_PID --name '^Soak notice\$'"
-  i=$((i + 1))
+# Each launch after a notice adds a line to the launches file. Each key goes to the notice,
+# which is given the focus first (a click on the main window while a notice is open does
+# nothing but take the focus), and the count of launches says how many notices came and went.
+launches() { wc -l <"$WORK/soak/launches"; }
+echo "notices  RSS kB  descriptors"
+echo "0  $rss1  $fd1"
+next=$READ_EVERY
+printed=0
+while [ "$(launches)" -lt "$NOTICES" ]; do
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    # No notice found (a click while the last one closed) or one found as it closes: next.
+    xdotool mousemove $((X + 150)) $((Y + 78)) click 1 sleep 0.1 search --all --onlyvisible \
+      --pid "$APP_PID" --name "^Soak notice\$" windowfocus %1 key Return >/dev/null 2>&1 || true
+  done
+  while [ "$(launches)" -ge "$next" ]; do
+    printed=$(launches)
+    echo "$printed  $(rss_kb)  $(descriptors)"
+    next=$((next + READ_EVERY))
+  done
 done
-rss2=$(rss_kb)
-fd2=$(descriptors)
-echo "notices: RSS $rss1 kB -> $rss2 kB, descriptors $fd1 -> $fd2"
+[ "$(launches)" -eq "$printed" ] || echo "$(launches)  $(rss_kb)  $(descriptors)"

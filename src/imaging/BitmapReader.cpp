@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 
+#include "base/BuildLimits.h"
 #include "base/Exception.h"
 #include "base/Messages.h"
 #include "imaging/Bitmap.h"
@@ -22,7 +23,8 @@ constexpr std::size_t kHeaderBlockSize = 52;
 // Decoder limits: no file may make the reader reserve more than this. 256 MiB of pixels still
 // holds 8192 x 8192 at 32 bits, far beyond any screen a menu is made for.
 constexpr std::int64_t kMaxDimension = 65535;
-constexpr std::uint64_t kMaxPixelBytes = std::uint64_t{256} << 20;
+constexpr std::uint64_t kMaxPixelBytes =
+    LimitForBuild(std::uint64_t{256} << 20, std::uint64_t{1} << 20);
 
 [[noreturn]] void RaiseInvalidBitmap() {
   throw EInvalidGraphic(Messages::SInvalidBitmap);

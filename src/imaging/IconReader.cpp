@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "base/BuildLimits.h"
 #include "base/Exception.h"
 #include "base/Messages.h"
 #include "imaging/BitmapInfo.h"
@@ -51,9 +52,13 @@ TByteWindow WholeFile(const std::vector<std::uint8_t>& bytes) {
   return TByteWindow(bytes, 0, bytes.size());
 }
 
+// Every entry the count names is read, those past the file's end as zero; a fuzzing build
+// reads fewer.
+constexpr std::uint16_t kMaxEntriesRead = LimitForBuild<std::uint16_t>(65535, 64);
+
 std::vector<TIconDirEntry> ReadDirectory(const std::vector<std::uint8_t>& bytes) {
   const TByteWindow file = WholeFile(bytes);
-  const std::uint16_t count = file.Le16(4);
+  const std::uint16_t count = std::min(file.Le16(4), kMaxEntriesRead);
   // With no entries, the first one is read from an empty directory: all zero.
   std::vector<TIconDirEntry> entries(std::max<std::uint16_t>(count, 1));
   for (std::size_t n = 0; n < count; ++n) {
@@ -212,7 +217,8 @@ void TDibIconImage::Draw(TIconPicture& picture) const {
 }
 
 // Icons hold small images; a PNG entry larger than this is not an icon worth decoding.
-constexpr PngLimits kIconPngLimits{4096, 4096, std::uint64_t{64} << 20};
+constexpr PngLimits kIconPngLimits = LimitForBuild(PngLimits{4096, 4096, std::uint64_t{64} << 20},
+                                                   PngLimits{256, 256, std::uint64_t{1} << 20});
 
 void DrawPngImage(const TByteWindow& data, TIconPicture& picture) {
   RgbaImage png;
@@ -245,9 +251,12 @@ TIconPicture BlankPicture(int width, int height) {
 }
 
 // A stored size of 0 is the format's way of writing 256: the pixels are made at that size, so
-// that the icon shows, while the recorded size stays 0.
+// that the icon shows, while the recorded size stays 0. A fuzzing build draws smaller pictures
+// the same way.
+constexpr int kMaxPictureSide = LimitForBuild(256, 32);
+
 int IconSide(int stored) {
-  return stored == 0 ? 256 : stored;
+  return std::min(stored == 0 ? 256 : stored, kMaxPictureSide);
 }
 
 }  // namespace

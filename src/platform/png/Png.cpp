@@ -96,6 +96,26 @@ bool SizeWithinLimits(png_uint_32 width, png_uint_32 height, const PngLimits& li
   return std::uint64_t{width} * height * 4 <= limits.MaxPixelBytes;
 }
 
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+// Whether the chunks before the image data each lie wholly within the data. The codec
+// reserves the length a chunk claims before reading it, so a few bytes claiming a 2 GiB chunk
+// would cost that much only to fail when the data runs out; such data never decodes.
+bool ChunksBeforeImageDataFit(const std::uint8_t* data, std::size_t size) {
+  constexpr std::size_t kHeaderSize = 8;  // length and type
+  constexpr std::size_t kCrcSize = 4;
+  std::size_t at = 8;  // past the signature
+  while (size - at >= kHeaderSize) {
+    if (std::memcmp(data + at + 4, "IDAT", 4) == 0) return true;
+    const std::uint64_t length = BigEndian32(data + at);
+    if (length + kCrcSize > size - at - kHeaderSize) return false;
+    at += kHeaderSize + static_cast<std::size_t>(length) + kCrcSize;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool DecodePng(const std::uint8_t* data, std::size_t size, RgbaImage& image, std::string& error,
@@ -103,6 +123,10 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, RgbaImage& image, std
   image = {};
   error = "not a PNG image";
   if (!IsPng(data, size)) return false;
+  if (!ChunksBeforeImageDataFit(data, size)) {
+    error = "a chunk reaches past the end of the data";
+    return false;
+  }
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   ReadStateGuard guard(png, info);

@@ -1,0 +1,15 @@
+# The fuzz targets: fuzz/<Name>Fuzz.cpp is the body of <Name>Fuzz, its corpus is
+# fuzz/corpus/<Name>/, and FUZZ_DEPS_<Name> lists the libraries it needs. Included by the fuzz
+# build and by the tests, which replay every corpus through its target's body.
+set(FUZZ_TARGETS Bitmap Icon Profile FontText ColorText IntegerText)
+set(FUZZ_DEPS_Bitmap autorun_imaging)
+set(FUZZ_DEPS_Icon autorun_imaging)
+set(FUZZ_DEPS_Profile autorun_profile autorun_platform_headless)
+set(FUZZ_DEPS_FontText autorun_profile)
+set(FUZZ_DEPS_ColorText autorun_profile)
+set(FUZZ_DEPS_IntegerText autorun_profile)
+# The splitter is the POSIX systems' own; Windows hands the parameters over as they are.
+if(NOT WIN32)
+  list(APPEND FUZZ_TARGETS CommandLine)
+  set(FUZZ_DEPS_CommandLine autorun_platform_posix)
+endif()
