@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+constexpr int Side = 4096;
 using Bytes = std::vector<std::uint8_t>;
 
 void Put16(Bytes& out, std::uint32_t value) {
@@ -34,7 +34,7 @@ Bytes BitmapFile(int bitCount, std::uint32_t compression, const Bytes& table, co
   Put32(file, static_cast<std::uint32_t>(offset + data.size()));
   Put32(file, 0);
   Put32(file, offset);
-  for (std::uint32_t field : {40u, std::uint32_t{kSide}, std::uint32_t{kSide}}) Put32(file, field);
+  for (std::uint32_t field : {40u, std::uint32_t{Side}, std::uint32_t{Side}}) Put32(file, field);
   Put16(file, 1);
   Put16(file, static_cast<std::uint32_t>(bitCount));
   Put32(file, compression);
@@ -55,13 +55,13 @@ Bytes GreyTable() {
 }
 
 Bytes Rgb24File() {
-  Bytes data(std::size_t{kSide} * kSide * 3);
+  Bytes data(std::size_t{Side} * Side * 3);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7);
   return BitmapFile(24, 0, {}, data);
 }
 
 Bytes Paletted8File() {
-  Bytes data(std::size_t{kSide} * kSide);
+  Bytes data(std::size_t{Side} * Side);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 13);
   return BitmapFile(8, 0, GreyTable(), data);
 }
@@ -69,8 +69,8 @@ Bytes Paletted8File() {
 // Each row alternates a 64-pixel run and 64 pixels stored as they are, then ends its line.
 Bytes Rle8File() {
   Bytes data;
-  for (int y = 0; y < kSide; ++y) {
-    for (int x = 0; x < kSide; x += 128) {
+  for (int y = 0; y < Side; ++y) {
+    for (int x = 0; x < Side; x += 128) {
       data.insert(data.end(), {64, static_cast<std::uint8_t>(y)});
       data.insert(data.end(), {0, 64});
       for (int i = 0; i < 64; ++i) data.push_back(static_cast<std::uint8_t>(x + i));
@@ -128,7 +128,7 @@ void FreshCopy(benchmark::State& state, const Bytes& file) {
 // its memory touched for the first time.
 void BM_FreshSurface(benchmark::State& state) {
   for (auto _ : state) {
-    Surface surface(kSide, kSide);
+    Surface surface(Side, Side);
     benchmark::DoNotOptimize(surface.Pixels().data());
   }
 }

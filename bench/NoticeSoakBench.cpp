@@ -22,17 +22,18 @@ namespace {
 
 // A 64 x 48 24-bit bitmap file of one colour.
 std::string GreyBitmap() {
-  constexpr int kWidth = 64;
-  constexpr int kHeight = 48;
-  constexpr std::uint32_t kImageSize = kWidth * 3 * kHeight;
+  constexpr int ArtWidth = 64;
+  constexpr int ArtHeight = 48;
+  constexpr std::uint32_t ImageSize = ArtWidth * 3 * ArtHeight;
   std::string bytes = "BM";
   const auto put = [&bytes](std::uint32_t value, int size) {
     for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>(value >> (8 * i)));
   };
-  put(54 + kImageSize, 4), put(0, 4), put(54, 4);
-  put(40, 4), put(kWidth, 4), put(kHeight, 4), put(1, 2), put(24, 2), put(0, 4), put(kImageSize, 4);
+  put(54 + ImageSize, 4), put(0, 4), put(54, 4);
+  put(40, 4), put(ArtWidth, 4), put(ArtHeight, 4), put(1, 2), put(24, 2), put(0, 4),
+      put(ImageSize, 4);
   put(0, 4), put(0, 4), put(0, 4), put(0, 4);
-  bytes.append(kImageSize, '\x80');
+  bytes.append(ImageSize, '\x80');
   return bytes;
 }
 

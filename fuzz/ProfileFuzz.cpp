@@ -18,16 +18,16 @@
 
 namespace {
 
-const char* const kKeys[] = {
+const char* const Keys[] = {
     "Background", "Icon",           "ProgCount",           "X", "ButtonText",
     "FontInfo",   "HighlightColor", "TerminateAfterStart", ""};
-const char* const kSections[] = {"Main", "Prog_1", "prog_2", " Main ", ""};
+const char* const Sections[] = {"Main", "Prog_1", "prog_2", " Main ", ""};
 
 void LookUpInMemory(const std::string& bytes) {
   const TDecodedText text = DecodeProfileBytes(bytes);
   const TProfileSections sections = TProfileSections::Parse(text.Text);
-  for (const char* section : kSections) {
-    for (const char* key : kKeys) {
+  for (const char* section : Sections) {
+    for (const char* key : Keys) {
       const std::string value = ProfileLookup(&sections, text.Encoding, section, key, "d  ");
       const std::size_t fits = text.Encoding == teUtf8
                                    ? Utf8PrefixWithinUnits(value, MaxProfileValueLength)

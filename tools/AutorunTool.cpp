@@ -15,7 +15,7 @@ struct Command {
   const char* Usage;
 };
 
-const Command kCommands[] = {
+const Command CommandTable[] = {
     {"list", ListCommand, "list PATH [--dpi N] [--system linux|windows]"},
     {"check", CheckCommand, "check DIR|FILE [--json] [--dpi N]"},
     {"decode", DecodeCommand, "decode FILE OUT.png [--size N] [--screen-bpp B]"},
@@ -30,7 +30,7 @@ const Command kCommands[] = {
 
 int PrintUsage() {
   std::fprintf(stderr, "autorun-tool %s, usage:\n", AutorunVersion);
-  for (const Command& command : kCommands)
+  for (const Command& command : CommandTable)
     std::fprintf(stderr, "  autorun-tool %s\n", command.Usage);
   return 2;
 }
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     std::printf("autorun-tool %s\n", AutorunVersion);
     return 0;
   }
-  for (const Command& command : kCommands) {
+  for (const Command& command : CommandTable) {
     if (name == command.Name) return command.Run(std::vector<std::string>(argv + 2, argv + argc));
   }
   return PrintUsage();

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr char kUsage[] = "usage: autorun-tool check DIR|FILE [--json] [--dpi N]\n";
+constexpr char Usage[] = "usage: autorun-tool check DIR|FILE [--json] [--dpi N]\n";
 
 void Write(const std::string& text, std::FILE* stream) {
   std::fwrite(text.data(), 1, text.size(), stream);
@@ -37,7 +37,7 @@ std::string FindingsJson(const TFindings& findings) {
 int CheckCommand(const std::vector<std::string>& args) {
   const std::optional<MenuArguments> options = ParseMenuArguments(args, true);
   if (!options) {
-    std::fputs(kUsage, stderr);
+    std::fputs(Usage, stderr);
     return 2;
   }
   const TFindings findings =

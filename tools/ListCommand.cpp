@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr char kUsage[] = "usage: autorun-tool list PATH [--dpi N] [--system linux|windows]\n";
+constexpr char Usage[] = "usage: autorun-tool list PATH [--dpi N] [--system linux|windows]\n";
 
 const char* SystemName(TMenuSystem system) {
   return system == msWindows ? "windows" : "linux";
@@ -106,7 +106,7 @@ std::string MenuJson(const TOrvaneInfo& menu, TMenuSystem system, const ScreenVi
 int ListCommand(const std::vector<std::string>& args) {
   const std::optional<MenuArguments> options = ParseMenuArguments(args, false, true);
   if (!options) {
-    std::fputs(kUsage, stderr);
+    std::fputs(Usage, stderr);
     return 2;
   }
   const std::string fileName = MenuFileName(options->Path);

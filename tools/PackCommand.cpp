@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char kUsage[] =
+constexpr char Usage[] =
     "usage: autorun-tool pack MENU_DIR OUT_DIR [--force] [--linux-launcher FILE]\n"
     "                         [--windows-launcher FILE] [--dpi N]\n";
 
@@ -57,7 +57,7 @@ void Write(const std::string& text, std::FILE* stream) {
 int PackCommand(const std::vector<std::string>& args) {
   std::optional<PackRequest> request = ParsePackArguments(args);
   if (!request) {
-    std::fputs(kUsage, stderr);
+    std::fputs(Usage, stderr);
     return 2;
   }
   // The launchers are looked for beside this program's own file.

@@ -25,13 +25,13 @@ using DesktopPlatform = X11Platform;
 
 namespace {
 
-constexpr char kUsage[] = "usage: autorun-tool preview DIR\n";
+constexpr char Usage[] = "usage: autorun-tool preview DIR\n";
 
 }  // namespace
 
 int PreviewCommand(const std::vector<std::string>& args) {
   if (args.size() != 1 || args[0].empty() || args[0][0] == '-') {
-    std::fputs(kUsage, stderr);
+    std::fputs(Usage, stderr);
     return 2;
   }
   const std::string& dir = args[0];

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr char kUsage[] =
+constexpr char Usage[] =
     "usage: autorun-tool render DIR OUT.png [--state idle|hot:N|down:N] [--client WxH] [--dpi "
     "N] [--scale S] [--outline]\n";
 
@@ -181,7 +181,7 @@ void SetUpScreen(HeadlessPlatform& platform, const RenderOptions& options) {
 int RenderCommand(const std::vector<std::string>& args) {
   const std::optional<RenderOptions> options = ParseArguments(args);
   if (!options) {
-    std::fputs(kUsage, stderr);
+    std::fputs(Usage, stderr);
     return 2;
   }
   HeadlessPlatform platform;

@@ -7,7 +7,7 @@
 #include "base/ProcessContext.h"
 
 namespace {
-constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 struct MessageFormState {
   std::optional<int> OkCaptionWidth;
@@ -100,8 +100,8 @@ TDialogMetrics TMessageForm::Measure() {
   TCanvas canvas;
   canvas.Font().Assign(Font());
   TDialogMetrics m;
-  m.CharWidth = canvas.TextWidth(kLetters) / 52;
-  m.CharHeight = canvas.TextHeight(kLetters);
+  m.CharWidth = canvas.TextWidth(Letters) / 52;
+  m.CharHeight = canvas.TextHeight(Letters);
   m.HorzMargin = MulDiv(8, m.CharWidth, 4);
   m.VertMargin = MulDiv(8, m.CharHeight, 8);
   m.VertSpacing = MulDiv(10, m.CharHeight, 8);

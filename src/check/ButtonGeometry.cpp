@@ -12,15 +12,15 @@
 namespace {
 
 // Menu coordinates are clamped to this magnitude, so sums of them cannot overflow.
-constexpr std::int32_t kCoordinateLimit = 1 << 28;
+constexpr std::int32_t CoordinateLimit = 1 << 28;
 
 }  // namespace
 
 TRect ButtonRect(const TProgInfo& entry) {
   const auto coordinate = [](std::int32_t v) {
-    return std::clamp(v, -kCoordinateLimit, kCoordinateLimit);
+    return std::clamp(v, -CoordinateLimit, CoordinateLimit);
   };
-  const auto extent = [](std::int32_t v) { return std::clamp(v, 0, kCoordinateLimit); };
+  const auto extent = [](std::int32_t v) { return std::clamp(v, 0, CoordinateLimit); };
   return Bounds(coordinate(entry.X), coordinate(entry.Y), extent(entry.Width),
                 extent(entry.Height));
 }

@@ -10,28 +10,28 @@
 
 namespace {
 
-constexpr std::array kMainKeys = {"AppName", "AppTaskName", "Background",
-                                  "Icon",    "ProgCount",   "Scale"};
-constexpr std::array kEntryKeys = {"X",
-                                   "Y",
-                                   "Width",
-                                   "Height",
-                                   "ButtonText",
-                                   "FontInfo",
-                                   "HighlightColor",
-                                   "TopContourColor",
-                                   "BottomContourColor",
-                                   "ExePath",
-                                   "ExeCommandLine",
-                                   "PreRunMessage",
-                                   "AfterRunMessage",
-                                   "TerminateAfterStart",
-                                   "ExePath.Linux",
-                                   "ExeCommandLine.Linux",
-                                   "Visible.Linux",
-                                   "ExePath.Windows",
-                                   "ExeCommandLine.Windows",
-                                   "Visible.Windows"};
+constexpr std::array MainKeys = {"AppName", "AppTaskName", "Background",
+                                 "Icon",    "ProgCount",   "Scale"};
+constexpr std::array EntryKeys = {"X",
+                                  "Y",
+                                  "Width",
+                                  "Height",
+                                  "ButtonText",
+                                  "FontInfo",
+                                  "HighlightColor",
+                                  "TopContourColor",
+                                  "BottomContourColor",
+                                  "ExePath",
+                                  "ExeCommandLine",
+                                  "PreRunMessage",
+                                  "AfterRunMessage",
+                                  "TerminateAfterStart",
+                                  "ExePath.Linux",
+                                  "ExeCommandLine.Linux",
+                                  "Visible.Linux",
+                                  "ExePath.Windows",
+                                  "ExeCommandLine.Windows",
+                                  "Visible.Windows"};
 
 // The edit distance of a and b without regard to ASCII case.
 std::size_t Distance(const std::string& a, const std::string& b) {
@@ -167,8 +167,8 @@ class TKeyChecker {
                           std::to_string(first->second) + ", counts; remove one of them");
       return;
     }
-    if (Block_ == TBlock::Main) CheckKnown(line, kMainKeys, kEntryKeys, "an entry's [Prog_N]");
-    if (Block_ == TBlock::Entry) CheckKnown(line, kEntryKeys, kMainKeys, "[Main]");
+    if (Block_ == TBlock::Main) CheckKnown(line, MainKeys, EntryKeys, "an entry's [Prog_N]");
+    if (Block_ == TBlock::Entry) CheckKnown(line, EntryKeys, MainKeys, "[Main]");
   }
 
   template <typename Names, typename Others>

@@ -14,11 +14,11 @@
 namespace {
 
 // Screens smaller than this are still common; a larger window does not fit on them.
-constexpr int kCommonScreenWidth = 1366;
-constexpr int kCommonScreenHeight = 768;
+constexpr int CommonScreenWidth = 1366;
+constexpr int CommonScreenHeight = 768;
 
 // A menu of stacked buttons would otherwise report every pair.
-constexpr int kMostOverlaps = 100;
+constexpr int MostOverlaps = 100;
 
 struct TButtonPlace {
   std::int32_t Number = 0;
@@ -66,10 +66,10 @@ class TLayoutChecker {
   void CheckPictureSize() {
     if (!Context_.PictureSize) return;
     const TPoint size = *Context_.PictureSize;
-    if (size.X <= kCommonScreenWidth && size.Y <= kCommonScreenHeight) return;
+    if (size.X <= CommonScreenWidth && size.Y <= CommonScreenHeight) return;
     Context_.Report(Context_.LineFor("Main", "Background"), TSeverity::Warning,
                     "the picture is " + Size(size.X, size.Y) + ", larger than common screens (" +
-                        Size(kCommonScreenWidth, kCommonScreenHeight) +
+                        Size(CommonScreenWidth, CommonScreenHeight) +
                         "), so the window may not fit; make the picture smaller");
   }
 
@@ -153,7 +153,7 @@ class TLayoutChecker {
       for (std::size_t j = i + 1; j < places.size() && places[j].Rect.Left < places[i].Rect.Right;
            ++j) {
         if (IntersectRect(places[i].Rect, places[j].Rect).IsEmpty()) continue;
-        if (++reported > kMostOverlaps) return;
+        if (++reported > MostOverlaps) return;
         const TButtonPlace& earlier = places[i].Number < places[j].Number ? places[i] : places[j];
         const TButtonPlace& later = places[i].Number < places[j].Number ? places[j] : places[i];
         Context_.Report(later.Line, TSeverity::Warning,

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr char32_t kReplacementCharacter = 0xFFFD;
+constexpr char32_t ReplacementCharacter = 0xFFFD;
 constexpr std::uint8_t DEFAULT_CHARSET = 1;
 constexpr std::uint8_t SYMBOL_CHARSET = 2;
 
@@ -16,7 +16,7 @@ constexpr std::uint8_t SYMBOL_CHARSET = 2;
 constexpr struct {
   const char* Face;
   const char* Substitute;
-} kMetricTwins[] = {
+} MetricTwins[] = {
     {"arial", "liberation sans"},
     {"arial", "arimo"},
     {"times new roman", "liberation serif"},
@@ -31,7 +31,7 @@ bool SameMetrics(const std::string& face, const std::string& family) {
   const std::string a = LowerAscii(face);
   const std::string b = LowerAscii(family);
   if (a == b) return true;
-  for (const auto& twin : kMetricTwins) {
+  for (const auto& twin : MetricTwins) {
     if (a == twin.Face && b == twin.Substitute) return true;
   }
   return false;
@@ -131,7 +131,7 @@ class TTextChecker {
     const int line = Context_.LineFor(section, "ButtonText");
     const std::uint8_t charset = entry.Font.Charset();
     if (Context_.Scan().Encoding == teUtf8) {
-      if (Platform::Current().DecodeText(text, CP_UTF8).find(kReplacementCharacter) !=
+      if (Platform::Current().DecodeText(text, CP_UTF8).find(ReplacementCharacter) !=
           std::u32string::npos)
         Context_.Report(line, TSeverity::Warning,
                         Bracketed(section) +
@@ -141,7 +141,7 @@ class TTextChecker {
     }
     if (charset == SYMBOL_CHARSET) return;
     const int codePage = CodePageOfCharset(charset);
-    if (Platform::Current().DecodeText(text, codePage).find(kReplacementCharacter) !=
+    if (Platform::Current().DecodeText(text, codePage).find(ReplacementCharacter) !=
         std::u32string::npos) {
       Context_.Report(line, TSeverity::Warning,
                       Bracketed(section) + "'s caption has bytes that character set " +

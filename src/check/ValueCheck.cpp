@@ -13,14 +13,14 @@
 
 namespace {
 
-constexpr const char* kIntegerKeys[] = {"X", "Y", "Width", "Height"};
-constexpr const char* kColorKeys[] = {"HighlightColor", "TopContourColor", "BottomContourColor"};
-constexpr const char* kEntryTextKeys[] = {"ButtonText",      "FontInfo",
-                                          "ExePath",         "ExeCommandLine",
-                                          "PreRunMessage",   "AfterRunMessage",
-                                          "ExePath.Linux",   "ExeCommandLine.Linux",
-                                          "ExePath.Windows", "ExeCommandLine.Windows"};
-constexpr const char* kMainTextKeys[] = {"AppName", "AppTaskName", "Background", "Icon", "Scale"};
+constexpr const char* IntegerKeys[] = {"X", "Y", "Width", "Height"};
+constexpr const char* ColorKeys[] = {"HighlightColor", "TopContourColor", "BottomContourColor"};
+constexpr const char* EntryTextKeys[] = {"ButtonText",      "FontInfo",
+                                         "ExePath",         "ExeCommandLine",
+                                         "PreRunMessage",   "AfterRunMessage",
+                                         "ExePath.Linux",   "ExeCommandLine.Linux",
+                                         "ExePath.Windows", "ExeCommandLine.Windows"};
+constexpr const char* MainTextKeys[] = {"AppName", "AppTaskName", "Background", "Icon", "Scale"};
 
 std::string IntegerHint(std::string_view value) {
   if (value.empty()) return "write a number or remove the key";
@@ -52,17 +52,17 @@ class TValueChecker {
     CheckInteger("Main", "ProgCount", "1");
     CheckProgCountRange();
     CheckScale();
-    for (const char* key : kMainTextKeys) CheckText("Main", key);
+    for (const char* key : MainTextKeys) CheckText("Main", key);
     CheckText("Main", "ProgCount");
     for (std::int32_t n = 1; n <= Context_.EntryCount(); ++n) {
       const std::string section = EntrySection(n);
-      for (const char* key : kIntegerKeys) CheckInteger(section, key, "0");
+      for (const char* key : IntegerKeys) CheckInteger(section, key, "0");
       CheckBoolean(section);
-      for (const char* key : kColorKeys) CheckColor(section, key);
+      for (const char* key : ColorKeys) CheckColor(section, key);
       CheckFont(section, *Context_.Menu().Item(n - 1));
-      for (const char* key : kEntryTextKeys) CheckText(section, key);
-      for (const char* key : kIntegerKeys) CheckText(section, key);
-      for (const char* key : kColorKeys) CheckText(section, key);
+      for (const char* key : EntryTextKeys) CheckText(section, key);
+      for (const char* key : IntegerKeys) CheckText(section, key);
+      for (const char* key : ColorKeys) CheckText(section, key);
       CheckText(section, "TerminateAfterStart");
     }
   }

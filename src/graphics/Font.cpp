@@ -19,9 +19,9 @@ ScreenFontDefaults& Defaults() {
   return ProcessContext::Current().Get<ScreenFontDefaults>();
 }
 
-constexpr char kDefaultFontName[] = "MS Sans Serif";
+constexpr char DefaultFontName[] = "MS Sans Serif";
 // The Japanese proportional Gothic face, as Shift-JIS bytes.
-constexpr char kDoubleByteDefaultFontName[] =
+constexpr char DoubleByteDefaultFontName[] =
     "\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E";
 
 // Negation that wraps like the 32-bit machine arithmetic (the lowest value stays itself).
@@ -66,11 +66,11 @@ void SetScreenFontDefaults(int pixelsPerInch) {
 TFontData DefaultFontData() {
   TFontData data;
   if (DoubleByteDefaultFont()) {
-    data.Name = kDoubleByteDefaultFontName;
+    data.Name = DoubleByteDefaultFontName;
     data.Height = Negate(MulDiv(9, ScreenPixelsPerInch(), 72));
     data.Charset = SHIFTJIS_CHARSET;
   } else {
-    data.Name = kDefaultFontName;
+    data.Name = DefaultFontName;
     data.Height = Negate(MulDiv(8, ScreenPixelsPerInch(), 72));
     data.Charset = DEFAULT_CHARSET;
   }

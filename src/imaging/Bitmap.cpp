@@ -29,8 +29,8 @@ int TBitmap::Height() const {
 }
 
 const Surface& TBitmap::Pixels() const {
-  static const Surface kEmpty;
-  return Image_ ? Image_->Pixels : kEmpty;
+  static const Surface Empty;
+  return Image_ ? Image_->Pixels : Empty;
 }
 
 void TBitmap::Resample(int width, int height) {

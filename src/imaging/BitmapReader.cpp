@@ -14,16 +14,16 @@
 
 namespace {
 
-constexpr std::uint16_t kBitmapType = 0x4D42;  // "BM"
-constexpr std::uint32_t kCoreHeaderSize = 12;
-constexpr std::uint32_t kInfoHeaderSize = 40;
-constexpr std::int64_t kFileHeaderSize = 14;
+constexpr std::uint16_t BitmapType = 0x4D42;  // "BM"
+constexpr std::uint32_t CoreHeaderSize = 12;
+constexpr std::uint32_t InfoHeaderSize = 40;
+constexpr std::int64_t FileHeaderSize = 14;
 // The header fields the reader uses end with the three masks of the larger headers.
-constexpr std::size_t kHeaderBlockSize = 52;
+constexpr std::size_t HeaderBlockSize = 52;
 // Decoder limits: no file may make the reader reserve more than this. 256 MiB of pixels still
 // holds 8192 x 8192 at 32 bits, far beyond any screen a menu is made for.
-constexpr std::int64_t kMaxDimension = 65535;
-constexpr std::uint64_t kMaxPixelBytes =
+constexpr std::int64_t MaxDimension = 65535;
+constexpr std::uint64_t MaxPixelBytes =
     LimitForBuild(std::uint64_t{256} << 20, std::uint64_t{1} << 20);
 
 [[noreturn]] void RaiseInvalidBitmap() {
@@ -81,7 +81,7 @@ class TBitmapReader {
   TStream& Stream_;
   std::int64_t Remaining_ = 0;
   TBitmapInfo Info_;
-  std::array<std::uint8_t, kHeaderBlockSize> Header_{};
+  std::array<std::uint8_t, HeaderBlockSize> Header_{};
   TColorTable Colors_{};
   std::uint32_t ColorCount_ = 0;
   std::uint32_t DataSize_ = 0;
@@ -102,17 +102,17 @@ std::shared_ptr<const TBitmapImage> TBitmapReader::Read() {
 
 // The pixel-data offset is not used: the data is taken to follow the colour table.
 void TBitmapReader::ReadFileHeader() {
-  std::array<std::uint8_t, kFileHeaderSize> header;
+  std::array<std::uint8_t, FileHeaderSize> header;
   Stream_.ReadBuffer(header.data(), header.size());
-  if (Le16(header.data()) != kBitmapType) RaiseInvalidBitmap();
-  Remaining_ -= kFileHeaderSize;
+  if (Le16(header.data()) != BitmapType) RaiseInvalidBitmap();
+  Remaining_ -= FileHeaderSize;
 }
 
 // A short header is not detected: what the file lacks reads as zero.
 void TBitmapReader::ReadInfoHeader() {
   Stream_.Read(Header_.data(), 4);
   Info_.HeaderSize = Le32(Header_.data());
-  if (Info_.HeaderSize == kCoreHeaderSize) {
+  if (Info_.HeaderSize == CoreHeaderSize) {
     ReadCoreHeader();
   } else {
     ReadLongHeader();
@@ -123,18 +123,18 @@ void TBitmapReader::ReadCoreHeader() {
   std::array<std::uint8_t, 8> core{};
   Stream_.Read(core.data(), core.size());
   Info_.IsCoreHeader = true;
-  Info_.HeaderSize = kInfoHeaderSize;
+  Info_.HeaderSize = InfoHeaderSize;
   Info_.Width = Le16(&core[0]);
   Info_.Height = Le16(&core[2]);
   Info_.Planes = Le16(&core[4]);
   Info_.BitCount = Le16(&core[6]);
-  Remaining_ -= kCoreHeaderSize;
+  Remaining_ -= CoreHeaderSize;
 }
 
 // Fields past the first 40 bytes stay as read: the larger headers carry their masks there.
 void TBitmapReader::ReadLongHeader() {
   const std::uint64_t rest = Info_.HeaderSize > 4 ? Info_.HeaderSize - 4 : 0;
-  const auto kept = static_cast<std::size_t>(std::min<std::uint64_t>(rest, kHeaderBlockSize - 4));
+  const auto kept = static_cast<std::size_t>(std::min<std::uint64_t>(rest, HeaderBlockSize - 4));
   Stream_.Read(Header_.data() + 4, kept);
   Stream_.Skip(rest - kept);
   const std::uint8_t* h = Header_.data();
@@ -160,7 +160,7 @@ void TBitmapReader::CheckPlanes() const {
 
 // Only the 40-byte header keeps its masks after itself; the larger ones hold them inside.
 void TBitmapReader::ReadMasks() {
-  if (Info_.HeaderSize != kInfoHeaderSize || Info_.Compression != bcBitFields) return;
+  if (Info_.HeaderSize != InfoHeaderSize || Info_.Compression != bcBitFields) return;
   if (Info_.BitCount != 16 && Info_.BitCount != 32) return;
   std::array<std::uint8_t, 12> masks;
   Stream_.ReadBuffer(masks.data(), masks.size());
@@ -202,12 +202,12 @@ void TBitmapReader::ComputeDataSize() {
 void TBitmapReader::CheckPictureSize() const {
   const std::int64_t width = Info_.Width;
   const std::int64_t height = Info_.AbsHeight();
-  if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension) {
+  if (width <= 0 || height <= 0 || width > MaxDimension || height > MaxDimension) {
     RaiseInvalidBitmap();
   }
   const std::uint64_t stored = BytesPerRow(width, Info_.BitCount) * height;
   const std::uint64_t decoded = static_cast<std::uint64_t>(width) * height * 4;
-  if (stored > kMaxPixelBytes || decoded > kMaxPixelBytes) RaiseInvalidBitmap();
+  if (stored > MaxPixelBytes || decoded > MaxPixelBytes) RaiseInvalidBitmap();
 }
 
 void TBitmapReader::CheckDataInStream(std::uint64_t size) const {

@@ -8,18 +8,18 @@
 
 namespace {
 
-constexpr std::size_t kIconHeaderSize = 6;
+constexpr std::size_t IconHeaderSize = 6;
 // Icon files hold a few small images; a larger file is refused before it is copied.
-constexpr std::int64_t kMaxIconFileSize = std::int64_t{64} << 20;
+constexpr std::int64_t MaxIconFileSize = std::int64_t{64} << 20;
 
 void CheckIconFileSize(std::int64_t size) {
-  if (size > kMaxIconFileSize) {
-    throw EInvalidGraphic(FormatMessage(Messages::SIconTooLarge, {size, kMaxIconFileSize}));
+  if (size > MaxIconFileSize) {
+    throw EInvalidGraphic(FormatMessage(Messages::SIconTooLarge, {size, MaxIconFileSize}));
   }
 }
 
 void CheckIconHeader(TMemoryStream& bytes) {
-  std::array<std::uint8_t, kIconHeaderSize> header;
+  std::array<std::uint8_t, IconHeaderSize> header;
   bytes.SetPosition(0);
   bytes.ReadBuffer(header.data(), header.size());
   bytes.SetPosition(0);

@@ -15,10 +15,10 @@
 
 namespace {
 
-constexpr std::size_t kIconHeaderSize = 6;
-constexpr std::size_t kDirEntrySize = 16;
-constexpr std::uint32_t kImageHeaderSize = 40;
-constexpr std::int64_t kMaxImageDimension = 65535;
+constexpr std::size_t IconHeaderSize = 6;
+constexpr std::size_t DirEntrySize = 16;
+constexpr std::uint32_t ImageHeaderSize = 40;
+constexpr std::int64_t MaxImageDimension = 65535;
 
 [[noreturn]] void RaiseOutOfResources() {
   throw EOutOfResources(Messages::SOutOfResources);
@@ -54,15 +54,15 @@ TByteWindow WholeFile(const std::vector<std::uint8_t>& bytes) {
 
 // Every entry the count names is read, those past the file's end as zero; a fuzzing build
 // reads fewer.
-constexpr std::uint16_t kMaxEntriesRead = LimitForBuild<std::uint16_t>(65535, 64);
+constexpr std::uint16_t MaxEntriesRead = LimitForBuild<std::uint16_t>(65535, 64);
 
 std::vector<TIconDirEntry> ReadDirectory(const std::vector<std::uint8_t>& bytes) {
   const TByteWindow file = WholeFile(bytes);
-  const std::uint16_t count = std::min(file.Le16(4), kMaxEntriesRead);
+  const std::uint16_t count = std::min(file.Le16(4), MaxEntriesRead);
   // With no entries, the first one is read from an empty directory: all zero.
   std::vector<TIconDirEntry> entries(std::max<std::uint16_t>(count, 1));
   for (std::size_t n = 0; n < count; ++n) {
-    const std::uint64_t at = kIconHeaderSize + n * kDirEntrySize;
+    const std::uint64_t at = IconHeaderSize + n * DirEntrySize;
     entries[n] = {file.At(at), file.At(at + 1), file.Le16(at + 2), file.Le32(at + 8),
                   file.Le32(at + 12)};
   }
@@ -122,7 +122,7 @@ class TDibIconImage {
   std::int64_t Width_ = 0;
   std::int64_t Height_ = 0;
   int BitCount_ = 0;
-  std::uint64_t TableStart_ = kImageHeaderSize;
+  std::uint64_t TableStart_ = ImageHeaderSize;
   std::uint32_t TableSize_ = 0;
   std::uint64_t ColorRows_ = 0;
   std::uint64_t ColorStride_ = 0;
@@ -141,7 +141,7 @@ TDibIconImage::TDibIconImage(const TByteWindow& data) : Data_(data) {
   Height_ = data.Le32(8) >> 1;
   BitCount_ = data.Le16(14);
   const std::uint32_t compression = data.Le32(16);
-  if (Width_ <= 0 || Width_ > kMaxImageDimension || Height_ <= 0 || Height_ > kMaxImageDimension ||
+  if (Width_ <= 0 || Width_ > MaxImageDimension || Height_ <= 0 || Height_ > MaxImageDimension ||
       !KnownIconDepth(BitCount_) || compression != bcRgb) {
     RaiseOutOfResources();
   }
@@ -217,13 +217,13 @@ void TDibIconImage::Draw(TIconPicture& picture) const {
 }
 
 // Icons hold small images; a PNG entry larger than this is not an icon worth decoding.
-constexpr PngLimits kIconPngLimits = LimitForBuild(PngLimits{4096, 4096, std::uint64_t{64} << 20},
-                                                   PngLimits{256, 256, std::uint64_t{1} << 20});
+constexpr PngLimits IconPngLimits = LimitForBuild(PngLimits{4096, 4096, std::uint64_t{64} << 20},
+                                                  PngLimits{256, 256, std::uint64_t{1} << 20});
 
 void DrawPngImage(const TByteWindow& data, TIconPicture& picture) {
   RgbaImage png;
   std::string error;
-  if (!DecodePng(data.Data(), data.Available(), png, error, kIconPngLimits)) {
+  if (!DecodePng(data.Data(), data.Available(), png, error, IconPngLimits)) {
     RaiseOutOfResources();
   }
   const int width = picture.Width();
@@ -253,10 +253,10 @@ TIconPicture BlankPicture(int width, int height) {
 // A stored size of 0 is the format's way of writing 256: the pixels are made at that size, so
 // that the icon shows, while the recorded size stays 0. A fuzzing build draws smaller pictures
 // the same way.
-constexpr int kMaxPictureSide = LimitForBuild(256, 32);
+constexpr int MaxPictureSide = LimitForBuild(256, 32);
 
 int IconSide(int stored) {
-  return std::min(stored == 0 ? 256 : stored, kMaxPictureSide);
+  return std::min(stored == 0 ? 256 : stored, MaxPictureSide);
 }
 
 }  // namespace

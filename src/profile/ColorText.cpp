@@ -14,7 +14,7 @@ struct TColorIdent {
   const char* Name;
 };
 
-constexpr TColorIdent kColorIdents[] = {
+constexpr TColorIdent ColorIdents[] = {
     {clBlack, "clBlack"},
     {clMaroon, "clMaroon"},
     {clGreen, "clGreen"},
@@ -71,14 +71,14 @@ bool SameTextAscii(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::optional<std::string_view> ColorToIdent(TColor color) {
-  for (const TColorIdent& row : kColorIdents) {
+  for (const TColorIdent& row : ColorIdents) {
     if (row.Value == color) return row.Name;
   }
   return std::nullopt;
 }
 
 std::optional<TColor> IdentToColor(std::string_view ident) {
-  for (const TColorIdent& row : kColorIdents) {
+  for (const TColorIdent& row : ColorIdents) {
     if (SameTextAscii(row.Name, ident)) return row.Value;
   }
   return std::nullopt;

@@ -12,12 +12,12 @@ namespace {
 constexpr struct {
   TFontStyle Style;
   char Letter;
-} kStyleLetters[] = {{fsBold, 'B'}, {fsItalic, 'I'}, {fsUnderline, 'U'}, {fsStrikeOut, 'S'}};
+} StyleLetters[] = {{fsBold, 'B'}, {fsItalic, 'I'}, {fsUnderline, 'U'}, {fsStrikeOut, 'S'}};
 
 constexpr struct {
   TFontCharset Charset;
   const char* Name;
-} kCharsetIdents[] = {
+} CharsetIdents[] = {
     {0, "ANSI_CHARSET"},     {1, "DEFAULT_CHARSET"},      {2, "SYMBOL_CHARSET"},
     {77, "MAC_CHARSET"},     {128, "SHIFTJIS_CHARSET"},   {129, "HANGEUL_CHARSET"},
     {130, "JOHAB_CHARSET"},  {134, "GB2312_CHARSET"},     {136, "CHINESEBIG5_CHARSET"},
@@ -90,7 +90,7 @@ std::vector<std::string_view> SplitFontText(std::string_view text) {
 
 std::string FontStylesToString(TFontStyles styles) {
   std::string text;
-  for (const auto& row : kStyleLetters) {
+  for (const auto& row : StyleLetters) {
     if (styles.Contains(row.Style)) text += row.Letter;
   }
   return text;
@@ -100,7 +100,7 @@ TFontStyles StringToFontStyles(const std::string& text) {
   TFontStyles styles;
   for (char c : text) {
     const char upper = UpperAscii(c);
-    for (const auto& row : kStyleLetters) {
+    for (const auto& row : StyleLetters) {
       if (upper == row.Letter) styles.Include(row.Style);
     }
   }
@@ -133,14 +133,14 @@ void StringToFont(const std::string& text, TFont& font, TTextEncoding encoding) 
 }
 
 std::optional<std::string_view> CharsetToIdent(TFontCharset charset) {
-  for (const auto& row : kCharsetIdents) {
+  for (const auto& row : CharsetIdents) {
     if (row.Charset == charset) return row.Name;
   }
   return std::nullopt;
 }
 
 std::optional<TFontCharset> IdentToCharset(std::string_view ident) {
-  for (const auto& row : kCharsetIdents) {
+  for (const auto& row : CharsetIdents) {
     if (SameTextAscii(row.Name, ident)) return row.Charset;
   }
   return std::nullopt;

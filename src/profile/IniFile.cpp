@@ -11,7 +11,7 @@ namespace {
 
 // A file that keeps changing is taken as the last of these reads found it, and read again
 // next time.
-constexpr int kReadAttempts = 3;
+constexpr int ReadAttempts = 3;
 
 }  // namespace
 
@@ -103,7 +103,7 @@ const TIniFile::TParsedFile* TIniFile::CurrentFile() const {
     std::optional<std::string> bytes = ReadFileBytes(located->Path, located->Status.Size);
     if (!bytes) return nullptr;
     std::optional<TLocatedFile> after = LocateFile();
-    if (after == located || attempt == kReadAttempts) {
+    if (after == located || attempt == ReadAttempts) {
       const bool overSize = located->Status.Size > MaxProfileFileBytes;
       ParseBytes(std::move(*bytes), overSize, after == located ? std::move(after) : std::nullopt);
       return &*Parsed_;

@@ -2,8 +2,8 @@
 
 namespace {
 
-constexpr std::uint32_t kDecimalLimit = 214748364;  // above this, one more digit overflows
-constexpr std::uint32_t kHexLimit = 0x0FFFFFFF;
+constexpr std::uint32_t DecimalLimit = 214748364;  // above this, one more digit overflows
+constexpr std::uint32_t HexLimit = 0x0FFFFFFF;
 
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -17,7 +17,7 @@ std::optional<std::int32_t> ParseDecimal(std::string_view digits, bool negative)
   std::uint32_t value = 0;
   for (char c : digits) {
     if (c < '0' || c > '9') return std::nullopt;
-    if (value > kDecimalLimit) return std::nullopt;
+    if (value > DecimalLimit) return std::nullopt;
     value = value * 10 + static_cast<std::uint32_t>(c - '0');
   }
   if (!negative && value > 2147483647u) return std::nullopt;
@@ -31,7 +31,7 @@ std::optional<std::int32_t> ParseHex(std::string_view digits) {
   for (char c : digits) {
     const int digit = HexDigitValue(c);
     if (digit < 0) return std::nullopt;
-    if (value > kHexLimit) return std::nullopt;
+    if (value > HexLimit) return std::nullopt;
     value = value * 16 + static_cast<std::uint32_t>(digit);
   }
   return static_cast<std::int32_t>(value);

@@ -70,7 +70,7 @@ void AppendUtf8(std::string& out, std::uint32_t code) {
   }
 }
 
-constexpr std::uint32_t kReplacementCharacter = 0xFFFD;
+constexpr std::uint32_t ReplacementCharacter = 0xFFFD;
 
 // Calls onCode for each code point until it returns false. Unpaired surrogates and a stray
 // last byte become the replacement character.
@@ -91,10 +91,10 @@ void ForEachUtf16Code(std::string_view bytes, bool bigEndian, OnCode onCode) {
         i += 2;
       }
     }
-    if (code >= 0xD800 && code <= 0xDFFF) code = kReplacementCharacter;
+    if (code >= 0xD800 && code <= 0xDFFF) code = ReplacementCharacter;
     if (!onCode(code)) return;
   }
-  if (i < bytes.size()) onCode(kReplacementCharacter);
+  if (i < bytes.size()) onCode(ReplacementCharacter);
 }
 
 // The text is measured first, so that it is allocated once and never past the limit.

@@ -18,13 +18,13 @@ ToolRun RunCheck(const TempDir& dir, const std::string& args) {
 }
 
 // No picture (an error) and an unknown key (a warning).
-const char kMenu[] = "[Main]\nProgCont=1\nProgCount=0\n";
+const char MenuText[] = "[Main]\nProgCont=1\nProgCount=0\n";
 
 }  // namespace
 
 TEST(CheckCommand, PrintsFindingsByLineThenTheSummaryAndFailsOnErrors) {
   TempDir dir;
-  dir.Write("menu.sfa", kMenu);
+  dir.Write("menu.sfa", MenuText);
   const ToolRun run = RunCheck(dir, ".");
   EXPECT_EQ(run.Status, 1) << run.Err;
   const std::string file = std::string(".") + FolderEnd + "menu.sfa";

@@ -37,10 +37,10 @@ std::string Bmp(int width, int height) {
 // A clean menu: a 320x240 picture and one entry that opens a script. Its lines:
 // 1 [Main], 2 Background, 3 ProgCount, 4 [Prog_1], 5 X, 6 Y, 7 Width, 8 Height,
 // 9 ButtonText, 10 FontInfo, 11 ExePath.
-const std::string kMain = "[Main]\nBackground=pic.bmp\nProgCount=1\n";
-const std::string kEntryHead = "[Prog_1]\nX=10\nY=10\nWidth=150\nHeight=30\n";
-const std::string kEntryTail = "ButtonText=&Go\nFontInfo=Arial,10,,0,clBlack,0\nExePath=run.sh\n";
-const std::string kMenu = kMain + kEntryHead + kEntryTail;
+const std::string MainSection = "[Main]\nBackground=pic.bmp\nProgCount=1\n";
+const std::string EntryHead = "[Prog_1]\nX=10\nY=10\nWidth=150\nHeight=30\n";
+const std::string EntryTail = "ButtonText=&Go\nFontInfo=Arial,10,,0,clBlack,0\nExePath=run.sh\n";
+const std::string MenuText = MainSection + EntryHead + EntryTail;
 
 std::string Entry(int number, int y, const std::string& caption) {
   return "[Prog_" + std::to_string(number) + "]\nX=10\nY=" + std::to_string(y) +
@@ -118,159 +118,159 @@ constexpr TSeverity N = TSeverity::Note;
 
 TEST(Check, TheCleanMenuHasNoFindings) {
   MenuFolder folder;
-  folder.Write("menu.sfa", kMenu);
+  folder.Write("menu.sfa", MenuText);
   const TFindings findings = CheckMenu(folder.Path("menu.sfa"));
   EXPECT_TRUE(findings.empty()) << Describe(findings);
 }
 
 TEST(Check, KeysAndSections) {
   ExpectFindings({
-      {"unknown key", Replace(kMenu, "ProgCount=1", "ProgCount=1\nProgCont=1"), 4, W,
+      {"unknown key", Replace(MenuText, "ProgCount=1", "ProgCount=1\nProgCont=1"), 4, W,
        "unknown key 'ProgCont' is ignored; did you mean 'ProgCount'?"},
-      {"entry key in [Main]", kMain + "X=1\n" + kEntryHead + kEntryTail, 4, W,
+      {"entry key in [Main]", MainSection + "X=1\n" + EntryHead + EntryTail, 4, W,
        "'X' is ignored in this section; it belongs in an entry's [Prog_N]"},
-      {"unknown section", kMenu + "[Mian]\n", 12, W,
+      {"unknown section", MenuText + "[Mian]\n", 12, W,
        "unknown section [Mian] is never read; did you mean [Main]?"},
-      {"section beyond ProgCount", kMenu + Entry(2, 50, "&Two"), 12, W,
+      {"section beyond ProgCount", MenuText + Entry(2, 50, "&Two"), 12, W,
        "[Prog_2] is never read: ProgCount is 1; raise ProgCount to 2"},
-      {"entry number with a leading zero", kMenu + "[Prog_01]\n", 12, W,
+      {"entry number with a leading zero", MenuText + "[Prog_01]\n", 12, W,
        "entry sections are numbered from Prog_1, without leading zeros"},
       {"sections missing below ProgCount",
-       Replace(kMenu, "ProgCount=1", "ProgCount=4") + Entry(3, 50, "&Three"),
+       Replace(MenuText, "ProgCount=1", "ProgCount=4") + Entry(3, 50, "&Three"),
        3,
        W,
        "[Prog_2] is missing: entry 2 gets an empty button",
        {},
        2},
-      {"a run of missing sections", Replace(kMenu, "ProgCount=1", "ProgCount=4"), 3, W,
+      {"a run of missing sections", Replace(MenuText, "ProgCount=1", "ProgCount=4"), 3, W,
        "[Prog_2] to [Prog_4] are missing"},
-      {"duplicate key", Replace(kMenu, "X=10", "X=10\nx=20"), 6, W,
+      {"duplicate key", Replace(MenuText, "X=10", "X=10\nx=20"), 6, W,
        "'x' appears again in this section: only the first, at line 5, counts"},
-      {"duplicate section", kMenu + "[prog_1]\nX=99\n", 12, W,
+      {"duplicate section", MenuText + "[prog_1]\nX=99\n", 12, W,
        "[prog_1] appears again: only the block at line 4 is read"},
-      {"key before the first section", "AppName=Demo\n" + kMenu, 1, W,
+      {"key before the first section", "AppName=Demo\n" + MenuText, 1, W,
        "'AppName' comes before the first section and is never read"},
-      {"line without =", Replace(kMenu, "X=10", "X 10"), 5, W, "this line has no '='"},
-      {"missing ProgCount", Replace(kMenu, "ProgCount=1\n", ""), 1, N, "ProgCount is missing"},
+      {"line without =", Replace(MenuText, "X=10", "X 10"), 5, W, "this line has no '='"},
+      {"missing ProgCount", Replace(MenuText, "ProgCount=1\n", ""), 1, N, "ProgCount is missing"},
   });
 }
 
 TEST(Check, ValuesThatFallBack) {
   ExpectFindings({
-      {"integer with a comment", Replace(kMenu, "ProgCount=1", "ProgCount=1 ; one"), 3, W,
+      {"integer with a comment", Replace(MenuText, "ProgCount=1", "ProgCount=1 ; one"), 3, W,
        "ProgCount '1 ; one' is no integer, so the launcher takes 1; a comment needs a line of "
        "its own"},
-      {"integer with a unit", Replace(kMenu, "Y=10", "Y=10px"), 6, W,
+      {"integer with a unit", Replace(MenuText, "Y=10", "Y=10px"), 6, W,
        "Y '10px' is no integer, so the launcher takes 0"},
       {"no entries",
-       Replace(kMenu, "ProgCount=1", "ProgCount=0"),
+       Replace(MenuText, "ProgCount=1", "ProgCount=0"),
        3,
        W,
        "ProgCount is 0, so the menu has no buttons",
        {},
        2},
-      {"boolean word", kMenu + "TerminateAfterStart=yes\n", 12, W,
+      {"boolean word", MenuText + "TerminateAfterStart=yes\n", 12, W,
        "TerminateAfterStart 'yes' is no number, so the launcher takes 1"},
-      {"colour", kMenu + "HighlightColor=pink\n", 12, W,
+      {"colour", MenuText + "HighlightColor=pink\n", 12, W,
        "HighlightColor 'pink' is no colour, so the launcher takes clBlack"},
-      {"web colour", kMenu + "TopContourColor=#FF0000\n", 12, W, "write $00BBGGRR (blue first"},
-      {"font colour stops the parse", Replace(kMenu, "clBlack,0", "pink,204"), 10, W,
+      {"web colour", MenuText + "TopContourColor=#FF0000\n", 12, W, "write $00BBGGRR (blue first"},
+      {"font colour stops the parse", Replace(MenuText, "clBlack,0", "pink,204"), 10, W,
        "FontInfo stops at its colour 'pink': the colour and the character set keep their "
        "defaults"},
-      {"font size", Replace(kMenu, "Arial,10", "Arial,10pt"), 10, W,
+      {"font size", Replace(MenuText, "Arial,10", "Arial,10pt"), 10, W,
        "FontInfo's size '10pt' is no integer, so the size stays 8"},
-      {"font styles as a word", Replace(kMenu, "Arial,10,,", "Arial,10,Underline,"), 10, W,
+      {"font styles as a word", Replace(MenuText, "Arial,10,,", "Arial,10,Underline,"), 10, W,
        "giving 'IU'"},
-      {"font pitch", Replace(kMenu, "10,,0,", "10,,fixed,"), 10, W,
+      {"font pitch", Replace(MenuText, "10,,0,", "10,,fixed,"), 10, W,
        "FontInfo's pitch 'fixed' is no integer"},
-      {"character set by name", Replace(kMenu, "clBlack,0", "clBlack,RUSSIAN_CHARSET"), 10, W,
+      {"character set by name", Replace(MenuText, "clBlack,0", "clBlack,RUSSIAN_CHARSET"), 10, W,
        "'RUSSIAN_CHARSET' is no number, so it stays 1 (DEFAULT_CHARSET); write 204"},
       {"face name cut",
-       Replace(kMenu, "Arial", "Arial " + std::string(30, 'x')),
+       Replace(MenuText, "Arial", "Arial " + std::string(30, 'x')),
        10,
        W,
        "is cut to its first 31 characters, 'Arial xxxxxxxxxxxxxxxxxxxxxxxxx'",
        {},
        2},
-      {"font fields after the sixth", Replace(kMenu, "clBlack,0", "clBlack,0,extra"), 10, W,
+      {"font fields after the sixth", Replace(MenuText, "clBlack,0", "clBlack,0,extra"), 10, W,
        "FontInfo has 7 fields; those after the sixth are ignored"},
-      {"quotes kept inside", kMenu + "PreRunMessage=\"a\" \"b\"\n", 12, W,
+      {"quotes kept inside", MenuText + "PreRunMessage=\"a\" \"b\"\n", 12, W,
        "PreRunMessage reads as 'a\" \"b': only the outer pair of quotes is dropped"},
-      {"quote never closed", kMenu + "PreRunMessage=\"hello\n", 12, W,
+      {"quote never closed", MenuText + "PreRunMessage=\"hello\n", 12, W,
        "opening quote is never closed"},
-      {"value too long", kMenu + "AfterRunMessage=" + std::string(3000, 'a') + "\n", 12, W,
+      {"value too long", MenuText + "AfterRunMessage=" + std::string(3000, 'a') + "\n", 12, W,
        "AfterRunMessage is longer than the 2047 characters the launcher reads, so it loses its "
        "last 953 bytes"},
   });
 }
 
 TEST(Check, Files) {
-  const std::string kIcon =
+  const std::string IconMenu =
       std::string(std::getenv("AUTORUN_TEST_DATA")) + "/ico/pillow/python.ico";
   ExpectFindings({
-      {"missing picture", Replace(kMenu, "pic.bmp", "nothing.bmp"), 2, E,
+      {"missing picture", Replace(MenuText, "pic.bmp", "nothing.bmp"), 2, E,
        "Background 'nothing.bmp' is not there: the launcher refuses to start"},
-      {"default picture missing", Replace(kMenu, "Background=pic.bmp\n", ""), 1, E,
+      {"default picture missing", Replace(MenuText, "Background=pic.bmp\n", ""), 1, E,
        "Background 'menu.bmp' is not there"},
-      {"missing icon", Replace(kMenu, "ProgCount", "Icon=app.ico\nProgCount"), 3, E,
+      {"missing icon", Replace(MenuText, "ProgCount", "Icon=app.ico\nProgCount"), 3, E,
        "Icon 'app.ico' is not there: the launcher refuses to start"},
       {"picture the reader rejects",
-       kMenu,
+       MenuText,
        2,
        E,
        "Background 'pic.bmp' cannot be read (",
        {{"pic.bmp", "not a bitmap"}}},
       {"icon the reader rejects",
-       Replace(kMenu, "ProgCount", "Icon=app.ico\nProgCount"),
+       Replace(MenuText, "ProgCount", "Icon=app.ico\nProgCount"),
        3,
        E,
        "Icon 'app.ico' cannot be read (",
        {{"app.ico", "not an icon"}}},
-      {"missing target", Replace(kMenu, "run.sh", "setup.sh"), 11, E,
+      {"missing target", Replace(MenuText, "run.sh", "setup.sh"), 11, E,
        "ExePath 'setup.sh' is not there: the button opens nothing"},
 #ifdef _WIN32
       {"the Windows target is the one checked",
-       Replace(kMenu, "ExePath=run.sh", "ExePath=setup.exe\nExePath.Linux=run.sh"), 11, E,
+       Replace(MenuText, "ExePath=run.sh", "ExePath=setup.exe\nExePath.Linux=run.sh"), 11, E,
        "ExePath 'setup.exe' is not there: the button opens nothing"},
 #else
       {"the Linux target is the one checked",
-       Replace(kMenu, "ExePath=run.sh", "ExePath=setup.exe\nExePath.Linux=tools/setup.sh"), 12, E,
-       "ExePath.Linux 'tools/setup.sh' is not there: the button opens nothing"},
+       Replace(MenuText, "ExePath=run.sh", "ExePath=setup.exe\nExePath.Linux=tools/setup.sh"), 12,
+       E, "ExePath.Linux 'tools/setup.sh' is not there: the button opens nothing"},
 #endif
-      {"no target", Replace(kMenu, "ExePath=run.sh\n", ""), 4, N,
+      {"no target", Replace(MenuText, "ExePath=run.sh\n", ""), 4, N,
        "[Prog_1] has no ExePath, so its button opens the menu's folder"},
 #ifndef _WIN32  // Windows finds any case itself, and its names are not bytes.
-      {"name that matches only without case", Replace(kMenu, "run.sh", "RUN.SH"), 11, W,
+      {"name that matches only without case", Replace(MenuText, "run.sh", "RUN.SH"), 11, W,
        "ExePath 'RUN.SH' matches 'run.sh' only without regard to case"},
       {"name that matches only in UTF-8",
-       Replace(kMenu, "run.sh", "caf\xE9.txt"),
+       Replace(MenuText, "run.sh", "caf\xE9.txt"),
        11,
        W,
        "ExePath 'caf\xE9.txt' matches 'caf\xC3\xA9.txt' only with its letters read in code page "
        "1252, this system's, so a system with another language misses it; save menu.sfa as UTF-8",
        {{"caf\xC3\xA9.txt", "text"}}},
 #endif
-      {"absolute path", Replace(kMenu, "=run.sh", "=/run.sh"), 11, W,
+      {"absolute path", Replace(MenuText, "=run.sh", "=/run.sh"), 11, W,
        "ExePath '/run.sh' is absolute"},
-      {"path leaving the folder", Replace(kMenu, "run.sh", "../menu/run.sh"), 11, W,
+      {"path leaving the folder", Replace(MenuText, "run.sh", "../menu/run.sh"), 11, W,
        "leaves the menu's folder"},
 #ifndef _WIN32  // Windows keeps no run permission.
       {"script without run bit",
-       Replace(kMenu, "run.sh", "other.sh"),
+       Replace(MenuText, "run.sh", "other.sh"),
        11,
        W,
        "is a program without the run permission",
        {{"other.sh", "#!/bin/sh\n"}}},
 #endif
       {"Windows program in a folder for both systems",
-       Replace(kMenu, "run.sh", "setup.exe"),
+       Replace(MenuText, "run.sh", "setup.exe"),
        11,
        W,
        "[Prog_1] opens 'setup.exe', a Windows program, on Linux too, and this folder serves "
        "both systems; add ExePath.Linux with Linux's own, or Visible.Linux=0",
        {{"setup.exe", "MZ"}, {"autorun", "launcher"}, {"autorun.exe", "launcher"}}},
       {"script in a folder for both systems",
-       kMenu,
+       MenuText,
        11,
        W,
        "[Prog_1] opens 'run.sh', a program Windows cannot start, on Windows too, and this folder "
@@ -280,8 +280,8 @@ TEST(Check, Files) {
   // Each system's own target, or the button left out where it cannot work, checks clean in a
   // folder for both systems; one launcher alone asks nothing of the other system.
   for (const std::string& menu :
-       {Replace(kMenu, "ExePath=run.sh", "ExePath=setup.exe\nExePath.Linux=run.sh"),
-        Replace(kMenu, "ExePath=run.sh", "ExePath=run.sh\nVisible.Windows=0")}) {
+       {Replace(MenuText, "ExePath=run.sh", "ExePath=setup.exe\nExePath.Linux=run.sh"),
+        Replace(MenuText, "ExePath=run.sh", "ExePath=run.sh\nVisible.Windows=0")}) {
     MenuFolder both;
     both.Write("setup.exe", "MZ");
     both.Write("autorun", "launcher");
@@ -292,44 +292,45 @@ TEST(Check, Files) {
   }
   MenuFolder linuxOnly;
   linuxOnly.Write("autorun", "launcher");
-  linuxOnly.Write("menu.sfa", kMenu);
+  linuxOnly.Write("menu.sfa", MenuText);
   EXPECT_TRUE(CheckMenu(linuxOnly.Path("menu.sfa")).empty());
   // A good icon checks clean.
   MenuFolder folder;
-  fs::copy_file(kIcon, folder.Path("app.ico"));
-  folder.Write("menu.sfa", Replace(kMenu, "ProgCount", "Icon=app.ico\nProgCount"));
+  fs::copy_file(IconMenu, folder.Path("app.ico"));
+  folder.Write("menu.sfa", Replace(MenuText, "ProgCount", "Icon=app.ico\nProgCount"));
   const TFindings findings = CheckMenu(folder.Path("menu.sfa"));
   EXPECT_TRUE(findings.empty()) << Describe(findings);
 }
 
 TEST(Check, Layout) {
   ExpectFindings({
-      {"button outside the picture", Replace(Replace(kMenu, "X=10", "X=400"), "&Go", "Go"), 5, E,
+      {"button outside the picture", Replace(Replace(MenuText, "X=10", "X=400"), "&Go", "Go"), 5, E,
        "[Prog_1]'s button at 400,10 150x30 lies outside the 320x240 picture"},
-      {"outside, but its key reaches it", Replace(kMenu, "X=10", "X=400"), 5, W,
+      {"outside, but its key reaches it", Replace(MenuText, "X=10", "X=400"), 5, W,
        "lies outside the 320x240 picture"},
-      {"button past the edge", Replace(kMenu, "X=10", "X=200"), 5, W,
+      {"button past the edge", Replace(MenuText, "X=10", "X=200"), 5, W,
        "reaches past the edge of the 320x240 picture"},
-      {"button without area", Replace(Replace(kMenu, "Width=150", "Width=0"), "&Go", "Go"), 5, E,
+      {"button without area", Replace(Replace(MenuText, "Width=150", "Width=0"), "&Go", "Go"), 5, E,
        "is 0x30, so it cannot be clicked"},
-      {"overlapping buttons", Replace(kMenu, "ProgCount=1", "ProgCount=2") + Entry(2, 30, "&Two"),
-       13, W, "[Prog_2]'s button at 10,30 150x30 overlaps [Prog_1]'s at 10,10 150x30"},
+      {"overlapping buttons",
+       Replace(MenuText, "ProgCount=1", "ProgCount=2") + Entry(2, 30, "&Two"), 13, W,
+       "[Prog_2]'s button at 10,30 150x30 overlaps [Prog_1]'s at 10,10 150x30"},
       {"caption wider than its button",
-       Replace(kMenu, "&Go", "&Go and install every part of this product"), 9, W,
+       Replace(MenuText, "&Go", "&Go and install every part of this product"), 9, W,
        "[Prog_1]'s caption needs"},
-      {"caption taller than its button", Replace(kMenu, "Arial,10", "Arial,24"), 9, W,
+      {"caption taller than its button", Replace(MenuText, "Arial,10", "Arial,24"), 9, W,
        "make the button taller"},
       {"accelerator used twice",
-       Replace(kMenu, "ProgCount=1", "ProgCount=2") + Entry(2, 100, "&gone"), 17, W,
+       Replace(MenuText, "ProgCount=1", "ProgCount=2") + Entry(2, 100, "&gone"), 17, W,
        "&g in [Prog_2] is also the key of [Prog_1]"},
       {"accelerator used twice, in either case of a Cyrillic letter",
        "\xEF\xBB\xBF" +
-           Replace(Replace(kMenu, "ProgCount=1", "ProgCount=2"), "&Go",
+           Replace(Replace(MenuText, "ProgCount=1", "ProgCount=2"), "&Go",
                    "&\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB") +
            Entry(2, 100, "&\xD1\x84\xD0\xBE\xD0\xBD"),
        17, W, "&\xD1\x84 in [Prog_2] is also the key of [Prog_1]"},
       {"picture larger than common screens",
-       kMenu,
+       MenuText,
        2,
        W,
        "the picture is 1400x800, larger than common screens (1366x768)",
@@ -339,13 +340,13 @@ TEST(Check, Layout) {
 
 TEST(Check, Text) {
   ExpectFindings({
-      {"font not installed", Replace(kMenu, "Arial", "Comic Sans MS"), 10, W,
+      {"font not installed", Replace(MenuText, "Arial", "Comic Sans MS"), 10, W,
        "font 'Comic Sans MS' is not installed here, so the system shows '"},
 #ifndef _WIN32  // Windows has the face.
-      {"default font not installed", Replace(kMenu, "FontInfo=Arial,10,,0,clBlack,0\n", ""), 4, W,
-       "font 'MS Sans Serif' is not installed here"},
+      {"default font not installed", Replace(MenuText, "FontInfo=Arial,10,,0,clBlack,0\n", ""), 4,
+       W, "font 'MS Sans Serif' is not installed here"},
 #endif
-      {"UTF-8 without byte order mark", Replace(kMenu, "&Go", "&Caf\xC3\xA9"), 9, W,
+      {"UTF-8 without byte order mark", Replace(MenuText, "&Go", "&Caf\xC3\xA9"), 9, W,
        "the file looks like UTF-8 but has no byte order mark"},
       {"UTF-16 without byte order mark",
        std::string("[\0M\0a\0i\0n\0]\0\n\0", 14),
@@ -356,18 +357,18 @@ TEST(Check, Text) {
        5},
 #ifndef _WIN32  // Windows maps the byte to a control character.
       {"bytes the character set cannot show",
-       Replace(Replace(kMenu, "&Go", "&Go \x98"), "clBlack,0", "clBlack,204"), 9, W,
+       Replace(Replace(MenuText, "&Go", "&Go \x98"), "clBlack,0", "clBlack,204"), 9, W,
        "has bytes that character set 204 (code page 1251) cannot show"},
 #endif
       {"letters in the default character set",
-       Replace(Replace(kMenu, "&Go", "&Caf\xE9"), "clBlack,0", "clBlack,1"), 9, N,
+       Replace(Replace(MenuText, "&Go", "&Caf\xE9"), "clBlack,0", "clBlack,1"), 9, N,
        "which shows them in each machine's own code page (here 1252)"},
   });
 }
 
 TEST(Check, AMenuFileOverTheReadersLimitIsAnErrorNamingIt) {
   MenuFolder folder;
-  folder.Write("menu.sfa", kMenu);
+  folder.Write("menu.sfa", MenuText);
   {
     // Zeros after the menu, sparse where the file system can.
     std::ofstream grow(folder.Path("menu.sfa"), std::ios::binary | std::ios::in);

@@ -83,13 +83,13 @@ struct Decision {
   const char* Why;
 };
 
-const char kInvalid[] = "EInvalidGraphic: Bitmap image is not valid";
+const char Invalid[] = "EInvalidGraphic: Bitmap image is not valid";
 
-const Decision kQuestionable[] = {
-    {"pal1huffmsb", kInvalid, "", 0, "compression 3 with 1 bit: the decoder knows no such pair"},
+const Decision Questionable[] = {
+    {"pal1huffmsb", Invalid, "", 0, "compression 3 with 1 bit: the decoder knows no such pair"},
     {"pal1p1", "", "", 0, "one colour; index 1 lies past the table and reads as black"},
-    {"pal2", kInvalid, "", 0, "2 bits per pixel is not a depth of the format"},
-    {"pal2color", kInvalid, "", 0, "2 bits per pixel is not a depth of the format"},
+    {"pal2", Invalid, "", 0, "2 bits per pixel is not a depth of the format"},
+    {"pal2color", Invalid, "", 0, "2 bits per pixel is not a depth of the format"},
     {"pal4rlecut", "", "", 0, "data ends early: the rest stays black"},
     {"pal4rletrns", "", "", 0, "delta-skipped pixels stay black"},
     {"pal8offs", "", "", 0, "the offset is not used: the gap shifts the picture"},
@@ -106,10 +106,10 @@ const Decision kQuestionable[] = {
     {"rgb16-231", "", "", 0, "any contiguous masks"},
     {"rgb16-3103", "", "", 0, "any contiguous masks"},
     {"rgb16faketrns", "", "rgb16", 1, "the unused top bit is ignored"},
-    {"rgb24jpeg", kInvalid, "", 0, "JPEG compression: not decoded"},
+    {"rgb24jpeg", Invalid, "", 0, "JPEG compression: not decoded"},
     {"rgb24largepal", "", "rgb24", 0, "a table on a 24-bit picture is read and not used"},
-    {"rgb24png", kInvalid, "", 0, "PNG compression: not decoded"},
-    {"rgb24rle24", kInvalid, "", 0, "compression 4 is not run-length here"},
+    {"rgb24png", Invalid, "", 0, "PNG compression: not decoded"},
+    {"rgb24rle24", Invalid, "", 0, "compression 4 is not run-length here"},
     {"rgb32-111110", "", "rgb32", 1, "wide masks keep their top 8 bits"},
     {"rgb32-7187", "", "rgb32", 1, "any contiguous masks; 7 bits widen by rounding"},
     {"rgb32-xbgr", "", "rgb32", 0, "masks inside a 124-byte header"},
@@ -123,9 +123,9 @@ const Decision kQuestionable[] = {
     {"rgba32-2", "", "", 0, "alpha not used: bitmaps are opaque"},
     {"rgba32-61754", "", "", 0, "alpha not used: bitmaps are opaque"},
     {"rgba32-81284", "", "", 0, "alpha not used: bitmaps are opaque"},
-    {"rgba32abf", kInvalid, "", 0, "compression 6 is not one the decoder knows"},
+    {"rgba32abf", Invalid, "", 0, "compression 6 is not one the decoder knows"},
     {"rgba32h56", "", "", 0, "masks inside a 56-byte header; alpha not used"},
-    {"rgba64", kInvalid, "", 0, "64 bits per pixel is not a depth of the format"},
+    {"rgba64", Invalid, "", 0, "64 bits per pixel is not a depth of the format"},
 };
 
 void CheckDecision(const std::string& folder, const Decision& d) {
@@ -142,13 +142,13 @@ TEST(BitmapCorpus, QuestionableFilesFollowTheirDecisions) {
   std::size_t files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(TestDataPath("bmpsuite/q"))) {
     const std::string name = entry.path().stem().string();
-    const auto decision = std::find_if(std::begin(kQuestionable), std::end(kQuestionable),
+    const auto decision = std::find_if(std::begin(Questionable), std::end(Questionable),
                                        [&](const Decision& d) { return name == d.File; });
-    ASSERT_NE(decision, std::end(kQuestionable)) << name << " has no decision";
+    ASSERT_NE(decision, std::end(Questionable)) << name << " has no decision";
     CheckDecision("q", *decision);
     ++files;
   }
-  EXPECT_EQ(files, std::size(kQuestionable));
+  EXPECT_EQ(files, std::size(Questionable));
 }
 
 }  // namespace
@@ -157,26 +157,26 @@ namespace {
 
 // The bad files. Several break only fields the reader never uses, or hold run-length data
 // that the reader cuts where it overruns: those load, as the launcher's rules say.
-const Decision kBad[] = {
-    {"badbitcount", kInvalid, "", 0, "30000 bits per pixel"},
+const Decision Bad[] = {
+    {"badbitcount", Invalid, "", 0, "30000 bits per pixel"},
     {"badbitssize", "", "", 0, "the image size field only limits the data read"},
     {"baddens1", "", "", 0, "pixels per metre are kept, not used"},
     {"baddens2", "", "", 0, "pixels per metre are kept, not used"},
     {"badfilesize", "", "", 0, "the file size field is not used"},
     {"badheadersize", "", "", 0, "a 66-byte header is read whole; the data follows it"},
     {"badpalettesize", "EReadError: Stream read error", "", 0, "a table larger than the file"},
-    {"badplanes", kInvalid, "", 0, "planes must be 1"},
+    {"badplanes", Invalid, "", 0, "planes must be 1"},
     {"badrle", "", "", 0, "runs past the picture are cut"},
     {"badrle4", "", "", 0, "runs past the picture are cut"},
     {"badrle4bis", "", "", 0, "runs past the picture are cut"},
     {"badrle4ter", "", "", 0, "runs past the picture are cut"},
     {"badrlebis", "", "", 0, "runs past the picture are cut"},
     {"badrleter", "", "", 0, "runs past the picture are cut"},
-    {"badwidth", kInvalid, "", 0, "negative width"},
+    {"badwidth", Invalid, "", 0, "negative width"},
     {"pal8badindex", "", "", 0, "indices past the table read as black"},
-    {"reallybig", kInvalid, "", 0, "past the decoder's size limits"},
+    {"reallybig", Invalid, "", 0, "past the decoder's size limits"},
     {"rgb16-880", "", "", 0, "contiguous masks; blue has none and reads 0"},
-    {"rletopdown", kInvalid, "", 0, "run-length data is bottom-up only"},
+    {"rletopdown", Invalid, "", 0, "run-length data is bottom-up only"},
     {"shortfile", "", "", 0, "a short final read: the missing rows read as zero bytes"},
 };
 
@@ -184,13 +184,13 @@ TEST(BitmapCorpus, BadFilesFailOrLoadByTheRules) {
   std::size_t files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(TestDataPath("bmpsuite/b"))) {
     const std::string name = entry.path().stem().string();
-    const auto decision = std::find_if(std::begin(kBad), std::end(kBad),
+    const auto decision = std::find_if(std::begin(Bad), std::end(Bad),
                                        [&](const Decision& d) { return name == d.File; });
-    ASSERT_NE(decision, std::end(kBad)) << name << " has no decision";
+    ASSERT_NE(decision, std::end(Bad)) << name << " has no decision";
     CheckDecision("b", *decision);
     ++files;
   }
-  EXPECT_EQ(files, std::size(kBad));
+  EXPECT_EQ(files, std::size(Bad));
 }
 
 }  // namespace

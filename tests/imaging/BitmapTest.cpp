@@ -7,8 +7,8 @@
 
 namespace {
 
-const std::string kReadError = "EReadError: Stream read error";
-const std::string kInvalidBitmap = "EInvalidGraphic: Bitmap image is not valid";
+const std::string ReadError = "EReadError: Stream read error";
+const std::string InvalidBitmap = "EInvalidGraphic: Bitmap image is not valid";
 
 // A 2 by 2, 8-bit picture with the given colour table and pixel rows (bottom row first).
 BitmapFields Paletted8(Bytes table, Bytes pixels) {
@@ -22,8 +22,8 @@ BitmapFields Paletted8(Bytes table, Bytes pixels) {
   return fields;
 }
 
-const Bytes kTwoColors = {0x00, 0x00, 0xFF, 0,   // red
-                          0xFF, 0x00, 0x00, 0};  // blue
+const Bytes TwoColors = {0x00, 0x00, 0xFF, 0,   // red
+                         0xFF, 0x00, 0x00, 0};  // blue
 
 std::string LoadFailure(const Bytes& file) {
   TBitmap bitmap;
@@ -32,7 +32,7 @@ std::string LoadFailure(const Bytes& file) {
 
 TEST(BitmapLoad, EmptyStreamMakesAnEmptyBitmapWithoutNotice) {
   TBitmap bitmap;
-  LoadBitmapBytes(bitmap, MakeBitmapFile(Paletted8(kTwoColors, {0, 1, 0, 0, 1, 0, 0, 0})));
+  LoadBitmapBytes(bitmap, MakeBitmapFile(Paletted8(TwoColors, {0, 1, 0, 0, 1, 0, 0, 0})));
   int changes = 0;
   bitmap.OnChange = [&](TGraphic&) { ++changes; };
   LoadBitmapBytes(bitmap, {});
@@ -44,7 +44,7 @@ TEST(BitmapLoad, EmptyStreamMakesAnEmptyBitmapWithoutNotice) {
 
 TEST(BitmapLoad, LoadingFromTheStreamPositionNotifiesOnce) {
   Bytes file = {'x', 'y', 'z'};
-  PutBytes(file, MakeBitmapFile(Paletted8(kTwoColors, {0, 1, 0, 0, 1, 0, 0, 0})));
+  PutBytes(file, MakeBitmapFile(Paletted8(TwoColors, {0, 1, 0, 0, 1, 0, 0, 0})));
   TMemoryStream stream(file);
   stream.SetPosition(3);
   TBitmap bitmap;
@@ -65,23 +65,23 @@ TEST(BitmapLoad, LoadingFromTheStreamPositionNotifiesOnce) {
 }
 
 TEST(BitmapLoad, HeaderFailures) {
-  Bytes badType = MakeBitmapFile(Paletted8(kTwoColors, {0, 0, 0, 0, 0, 0, 0, 0}));
+  Bytes badType = MakeBitmapFile(Paletted8(TwoColors, {0, 0, 0, 0, 0, 0, 0, 0}));
   badType[1] = 'A';
-  BitmapFields planes = Paletted8(kTwoColors, {0, 0, 0, 0, 0, 0, 0, 0});
+  BitmapFields planes = Paletted8(TwoColors, {0, 0, 0, 0, 0, 0, 0, 0});
   planes.Planes = 2;
   const struct {
     const char* Name;
     Bytes File;
     std::string Failure;
   } cases[] = {
-      {"10 bytes", Bytes(10, 'B'), kReadError},
-      {"13 bytes", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, kReadError},
-      {"14 bytes of BA", {'B', 'A', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, kInvalidBitmap},
-      {"type BA", badType, kInvalidBitmap},
+      {"10 bytes", Bytes(10, 'B'), ReadError},
+      {"13 bytes", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, ReadError},
+      {"14 bytes of BA", {'B', 'A', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, InvalidBitmap},
+      {"type BA", badType, InvalidBitmap},
       {"header ends after the file header",
        {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-       kInvalidBitmap},
-      {"planes 2", MakeBitmapFile(planes), kInvalidBitmap},
+       InvalidBitmap},
+      {"planes 2", MakeBitmapFile(planes), InvalidBitmap},
   };
   for (const auto& c : cases) EXPECT_EQ(LoadFailure(c.File), c.Failure) << c.Name;
 }
@@ -96,13 +96,13 @@ TEST(BitmapLoad, FailuresKeepTheirBaseClasses) {
 
 TEST(BitmapLoad, AFailedLoadLeavesTheBitmapAsItWas) {
   TBitmap bitmap;
-  LoadBitmapBytes(bitmap, MakeBitmapFile(Paletted8(kTwoColors, {1, 1, 0, 0, 1, 1, 0, 0})));
+  LoadBitmapBytes(bitmap, MakeBitmapFile(Paletted8(TwoColors, {1, 1, 0, 0, 1, 1, 0, 0})));
   const auto before = bitmap.Image();
   int changes = 0;
   bitmap.OnChange = [&](TGraphic&) { ++changes; };
-  Bytes truncated = MakeBitmapFile(Paletted8(kTwoColors, {}));
+  Bytes truncated = MakeBitmapFile(Paletted8(TwoColors, {}));
   truncated.resize(truncated.size() - 3);  // inside the colour table
-  EXPECT_EQ(FailureOf([&] { LoadBitmapBytes(bitmap, truncated); }), kReadError);
+  EXPECT_EQ(FailureOf([&] { LoadBitmapBytes(bitmap, truncated); }), ReadError);
   EXPECT_EQ(bitmap.Image(), before);
   EXPECT_EQ(changes, 0);
 }
@@ -153,13 +153,13 @@ TEST(BitmapLoad, PixelFormats) {
     Bytes Row;  // one row of width 3
     std::uint32_t Expected[3];
   } cases[] = {
-      {"1-bit", 1, 0, {}, kTwoColors, {0b01000000, 0, 0, 0}, {0xFF0000, 0x0000FF, 0xFF0000}},
-      {"4-bit", 4, 0, {}, kTwoColors, {0x01, 0x00, 0, 0}, {0xFF0000, 0x0000FF, 0xFF0000}},
+      {"1-bit", 1, 0, {}, TwoColors, {0b01000000, 0, 0, 0}, {0xFF0000, 0x0000FF, 0xFF0000}},
+      {"4-bit", 4, 0, {}, TwoColors, {0x01, 0x00, 0, 0}, {0xFF0000, 0x0000FF, 0xFF0000}},
       {"8-bit, index past the table is black",
        8,
        0,
        {},
-       kTwoColors,
+       TwoColors,
        {1, 0, 7, 0},
        {0x0000FF, 0xFF0000, 0}},
       {"16-bit 5-5-5",
@@ -233,7 +233,7 @@ TEST(BitmapLoad, DepthsAndCompressionsTheDecoderRefuses) {
     fields.Compression = c.Compression;
     fields.Masks = c.Masks;
     fields.Pixels = Bytes(2048, 0);
-    EXPECT_EQ(LoadFailure(MakeBitmapFile(fields)), kInvalidBitmap) << c.Name;
+    EXPECT_EQ(LoadFailure(MakeBitmapFile(fields)), InvalidBitmap) << c.Name;
   }
 }
 
@@ -254,7 +254,7 @@ TEST(BitmapLoad, SizesPastTheDecoderLimitsAreInvalid) {
     fields.Height = c.Height;
     fields.BitCount = c.BitCount;
     fields.Pixels = Bytes(16, 0);
-    EXPECT_EQ(LoadFailure(MakeBitmapFile(fields)), kInvalidBitmap) << c.Width << "x" << c.Height;
+    EXPECT_EQ(LoadFailure(MakeBitmapFile(fields)), InvalidBitmap) << c.Width << "x" << c.Height;
   }
 }
 
@@ -274,7 +274,7 @@ TEST(BitmapLoad, APictureOf256MiBStillLoads) {
 }
 
 TEST(BitmapLoad, AGapAfterTheColourTableShiftsThePicture) {
-  BitmapFields fields = Paletted8(kTwoColors, {1, 1, 0, 0, 0, 0, 0, 0});
+  BitmapFields fields = Paletted8(TwoColors, {1, 1, 0, 0, 0, 0, 0, 0});
   fields.Gap = {1, 0, 0, 0};  // the offset field points past these
   TBitmap bitmap;
   LoadBitmapBytes(bitmap, MakeBitmapFile(fields));
@@ -317,9 +317,9 @@ TEST(BitmapLoad, ShortReadsOfPartsReadAsAWhole) {
   masks.BitCount = 16;
   masks.Compression = 3;
   masks.Masks = {0, 0xF8, 0, 0, 0xE0, 0x07};  // half of the masks
-  BitmapFields table = Paletted8(kTwoColors, {});
+  BitmapFields table = Paletted8(TwoColors, {});
   table.ClrUsed = 3;
-  BitmapFields hugeTable = Paletted8(kTwoColors, Bytes(8, 0));
+  BitmapFields hugeTable = Paletted8(TwoColors, Bytes(8, 0));
   hugeTable.ClrUsed = 305402420;
   // A header claiming more than the file holds makes the remaining size negative: the image
   // size is then the data size, and the file cannot deliver it.
@@ -335,12 +335,12 @@ TEST(BitmapLoad, ShortReadsOfPartsReadAsAWhole) {
       {"colour table larger than the file", MakeBitmapFile(hugeTable)},
       {"pixel data", longHeader},
   };
-  for (const auto& c : cases) EXPECT_EQ(LoadFailure(c.File), kReadError) << c.Name;
+  for (const auto& c : cases) EXPECT_EQ(LoadFailure(c.File), ReadError) << c.Name;
 }
 
 TEST(BitmapLoad, ShortFinalReadLeavesTheRestAtZeroBytes) {
   // Two rows promised, one and a half stored: the missing bytes read as index 0.
-  BitmapFields fields = Paletted8(kTwoColors, {1, 1, 0, 0, 1, 0});
+  BitmapFields fields = Paletted8(TwoColors, {1, 1, 0, 0, 1, 0});
   TBitmap bitmap;
   LoadBitmapBytes(bitmap, MakeBitmapFile(fields));
   EXPECT_EQ(bitmap.Pixels().Pixel(0, 1), 0x0000FFu);
@@ -349,7 +349,7 @@ TEST(BitmapLoad, ShortFinalReadLeavesTheRestAtZeroBytes) {
 }
 
 TEST(BitmapLoad, ImageSizeSmallerThanThePictureLimitsTheData) {
-  BitmapFields fields = Paletted8(kTwoColors, {1, 1, 0, 0, 1, 1, 0, 0});
+  BitmapFields fields = Paletted8(TwoColors, {1, 1, 0, 0, 1, 1, 0, 0});
   fields.SizeImage = 4;
   TBitmap bitmap;
   LoadBitmapBytes(bitmap, MakeBitmapFile(fields));
@@ -358,7 +358,7 @@ TEST(BitmapLoad, ImageSizeSmallerThanThePictureLimitsTheData) {
 }
 
 TEST(BitmapLoad, HeaderSizesBelow40ReadOnlyTheirOwnBytes) {
-  BitmapFields fields = Paletted8(kTwoColors, {});
+  BitmapFields fields = Paletted8(TwoColors, {});
   const Bytes full = MakeBitmapFile(fields);
   // A 16-byte header: width, height, planes, depth; the rest of the fields are zero, so the
   // table has the default 256 entries.
@@ -376,7 +376,7 @@ TEST(BitmapLoad, HeaderSizesBelow40ReadOnlyTheirOwnBytes) {
     Bytes shortHeader(full.begin(), full.begin() + 14);
     Put32(shortHeader, size);
     PutBytes(shortHeader, Bytes(full.begin() + 18, full.end()));
-    EXPECT_EQ(LoadFailure(shortHeader), kInvalidBitmap) << size;
+    EXPECT_EQ(LoadFailure(shortHeader), InvalidBitmap) << size;
   }
 }
 
@@ -400,7 +400,7 @@ TEST(BitmapLoad, LoadFromFileReadsTheWholeFile) {
 
 TEST(BitmapLoad, AssignSharesTheImage) {
   TBitmap source;
-  LoadBitmapBytes(source, MakeBitmapFile(Paletted8(kTwoColors, {1, 1, 0, 0, 1, 1, 0, 0})));
+  LoadBitmapBytes(source, MakeBitmapFile(Paletted8(TwoColors, {1, 1, 0, 0, 1, 1, 0, 0})));
   TBitmap copy;
   int changes = 0;
   copy.OnChange = [&](TGraphic&) { ++changes; };

@@ -8,8 +8,8 @@
 
 namespace {
 
-const std::string kInvalidIcon = "EInvalidGraphic: Icon image is not valid";
-const std::string kOutOfResources = "EOutOfResources: Out of system resources";
+const std::string InvalidIcon = "EInvalidGraphic: Icon image is not valid";
+const std::string OutOfResources = "EOutOfResources: Out of system resources";
 
 struct IconEntryFields {
   int Width;
@@ -158,8 +158,8 @@ TEST(IconLoad, HeaderIsCheckedAtLoading) {
     Bytes File;
     std::string Failure;
   } cases[] = {
-      {"cursor", MakeIconFile({{2, 2, 0, Dib24TwoByTwo()}}, 2), kInvalidIcon},
-      {"type 7", {0, 0, 7, 0, 0, 0}, kInvalidIcon},
+      {"cursor", MakeIconFile({{2, 2, 0, Dib24TwoByTwo()}}, 2), InvalidIcon},
+      {"type 7", {0, 0, 7, 0, 0, 0}, InvalidIcon},
       {"empty", {}, "EReadError: Stream read error"},
       {"5 bytes", {0, 0, 1, 0, 0}, "EReadError: Stream read error"},
   };
@@ -262,7 +262,7 @@ TEST(IconLoad, ImagesTheDecoderCannotMakeRaiseOutOfResources) {
   for (const auto& c : cases) {
     TIcon icon;
     LoadIconBytes(icon, c.File);  // the header is fine: the failure comes on first need
-    EXPECT_EQ(FailureOf([&] { icon.HandleNeeded(); }), kOutOfResources) << c.Name;
+    EXPECT_EQ(FailureOf([&] { icon.HandleNeeded(); }), OutOfResources) << c.Name;
     EXPECT_FALSE(icon.HandleAllocated()) << c.Name;
     EXPECT_FALSE(icon.Empty()) << c.Name;
   }
@@ -377,10 +377,10 @@ TEST(IconCorpus, EveryFileLoadsOrFailsCleanly) {
       {"imagers/Bad_smile-incorrect-image-length.ico", "", 32},
       {"imagers/bmp-24bpp-mask.ico", "", 32},
       {"imagers/bmp-32bpp-conflicting-and-mask.ico", "", 16},
-      {"imagers/crash-981fee302fe0fc543ee48292cc3d6ace7e97e633.ico", kOutOfResources, 0},
+      {"imagers/crash-981fee302fe0fc543ee48292cc3d6ace7e97e633.ico", OutOfResources, 0},
       {"imagers/lenient-bpp.ico", "", 256},
       {"imagers/multiple_entries_with_different_bit_depth.ico", "", 32},
-      {"imagers/oom-ff076e7064c13ec1f8e2c5bbbfb7a77a08db2361.ico", kOutOfResources, 0},
+      {"imagers/oom-ff076e7064c13ec1f8e2c5bbbfb7a77a08db2361.ico", OutOfResources, 0},
       {"imagers/png-32bpp-alpha.ico", "", 32},
       {"imagers/smile.ico", "", 32},
       {"imagers/truncated_mask_32bpp.ico", "", 64},
@@ -394,8 +394,8 @@ TEST(IconCorpus, EveryFileLoadsOrFailsCleanly) {
       {"serenity/malformed_maskless.ico", "", 16},
       {"serenity/multiple-sizes-with-same-bpp.ico", "", 32},
       {"serenity/oss-fuzz-testcase-62541.ico", "", 1},
-      {"serenity/oss-fuzz-testcase-63177.ico", kOutOfResources, 0},
-      {"serenity/oss-fuzz-testcase-63357.ico", kOutOfResources, 0},
+      {"serenity/oss-fuzz-testcase-63177.ico", OutOfResources, 0},
+      {"serenity/oss-fuzz-testcase-63357.ico", OutOfResources, 0},
       {"serenity/serenity.ico", "", 16},
   };
   for (const auto& c : cases) {

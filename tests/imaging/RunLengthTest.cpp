@@ -4,9 +4,9 @@
 
 namespace {
 
-constexpr std::uint32_t kBlack = 0;
+constexpr std::uint32_t Black = 0;
 // Index 0 is not black, so that pixels the data never sets can be told apart.
-const std::uint32_t kColors[4] = {0x111111, 0x0000FF, 0x00FF00, 0xFF0000};
+const std::uint32_t Colors[4] = {0x111111, 0x0000FF, 0x00FF00, 0xFF0000};
 
 BitmapFields RunLengthFields(int bitCount, int width, int height, Bytes data) {
   BitmapFields fields;
@@ -15,7 +15,7 @@ BitmapFields RunLengthFields(int bitCount, int width, int height, Bytes data) {
   fields.BitCount = static_cast<std::uint16_t>(bitCount);
   fields.Compression = bitCount == 8 ? 1 : 2;
   fields.ClrUsed = 4;
-  for (std::uint32_t color : kColors) {
+  for (std::uint32_t color : Colors) {
     PutBytes(fields.ColorTable,
              {static_cast<std::uint8_t>(color), static_cast<std::uint8_t>(color >> 8),
               static_cast<std::uint8_t>(color >> 16), 0});
@@ -34,9 +34,9 @@ std::vector<std::vector<int>> Indices(const Surface& pixels) {
       const std::uint32_t p = pixels.Pixel(x, y);
       int index = -1;
       for (int i = 0; i < 4; ++i) {
-        if (p == kColors[i]) index = i;
+        if (p == Colors[i]) index = i;
       }
-      EXPECT_TRUE(index >= 0 || p == kBlack);
+      EXPECT_TRUE(index >= 0 || p == Black);
       rows.back().push_back(index);
     }
   }

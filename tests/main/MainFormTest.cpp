@@ -39,13 +39,13 @@ std::string TinyIcon() {
   return bytes;
 }
 
-constexpr FrameExtents kFrame{4, 23, 4, 4};
+constexpr FrameExtents Frame{4, 23, 4, 4};
 
 class MainFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform.SetMonitors({TRect{0, 0, 1280, 1024}});
-    platform.SetDefaultFrame(kFrame, kFrame);
+    platform.SetDefaultFrame(Frame, Frame);
     platform.SetCursorPos(TPoint{-1000, -1000});
     platform.SetExecutablePath((dir.Path() / "autorun").string());
     SetScreenPixelsPerInch(96);
@@ -87,7 +87,7 @@ class MainFormTest : public ::testing::Test {
   std::filesystem::path startDir;
 };
 
-const char kThreeEntries[] =
+const char ThreeEntries[] =
     "[Main]\nAppName=Window Caption\nAppTaskName=Task Title\nBackground=back.bmp\nProgCount=3\n"
     "[Prog_1]\nX=10\nY=20\nWidth=200\nHeight=30\nButtonText=&First\n"
     "FontInfo=DejaVu Sans,12,B,0,clRed,0\nHighlightColor=clLime\nTopContourColor=clNavy\n"
@@ -96,13 +96,13 @@ const char kThreeEntries[] =
     "[Prog_3]\nX=300\nY=100\nWidth=0\nHeight=0\nButtonText=Third\n";
 
 TEST_F(MainFormTest, OuterSizeIsThePictureSizeAndTheClientIsSmaller) {
-  WriteMenu(kThreeEntries);
+  WriteMenu(ThreeEntries);
   TForm1* form = Create();
   EXPECT_EQ(form->Width(), 640);
   EXPECT_EQ(form->Height(), 480);
   const TRect client = form->ClientRect();
-  EXPECT_EQ(client.Right - client.Left, 640 - kFrame.Left - kFrame.Right);
-  EXPECT_EQ(client.Bottom - client.Top, 480 - kFrame.Top - kFrame.Bottom);
+  EXPECT_EQ(client.Right - client.Left, 640 - Frame.Left - Frame.Right);
+  EXPECT_EQ(client.Bottom - client.Top, 480 - Frame.Top - Frame.Bottom);
   EXPECT_EQ(form->RunPanel->Width(), client.Right - client.Left);
   EXPECT_EQ(form->RunPanel->Height(), client.Bottom - client.Top);
 }
@@ -113,22 +113,22 @@ TEST_F(MainFormTest, OuterSizeStaysThePictureSizeWhenTheFrameComesLater) {
   const TPoint pictures[] = {{640, 480}, {320, 240}, {328, 267}, {100, 80}};
   for (const TPoint picture : pictures) {
     SCOPED_TRACE(std::to_string(picture.X) + "x" + std::to_string(picture.Y));
-    platform.SetDefaultFrame({}, kFrame);
+    platform.SetDefaultFrame({}, Frame);
     dir.Write("back.bmp", SolidBitmap(picture.X, picture.Y, 0x336699));
-    WriteMenu(kThreeEntries);
+    WriteMenu(ThreeEntries);
     TForm1* form = Create();
     form->Show();
-    platform.FrameWindow(form->Handle(), kFrame);
+    platform.FrameWindow(form->Handle(), Frame);
     application->ProcessMessages();
     EXPECT_EQ(form->Width(), picture.X);
     EXPECT_EQ(form->Height(), picture.Y);
-    EXPECT_EQ(form->ClientRect().Width(), picture.X - kFrame.Left - kFrame.Right);
-    EXPECT_EQ(form->ClientRect().Height(), picture.Y - kFrame.Top - kFrame.Bottom);
+    EXPECT_EQ(form->ClientRect().Width(), picture.X - Frame.Left - Frame.Right);
+    EXPECT_EQ(form->ClientRect().Height(), picture.Y - Frame.Top - Frame.Bottom);
   }
 }
 
 TEST_F(MainFormTest, OneButtonPerEntryInOrderWithItsTagAndPlace) {
-  WriteMenu(kThreeEntries);
+  WriteMenu(ThreeEntries);
   TForm1* form = Create();
   const std::vector<TSkinSpeedButton*> buttons = Buttons(*form);
   ASSERT_EQ(buttons.size(), 3u);
@@ -155,7 +155,7 @@ TEST_F(MainFormTest, OneButtonPerEntryInOrderWithItsTagAndPlace) {
 }
 
 TEST_F(MainFormTest, TitlesComeFromTheMenu) {
-  WriteMenu(kThreeEntries);
+  WriteMenu(ThreeEntries);
   TForm1* form = Create();
   EXPECT_EQ(application->AppTitle(), "Task Title");
   EXPECT_EQ(form->Caption(), "Window Caption");
@@ -554,7 +554,7 @@ TEST_F(MainFormTest, AnEntryHiddenOnThisSystemHasNoButton) {
 }
 
 TEST_F(MainFormTest, AClickWithoutAnEntryDoesNothing) {
-  WriteMenu(kThreeEntries);
+  WriteMenu(ThreeEntries);
   TForm1* form = Create();
   form->btnTemplate->SetTag(99);
   form->btnTemplateClick(form->btnTemplate);

@@ -57,7 +57,7 @@ class RenderCommandTest : public ::testing::Test {
   TempDir dir;
 };
 
-constexpr std::uint32_t kBack = 0x336699;
+constexpr std::uint32_t Back = 0x336699;
 
 TEST_F(RenderCommandTest, IdleShowsThePictureWithFlatButtons) {
   WriteMenu();
@@ -65,8 +65,8 @@ TEST_F(RenderCommandTest, IdleShowsThePictureWithFlatButtons) {
   const RgbaImage image = Decode(Out());
   ASSERT_EQ(image.Width, 200);
   ASSERT_EQ(image.Height, 100);
-  for (int x : {0, 10, 13, 50, 199}) EXPECT_EQ(At(image, x, 10), kBack) << x;
-  EXPECT_EQ(At(image, 13, 39), kBack);
+  for (int x : {0, 10, 13, 50, 199}) EXPECT_EQ(At(image, x, 10), Back) << x;
+  EXPECT_EQ(At(image, 13, 39), Back);
 }
 
 TEST_F(RenderCommandTest, AHotButtonIsRaisedAndAPressedOneSunken) {
@@ -74,7 +74,7 @@ TEST_F(RenderCommandTest, AHotButtonIsRaisedAndAPressedOneSunken) {
   ASSERT_EQ(Run(dir.Path().string() + " " + Out() + " --state hot:1").Status, 0);
   RgbaImage image = Decode(Out());
   EXPECT_GT(Luminance(At(image, 103, 10)), Luminance(At(image, 103, 39)));
-  EXPECT_EQ(At(image, 13, 10), kBack) << "the other button stays flat";
+  EXPECT_EQ(At(image, 13, 10), Back) << "the other button stays flat";
 
   ASSERT_EQ(Run(dir.Path().string() + " " + Out() + " --state down:1").Status, 0);
   image = Decode(Out());
@@ -97,25 +97,25 @@ TEST_F(RenderCommandTest, ErrorsAreTheLaunchersOwn) {
 }
 
 TEST_F(RenderCommandTest, OutlineFramesEachButtonAndItsCaptionBox) {
-  dir.Write("back.bmp", SolidBitmap(200, 100, kBack));
+  dir.Write("back.bmp", SolidBitmap(200, 100, Back));
   dir.Write("menu.sfa",
             "[Main]\nBackground=back.bmp\nProgCount=2\n"
             "[Prog_1]\nX=10\nY=10\nWidth=80\nHeight=30\nButtonText=Go\nFontInfo=Arial,10\n"
             "[Prog_2]\nX=180\nY=-5\nWidth=80\nHeight=30\n");
   ASSERT_EQ(Run(dir.Path().string() + " " + Out() + " --outline").Status, 0);
   const RgbaImage image = Decode(Out());
-  constexpr std::uint32_t kButton = 0xFF00FF;
-  constexpr std::uint32_t kCaption = 0x00FFFF;
+  constexpr std::uint32_t Button = 0xFF00FF;
+  constexpr std::uint32_t Caption = 0x00FFFF;
   for (auto [x, y] : {std::pair{10, 10}, {89, 10}, {10, 39}, {89, 39}, {50, 39}})
-    EXPECT_EQ(At(image, x, y), kButton) << x << "," << y;
-  EXPECT_EQ(At(image, 180, 0), kButton) << "a button past the edge shows what lies inside";
-  EXPECT_EQ(At(image, 180, 24), kButton);
-  EXPECT_EQ(At(image, 11, 11), kBack);
+    EXPECT_EQ(At(image, x, y), Button) << x << "," << y;
+  EXPECT_EQ(At(image, 180, 0), Button) << "a button past the edge shows what lies inside";
+  EXPECT_EQ(At(image, 180, 24), Button);
+  EXPECT_EQ(At(image, 11, 11), Back);
   int captionPixels = 0;
   int captionLeft = 200;
   for (int y = 11; y < 39; ++y) {
     for (int x = 11; x < 89; ++x) {
-      if (At(image, x, y) != kCaption) continue;
+      if (At(image, x, y) != Caption) continue;
       ++captionPixels;
       captionLeft = std::min(captionLeft, x);
     }
@@ -123,7 +123,7 @@ TEST_F(RenderCommandTest, OutlineFramesEachButtonAndItsCaptionBox) {
   EXPECT_GT(captionPixels, 20);
   EXPECT_GT(captionLeft, 30) << "the box of a short caption is centred";
   ASSERT_EQ(Run(dir.Path().string() + " " + Out()).Status, 0);
-  EXPECT_EQ(At(Decode(Out()), 10, 10), kBack) << "no outline without --outline";
+  EXPECT_EQ(At(Decode(Out()), 10, 10), Back) << "no outline without --outline";
 }
 
 TEST_F(RenderCommandTest, AnUnknownButtonOrAWrongWordIsRefused) {
@@ -137,7 +137,7 @@ TEST_F(RenderCommandTest, AnUnknownButtonOrAWrongWordIsRefused) {
 
 // Menus at the limits of their values draw without a crash, a hang or a wild allocation.
 TEST_F(RenderCommandTest, ExtremeMenusRender) {
-  dir.Write("back.bmp", SolidBitmap(200, 100, kBack));
+  dir.Write("back.bmp", SolidBitmap(200, 100, Back));
   const std::string long2047(2047, 'W');
   const std::string menus[] = {
       "[Prog_1]\nX=-2147483648\nY=-2147483648\nWidth=2147483647\nHeight=2147483647\n"

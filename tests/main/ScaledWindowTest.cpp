@@ -97,7 +97,7 @@ class ScaledWindowTest : public ::testing::Test {
 };
 
 // Two buttons that touch at x = 111: the second starts where the first ends.
-const char kTwoEntries[] =
+const char TwoEntries[] =
     "[Main]\nBackground=back.bmp\nProgCount=2\n"
     "[Prog_1]\nX=10\nY=21\nWidth=101\nHeight=27\nButtonText=One\nExePath=one.txt\n"
     "FontInfo=DejaVu Sans,12,,0,clYellow,0\nTerminateAfterStart=0\n"
@@ -122,7 +122,7 @@ TEST_F(ScaledWindowTest, SizesPlacesAndFontsFollowTheDensity) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.PixelsPerInch);
-    TForm1* form = Create(row.PixelsPerInch, kTwoEntries);
+    TForm1* form = Create(row.PixelsPerInch, TwoEntries);
     EXPECT_EQ((TPoint{form->Width(), form->Height()}), row.Outer);
     const std::vector<TSkinSpeedButton*> buttons = Buttons(*form);
     ASSERT_EQ(buttons.size(), 2u);
@@ -159,7 +159,7 @@ TEST_F(ScaledWindowTest, TheMenuScaleKeyOverridesTheScreen) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Value ? row.Value : "(none)");
-    std::string menu = kTwoEntries;
+    std::string menu = TwoEntries;
     if (row.Value) menu.insert(menu.find("ProgCount"), std::string("Scale=") + row.Value + "\n");
     TForm1* form = Create(row.PixelsPerInch, menu);
     EXPECT_EQ(form->Width(), row.OuterWidth);
@@ -243,7 +243,7 @@ TEST_F(ScaledWindowTest, ACaptionThatFitsAt96FitsAtEveryScaledDensity) {
 TEST_F(ScaledWindowTest, AClickAtTheScaledPlaceClicksThatEntry) {
   for (int ppi : {144, 192}) {
     SCOPED_TRACE(ppi);
-    TForm1* form = Create(ppi, kTwoEntries);
+    TForm1* form = Create(ppi, TwoEntries);
     form->Show();
     application->ProcessMessages();
     const std::size_t before = platform.ShellRequests().size();
@@ -258,7 +258,7 @@ TEST_F(ScaledWindowTest, AClickAtTheScaledPlaceClicksThatEntry) {
 
 // Moved to a monitor of another density, the window is scaled anew at the suggested place.
 TEST_F(ScaledWindowTest, OnAMonitorOfAnotherDensityTheWindowFollows) {
-  TForm1* form = Create(96, kTwoEntries);
+  TForm1* form = Create(96, TwoEntries);
   form->Show();
   application->ProcessMessages();
   struct Row {

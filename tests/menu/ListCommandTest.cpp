@@ -17,7 +17,7 @@ ToolRun RunList(const TempDir& dir, const std::string& args) {
   return RunTool(dir.Path(), words);
 }
 
-const char kAnsiMenu[] =
+const char AnsiMenu[] =
     "[Main]\r\n"
     "AppName=Caf\xE9 \"menu\" \\ x\r\n"
     "AppTaskName=tab\there\r\n"
@@ -34,7 +34,7 @@ const char kAnsiMenu[] =
     "PreRunMessage=\"  pre\"\r\n"
     "TerminateAfterStart=0\r\n";
 
-const char kAnsiJson[] =
+const char AnsiJson[] =
     R"({"FileName":"menu/menu.sfa","Dir":"menu/","Encoding":"ansi","System":"linux",)"
     R"("AppName":"Caf\u00E9 \"menu\" \\ x","AppTaskName":"tab\there",)"
     R"("Background":"menu/menu.bmp","Icon":"menu/app.ico","ProgCount":2,"Scale":1,"Items":[)"
@@ -54,9 +54,9 @@ const char kAnsiJson[] =
     R"("AfterRunMessage":"","TerminateAfterStart":true,"Visible":true}]})"
     "\n";
 
-// kAnsiJson as this system lists it: its name, and the menu folder's paths as it writes them.
+// AnsiJson as this system lists it: its name, and the menu folder's paths as it writes them.
 std::string SystemJson() {
-  std::string json = kAnsiJson;
+  std::string json = AnsiJson;
 #ifdef _WIN32
   for (std::size_t at = 0; (at = json.find("menu/", at)) != std::string::npos; at += 6) {
     json.replace(at, 5, "menu\\\\");
@@ -72,7 +72,7 @@ std::string SystemJson() {
 TEST(ListCommand, WritesTheModelOfTheMenuInADirectoryMatchingItsNameWithoutCase) {
   TempDir dir;
   std::filesystem::create_directory(dir.Path() / "menu");
-  dir.Write("menu/MENU.SFA", kAnsiMenu);
+  dir.Write("menu/MENU.SFA", AnsiMenu);
   const ToolRun run = RunList(dir, "menu");
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out, SystemJson());

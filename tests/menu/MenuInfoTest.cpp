@@ -6,7 +6,7 @@
 
 namespace {
 
-const char kFullMenu[] =
+const char FullMenu[] =
     "[Main]\n"
     "AppName=Demo\n"
     "AppTaskName=Demo task\n"
@@ -28,7 +28,7 @@ const char kFullMenu[] =
 
 TEST(MenuInfo, ReadsEveryField) {
   TempDir dir;
-  const std::string path = dir.Write("menu.sfa", kFullMenu);
+  const std::string path = dir.Write("menu.sfa", FullMenu);
   const TOrvaneInfo menu(path);
   const std::string base = dir.Path().string() + FolderEnd;
   EXPECT_EQ(menu.FileName(), path);

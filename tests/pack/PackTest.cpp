@@ -18,19 +18,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kMenu[] =
+const char MenuText[] =
     "[Main]\r\nAppName=Disc Menu\r\nAppTaskName=Disc\r\nBackground=back.bmp\r\n"
     "Icon=art/disc.ico\r\nProgCount=1\r\n"
     "[Prog_1]\r\nX=10\r\nY=10\r\nWidth=40\r\nHeight=20\r\nButtonText=Go\r\n"
     "ExePath=ReadMe.txt\r\n";
 
 // Enough of each system's program for the launcher lookup, which reads the first bytes.
-const std::string kLinuxLauncher = std::string(
-                                       "\x7f"
-                                       "ELF",
-                                       4) +
-                                   " linux launcher";
-const std::string kWindowsLauncher = "MZ windows launcher";
+const std::string LinuxLauncher = std::string(
+                                      "\x7f"
+                                      "ELF",
+                                      4) +
+                                  " linux launcher";
+const std::string WindowsLauncherBytes = "MZ windows launcher";
 
 std::string ReadFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -54,13 +54,13 @@ std::vector<std::string> FileLines(const std::string& text) {
 // an output folder not made yet.
 struct Scene {
   Scene() {
-    Dir.Write("menu/menu.sfa", kMenu);
+    Dir.Write("menu/menu.sfa", MenuText);
     Dir.Write("menu/back.bmp", SolidBitmap(64, 48, 0x336699));
     Dir.Write("menu/art/disc.ico", ReadFile(fs::path(std::getenv("AUTORUN_TEST_DATA")) / "ico" /
                                             "imagers" / "smile.ico"));
     Dir.Write("menu/ReadMe.txt", "read me\n");
-    Dir.Write("bin/autorun", kLinuxLauncher);
-    Dir.Write("bin/autorun.exe", kWindowsLauncher);
+    Dir.Write("bin/autorun", LinuxLauncher);
+    Dir.Write("bin/autorun.exe", WindowsLauncherBytes);
     Request.MenuDir = (Dir.Path() / "menu").string();
     Request.OutDir = (Dir.Path() / "out").string();
     Request.ToolDir = (Dir.Path() / "bin").string();
@@ -85,7 +85,7 @@ struct PackCase {
   bool MenuWritten;  // whether the output folder has menu.sfa afterwards
 };
 
-const PackCase kPackCases[] = {
+const PackCase PackCases[] = {
     {"a sound menu", [](Scene&) {}, 0, "", true},
     {"check errors refuse", [](Scene& s) { fs::remove(s.Menu("back.bmp")); }, 1,
      "pack: the menu has errors, so nothing was written (--force packs it all the same)", false},
@@ -124,8 +124,8 @@ const PackCase kPackCases[] = {
      "is no Windows program; --windows-launcher names the Windows launcher", false},
     {"launchers in the release folder's siblings",
      [](Scene& s) {
-       s.Dir.Write("release/linux-x86_64/autorun", kLinuxLauncher);
-       s.Dir.Write("release/windows-x86_64/autorun.exe", kWindowsLauncher);
+       s.Dir.Write("release/linux-x86_64/autorun", LinuxLauncher);
+       s.Dir.Write("release/windows-x86_64/autorun.exe", WindowsLauncherBytes);
        s.Request.ToolDir = (s.Dir.Path() / "release" / "linux-x86_64").string();
      },
      0, "", true},
@@ -148,7 +148,7 @@ const PackCase kPackCases[] = {
 }  // namespace
 
 TEST(Pack, Cases) {
-  for (const PackCase& row : kPackCases) {
+  for (const PackCase& row : PackCases) {
     SCOPED_TRACE(row.Name);
     Scene scene;
     row.Arrange(scene);
@@ -161,8 +161,8 @@ TEST(Pack, Cases) {
     }
     EXPECT_EQ(fs::exists(scene.Out("menu.sfa")), row.MenuWritten);
     if (row.MenuWritten) {
-      EXPECT_EQ(ReadFile(scene.Out("autorun")), kLinuxLauncher);
-      EXPECT_EQ(ReadFile(scene.Out("autorun.exe")), kWindowsLauncher);
+      EXPECT_EQ(ReadFile(scene.Out("autorun")), LinuxLauncher);
+      EXPECT_EQ(ReadFile(scene.Out("autorun.exe")), WindowsLauncherBytes);
       EXPECT_EQ(ReadFile(scene.Out("autorun.inf")).substr(0, 10), "[autorun]\r");
     }
   }
@@ -179,7 +179,7 @@ TEST(Pack, SaysWhatItWroteOneLinePerFileAfterTheFindings) {
       "wrote " + scene.Out("autorun").string(),    "wrote " + scene.Out("autorun.exe").string(),
       "wrote " + scene.Out("autorun.inf").string()};
   EXPECT_EQ(FileLines(report.Out), expected);
-  EXPECT_EQ(ReadFile(scene.Out("menu.sfa")), kMenu);
+  EXPECT_EQ(ReadFile(scene.Out("menu.sfa")), MenuText);
   EXPECT_EQ(ReadFile(scene.Out("autorun.inf")),
             "[autorun]\r\nopen=autorun.exe\r\nicon=art\\disc.ico\r\nlabel=Disc Menu\r\n");
 }

@@ -21,7 +21,7 @@ TEST(CaptureOutput, GivesTheOutputOfAToolThatSucceedsInTime) {
                                      "echo \"locale=$LC_ALL${LANG:+ lang=$LANG}${LC_MESSAGES:+ "
                                      "messages=$LC_MESSAGES}\"\n"
                                      "echo \"args=$*\"\necho noise >&2\n",
-                                     kExecutable);
+                                     Executable);
   setenv("LANG", "de_DE.UTF-8", 1);
   setenv("LC_MESSAGES", "de_DE.UTF-8", 1);
   const auto out = CaptureOutput({tool, "one", "two words"}, 30s);
@@ -33,9 +33,8 @@ TEST(CaptureOutput, GivesTheOutputOfAToolThatSucceedsInTime) {
 
 TEST(CaptureOutput, GivesNothingWhenTheToolFailsOrIsNotThere) {
   TempDir dir;
-  const std::string failing = dir.Write("fails", "#!/bin/sh\necho partial\nexit 3\n", kExecutable);
-  const std::string flood =
-      dir.Write("flood", "#!/bin/sh\nhead -c 200000 /dev/zero\n", kExecutable);
+  const std::string failing = dir.Write("fails", "#!/bin/sh\necho partial\nexit 3\n", Executable);
+  const std::string flood = dir.Write("flood", "#!/bin/sh\nhead -c 200000 /dev/zero\n", Executable);
   for (const std::string& tool : {failing, flood, dir / "missing", std::string()}) {
     EXPECT_FALSE(CaptureOutput({tool}, 30s)) << tool;
   }
@@ -46,7 +45,7 @@ TEST(CaptureOutput, GivesNothingWhenTheToolFailsOrIsNotThere) {
 TEST(CaptureOutput, AToolThatHangsIsEndedAndGivesNothing) {
   TempDir dir;
   const std::string hangs =
-      dir.Write("hangs", "#!/bin/sh\necho started\nexec sleep 600\n", kExecutable);
+      dir.Write("hangs", "#!/bin/sh\necho started\nexec sleep 600\n", Executable);
   EXPECT_FALSE(CaptureOutput({hangs}, 200ms));
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);

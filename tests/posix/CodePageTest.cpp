@@ -84,7 +84,7 @@ TEST(CodePage, EncodesBackAndMarksWhatTheCodePageCannotHold) {
 }
 
 TEST(CodePage, LeadBytesOfDoubleByteCodePages) {
-  for (const LeadByteRow& row : kLeadByteRows) {
+  for (const LeadByteRow& row : LeadByteRows) {
     EXPECT_EQ(IsLeadByte(row.Byte, row.CodePage), row.Lead)
         << "code page " << row.CodePage << " byte " << std::hex << int{row.Byte};
   }

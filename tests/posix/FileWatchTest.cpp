@@ -23,7 +23,7 @@ void Rename(const TempDir& dir, const char* from, const char* to) {
   std::filesystem::rename(dir.Path() / from, dir.Path() / to);
 }
 
-const ChangeCase kChanges[] = {
+const ChangeCase Changes[] = {
     {"written in place", [](const TempDir& d) { d.Write("menu.sfa", "[Main]\nProgCount=2\n"); },
      true},
     {"replaced by a rename",
@@ -47,7 +47,7 @@ const ChangeCase kChanges[] = {
 }  // namespace
 
 TEST(FileWatch, SeesEachWayAWatchedFileChangesAndNoNeighbour) {
-  for (const ChangeCase& change : kChanges) {
+  for (const ChangeCase& change : Changes) {
     SCOPED_TRACE(change.Name);
     TempDir dir;
     dir.Write("menu.sfa", "[Main]\n");

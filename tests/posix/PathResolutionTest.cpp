@@ -14,7 +14,7 @@ class ResolvePathTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Dir.Write("MENU.SFA", "[Main]\n");
-    Dir.Write("setup/tool.sh", "#!/bin/sh\n", kExecutable);
+    Dir.Write("setup/tool.sh", "#!/bin/sh\n", Executable);
     Dir.Write("Disc/Data/readme.txt", "hi");
     Dir.Write("Disc/DATA", "a file, not a folder");
     Dir.Write("Case/data", "");

@@ -52,7 +52,7 @@ class TempDir {
   std::filesystem::path Path_;
 };
 
-inline constexpr std::filesystem::perms kExecutable = std::filesystem::perms::owner_all;
+inline constexpr std::filesystem::perms Executable = std::filesystem::perms::owner_all;
 
 // What a launched program recorded: "key=value" lines; "arg" may repeat.
 struct Record {
@@ -151,7 +151,7 @@ class PathOverride {
 };
 
 // A shell script that records its arguments and working directory the way the probe does.
-inline const char* kRecordingScript =
+inline const char* RecordingScript =
     "#!/bin/sh\n"
     "{ for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done; printf 'cwd=%s\\n' \"$(pwd -P)\"; }"
     " > \"$AUTORUN_PROBE_RECORD\"\n";

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr std::uint32_t kBlue = 0x3060C0;
-constexpr std::uint32_t kRed = 0xC03020;
+constexpr std::uint32_t Blue = 0x3060C0;
+constexpr std::uint32_t Red = 0xC03020;
 
 // One button; extra keys for [Main] and for the entry.
 std::string Menu(const std::string& main = "", const std::string& entry = "",
@@ -38,7 +38,7 @@ class PreviewTest : public ::testing::Test {
   PreviewTest() {
     headless.SetMonitors({TRect{0, 0, 1280, 1024}});
     headless.SetCursorPos(TPoint{-1000, -1000});
-    dir.Write("back.bmp", SolidBitmap(200, 100, kBlue));
+    dir.Write("back.bmp", SolidBitmap(200, 100, Blue));
     dir.Write("menu.sfa", Menu());
   }
 
@@ -90,16 +90,16 @@ class PreviewTest : public ::testing::Test {
 
 TEST_F(PreviewTest, AChangedPictureOrMenuRebuildsTheWindowAndTellsTheFindings) {
   Then([this] {
-    EXPECT_EQ(PixelAt(150, 80), kBlue);
+    EXPECT_EQ(PixelAt(150, 80), Blue);
     EXPECT_EQ(headless.WatchedFiles(),
               (std::vector<std::string>{Dir() + "menu.sfa", Dir() + "back.bmp"}));
     const std::string told = Told();
     EXPECT_NE(told.find("menu.sfa:10: error: ExePath 'setup.exe' is not there"), std::string::npos)
         << told;
   });
-  ThenChange([this] { dir.Write("back.bmp", SolidBitmap(240, 120, kRed)); });
+  ThenChange([this] { dir.Write("back.bmp", SolidBitmap(240, 120, Red)); });
   Then([this] {
-    EXPECT_EQ(PixelAt(150, 80), kRed);
+    EXPECT_EQ(PixelAt(150, 80), Red);
     EXPECT_EQ(headless.State(MenuWindow()).PixelWidth, 240);
     EXPECT_NE(Told().find("loading " + Dir() + "menu.sfa\n"), std::string::npos);
   });
@@ -124,7 +124,7 @@ TEST_F(PreviewTest, AChangedPictureOrMenuRebuildsTheWindowAndTellsTheFindings) {
 // instead of the window, what it would show (a picture cut short, an empty one) is shown;
 // the next change that mends it brings the whole window back.
 TEST_F(PreviewTest, AFileCaughtHalfWrittenOrBrokenIsToldAndTheNextChangeRecovers) {
-  const std::string picture = SolidBitmap(200, 100, kBlue);
+  const std::string picture = SolidBitmap(200, 100, Blue);
   const struct {
     const char* Name;
     std::function<void()> Break;
@@ -161,7 +161,7 @@ TEST_F(PreviewTest, AFileCaughtHalfWrittenOrBrokenIsToldAndTheNextChangeRecovers
     Then([&] {
       SCOPED_TRACE(c.Name);
       ASSERT_NE(MenuWindow(), NoWindow);
-      EXPECT_EQ(PixelAt(150, 80), kBlue);
+      EXPECT_EQ(PixelAt(150, 80), Blue);
     });
   }
   RunAndClose();
@@ -171,9 +171,9 @@ TEST_F(PreviewTest, AMenuThatCannotLoadAtTheStartWaitsForItsFix) {
   std::filesystem::remove(dir.Path() / "back.bmp");
   ThenChange([this] {
     EXPECT_NE(Told().find("the launcher would stop here"), std::string::npos);
-    dir.Write("back.bmp", SolidBitmap(200, 100, kBlue));
+    dir.Write("back.bmp", SolidBitmap(200, 100, Blue));
   });
-  Then([this] { EXPECT_EQ(PixelAt(150, 80), kBlue); });
+  Then([this] { EXPECT_EQ(PixelAt(150, 80), Blue); });
   RunAndClose();
 }
 
@@ -210,16 +210,16 @@ TEST_F(PreviewTest, AClickTellsWhatWouldBeOpenedAndOpensNothing) {
 }
 
 TEST_F(PreviewTest, TheOutlineKeyShowsAndHidesTheOutlinesAcrossReloads) {
-  const auto outlined = [this] { return PixelAt(10, 25) == kButtonOutline; };
+  const auto outlined = [this] { return PixelAt(10, 25) == ButtonOutline; };
   Then([&] {
     EXPECT_FALSE(outlined());
     headless.PressKey(PreviewPlatform::OutlineKey);
   });
   Then([&] { EXPECT_TRUE(outlined()); });
-  ThenChange([this] { dir.Write("back.bmp", SolidBitmap(200, 100, kRed)); });
+  ThenChange([this] { dir.Write("back.bmp", SolidBitmap(200, 100, Red)); });
   Then([&] {
     EXPECT_TRUE(outlined());
-    EXPECT_EQ(PixelAt(150, 80), kRed);
+    EXPECT_EQ(PixelAt(150, 80), Red);
     headless.PressKey(PreviewPlatform::OutlineKey);
   });
   Then([&] { EXPECT_FALSE(outlined()); });

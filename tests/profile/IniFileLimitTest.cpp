@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
-constexpr std::uint64_t kLimit = MaxProfileFileBytes;
+constexpr std::uint64_t GiB = std::uint64_t{1} << 30;
+constexpr std::uint64_t Limit = MaxProfileFileBytes;
 
 struct Piece {
   std::uint64_t Offset;
@@ -41,10 +41,10 @@ std::string WriteSparse(const TempDir& dir, std::uint64_t size, const std::vecto
 // Peak growth: the bytes read (at most the limit), with room for the sanitizers' shadow.
 TEST(IniFileLimit, AFileOfSeveralGigabytesIsReadInBoundedMemory) {
   TempDir dir;
-  const std::uint64_t size = 6 * kGiB;
+  const std::uint64_t size = 6 * GiB;
   const TIniFile ini(WriteSparse(dir, size,
                                  {{0, "[Main]\nAppName=front\n"},
-                                  {kLimit + 100, "\n[Late]\nK=1\n"},
+                                  {Limit + 100, "\n[Late]\nK=1\n"},
                                   {size - 20, "\n[End]\nK=2\n"}}));
   std::string front, late, end;
   const std::optional<std::size_t> growth = PeakMemoryGrowth([&] {
@@ -57,7 +57,7 @@ TEST(IniFileLimit, AFileOfSeveralGigabytesIsReadInBoundedMemory) {
   EXPECT_EQ(end, "d");
   EXPECT_EQ(ini.Cut(), pcFileSize);
   if (!growth) GTEST_SKIP() << "no peak memory figure on this system";
-  EXPECT_LT(*growth, 2 * kLimit);
+  EXPECT_LT(*growth, 2 * Limit);
 }
 
 TEST(IniFileLimit, TheFirstLimitBytesAreReadAndNoMore) {
@@ -70,18 +70,18 @@ TEST(IniFileLimit, TheFirstLimitBytesAreReadAndNoMore) {
   };
   const Row rows[] = {
       {"a last line ending at the limit",
-       kLimit,
-       {{0, "[S]\n"}, {kLimit - 7, "\nK=last"}},
+       Limit,
+       {{0, "[S]\n"}, {Limit - 7, "\nK=last"}},
        "last",
        pcNone},
       {"a line across the limit is cut there",
-       kLimit + 1,
-       {{0, "[S]\n"}, {kLimit - 7, "\nK=last!"}},
+       Limit + 1,
+       {{0, "[S]\n"}, {Limit - 7, "\nK=last!"}},
        "last",
        pcFileSize},
       {"a line past the limit is absent",
-       kLimit + 8,
-       {{0, "[S]\n"}, {kLimit, "\nK=late"}},
+       Limit + 8,
+       {{0, "[S]\n"}, {Limit, "\nK=late"}},
        "d",
        pcFileSize},
   };
@@ -100,8 +100,8 @@ TEST(IniFileLimit, AParseOfManyTinyLinesStaysBounded) {
   std::string path;
   {
     std::string text;
-    text.reserve(kLimit);
-    for (std::uint32_t n = 0; text.size() + 64 < kLimit; ++n) {
+    text.reserve(Limit);
+    for (std::uint32_t n = 0; text.size() + 64 < Limit; ++n) {
       const std::string number = std::to_string(n);
       text.append("[").append(number).append("]\nk=").append(number).append("\n");
     }
@@ -117,7 +117,7 @@ TEST(IniFileLimit, AParseOfManyTinyLinesStaysBounded) {
   EXPECT_EQ(last, "d");
   EXPECT_EQ(ini.Cut(), pcParseSize);
   if (!growth) GTEST_SKIP() << "no peak memory figure on this system";
-  EXPECT_LT(*growth, 3 * kLimit);
+  EXPECT_LT(*growth, 3 * Limit);
 }
 
 namespace {

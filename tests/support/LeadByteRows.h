@@ -8,7 +8,7 @@ struct LeadByteRow {
   bool Lead;
 };
 
-inline constexpr LeadByteRow kLeadByteRows[] = {
+inline constexpr LeadByteRow LeadByteRows[] = {
     {932, 0x81, true},    {932, 0x83, true},   {932, 0x9F, true},   {932, 0xE0, true},
     {932, 0xFC, true},    {932, 0x5C, false},  {932, 0x41, false},  {932, 0xA0, false},
     {932, 0xB1, false},   {932, 0xFD, false},  {936, 0x81, true},   {936, 0xFE, true},

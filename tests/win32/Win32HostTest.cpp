@@ -85,7 +85,7 @@ TEST(Win32Host, DecodesByTheSystemsCodePages) {
 
 TEST(Win32Host, LeadBytesAreTheSystemsTable) {
   Win32Host host;
-  for (const LeadByteRow& row : kLeadByteRows) {
+  for (const LeadByteRow& row : LeadByteRows) {
     EXPECT_EQ(host.IsLeadByte(row.Byte, row.CodePage), row.Lead)
         << "code page " << row.CodePage << " byte " << std::hex << int{row.Byte};
   }

@@ -74,31 +74,30 @@ float FractalNoise(float x, int seed) {
 
 // ---- The background ----
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 400;
-constexpr float kShoreline = 300;  // where the mountains meet the lake
-constexpr float kSunX = 492, kSunY = 200, kSunRadius = 30;
+constexpr int ArtWidth = 640;
+constexpr int ArtHeight = 400;
+constexpr float Shoreline = 300;  // where the mountains meet the lake
+constexpr float SunX = 492, SunY = 200, SunRadius = 30;
 
 Rgb SkyAt(float y) {
   const Rgb top = Hex(0x0E1433), middle = Hex(0x4A2E6E), low = Hex(0xC0506A),
             horizon = Hex(0xF6A25A);
-  const float t = y / kShoreline;
+  const float t = y / Shoreline;
   if (t < 0.45f) return Mix(top, middle, SmoothStep(0, 0.45f, t));
   if (t < 0.78f) return Mix(middle, low, SmoothStep(0.45f, 0.78f, t));
   return Mix(low, horizon, SmoothStep(0.78f, 1, t));
 }
 
 float SunDistance(float x, float y) {
-  return std::hypot(x - kSunX, y - kSunY);
+  return std::hypot(x - SunX, y - SunY);
 }
 
 Rgb PaintSun(Rgb sky, float x, float y) {
   const float distance = SunDistance(x, y);
   const float glow = std::exp(-distance / 50.0f) * 0.5f + std::exp(-distance / 150.0f) * 0.22f;
   const Rgb lit = Add(sky, Scale(Hex(0xFFB070), glow));
-  const float disc = Clamp01(kSunRadius - distance + 0.5f);
-  return Mix(lit, Mix(Hex(0xFFF4D6), Hex(0xFFC878), SmoothStep(0, kSunRadius, y - kSunY + 10)),
-             disc);
+  const float disc = Clamp01(SunRadius - distance + 0.5f);
+  return Mix(lit, Mix(Hex(0xFFF4D6), Hex(0xFFC878), SmoothStep(0, SunRadius, y - SunY + 10)), disc);
 }
 
 float Star(int x, int y) {
@@ -115,7 +114,7 @@ struct Ridge {
   float Haze;  // how much of the sky colour shows through
 };
 
-const Ridge kRidges[] = {
+const Ridge Ridges[] = {
     {205, 70, 1 / 90.0f, 3, Hex(0x6B4A7E), 0.55f},
     {240, 60, 1 / 70.0f, 11, Hex(0x3A2850), 0.3f},
     {272, 42, 1 / 48.0f, 23, Hex(0x1A1428), 0.0f},
@@ -129,7 +128,7 @@ Rgb PaintAboveShore(int x, int y) {
   const float fx = static_cast<float>(x), fy = static_cast<float>(y);
   Rgb color = PaintSun(SkyAt(fy), fx, fy);
   color = Add(color, Scale(Hex(0xFFFFFF), Star(x, y)));
-  for (const Ridge& ridge : kRidges) {
+  for (const Ridge& ridge : Ridges) {
     const float cover = Clamp01(fy - RidgeTop(ridge, fx) + 0.5f);
     const float depth = SmoothStep(ridge.Base - ridge.Amplitude, ridge.Base + 40, fy);
     const Rgb rock = Mix(Mix(ridge.Color, SkyAt(fy), ridge.Haze), Scale(ridge.Color, 0.8f), depth);
@@ -145,13 +144,13 @@ Rgb PaintAboveShore(int x, int y) {
 // The lake mirrors the scene, darker and bluer, broken into ripples that widen toward the
 // viewer, with the sun's path glittering on it.
 Rgb PaintLake(const Image& scene, int x, int y) {
-  const float below = static_cast<float>(y) - kShoreline;
+  const float below = static_cast<float>(y) - Shoreline;
   const float ripple = std::sin(below * 0.9f + std::sin(x * 0.05f) * 2.0f) * (0.4f + below * 0.05f);
-  const int mirrorY = std::clamp(static_cast<int>(kShoreline - below - 1), 0, scene.Height - 1);
-  const int mirrorX = std::clamp(static_cast<int>(static_cast<float>(x) + ripple), 0, kWidth - 1);
+  const int mirrorY = std::clamp(static_cast<int>(Shoreline - below - 1), 0, scene.Height - 1);
+  const int mirrorX = std::clamp(static_cast<int>(static_cast<float>(x) + ripple), 0, ArtWidth - 1);
   Rgb color =
       Mix(scene.At(mirrorX, mirrorY), Hex(0x101C3A), 0.35f + SmoothStep(0, 100, below) * 0.3f);
-  const float path = std::exp(-std::pow((static_cast<float>(x) - kSunX) / (18 + below * 0.9f), 2));
+  const float path = std::exp(-std::pow((static_cast<float>(x) - SunX) / (18 + below * 0.9f), 2));
   const float glitter = std::pow(Hash(x / 3 * 7 + y * 131), 6.0f) * path;
   color = Add(color, Scale(Hex(0xFFC880), glitter * 0.9f + path * 0.12f));
   const float shoreGlow = std::exp(-below / 3.0f) * 0.25f;
@@ -194,17 +193,17 @@ void PaintPanel(Image& image) {
 }
 
 Image PaintBackground() {
-  Image image(kWidth, kHeight);
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      if (y < kShoreline) image.At(x, y) = PaintAboveShore(x, y);
+  Image image(ArtWidth, ArtHeight);
+  for (int y = 0; y < ArtHeight; ++y) {
+    for (int x = 0; x < ArtWidth; ++x) {
+      if (y < Shoreline) image.At(x, y) = PaintAboveShore(x, y);
     }
   }
-  for (int y = static_cast<int>(kShoreline); y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) image.At(x, y) = PaintLake(image, x, y);
+  for (int y = static_cast<int>(Shoreline); y < ArtHeight; ++y) {
+    for (int x = 0; x < ArtWidth; ++x) image.At(x, y) = PaintLake(image, x, y);
   }
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
+  for (int y = 0; y < ArtHeight; ++y) {
+    for (int x = 0; x < ArtWidth; ++x) {
       const float cover = ForegroundCover(static_cast<float>(x), static_cast<float>(y));
       image.At(x, y) = Mix(image.At(x, y), Hex(0x07060E), cover);
     }
@@ -236,20 +235,20 @@ Rgba IconSample(float u, float v) {  // u, v in 0..1, v down
 // Averages 4x4 samples per pixel so the tile's edge and shapes are smooth.
 std::vector<Rgba> PaintIcon(int size) {
   std::vector<Rgba> pixels(size * size);
-  constexpr int kSamples = 4;
+  constexpr int Samples = 4;
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       Rgba sum;
-      for (int sy = 0; sy < kSamples; ++sy) {
-        for (int sx = 0; sx < kSamples; ++sx) {
-          const float u = (x + (sx + 0.5f) / kSamples) / size;
-          const float v = (y + (sy + 0.5f) / kSamples) / size;
+      for (int sy = 0; sy < Samples; ++sy) {
+        for (int sx = 0; sx < Samples; ++sx) {
+          const float u = (x + (sx + 0.5f) / Samples) / size;
+          const float v = (y + (sy + 0.5f) / Samples) / size;
           const Rgba sample = IconSample(u, v);
           sum.Color = Add(sum.Color, Scale(sample.Color, sample.Alpha));
           sum.Alpha += sample.Alpha;
         }
       }
-      const float n = kSamples * kSamples;
+      const float n = Samples * Samples;
       pixels[y * size + x] =
           sum.Alpha > 0 ? Rgba{Scale(sum.Color, 1 / sum.Alpha), sum.Alpha / n} : Rgba{};
     }

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kInfFile[] = "autorun.inf";
+constexpr char InfFile[] = "autorun.inf";
 
 // What is at an item's place in the output folder.
 enum class Target { Missing, Same, Different, Blocked };
@@ -136,7 +136,7 @@ std::string WriteItem(const Placement& placement) {
   return error ? placement.Destination.string() + ": " + error.message() : std::string();
 }
 
-constexpr fs::perms kRunBits =
+constexpr fs::perms RunBits =
     fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
 
 // The source's permissions, the launcher's run bits; a note when the file system drops them.
@@ -145,11 +145,11 @@ void SetRunBits(const Placement& placement, PackReport& report) {
   if (item.Folder || item.Source.empty()) return;
   std::error_code error;
   fs::perms wanted = fs::status(item.Source, error).permissions();
-  if (item.Runnable) wanted |= kRunBits | fs::perms::owner_read;
+  if (item.Runnable) wanted |= RunBits | fs::perms::owner_read;
   fs::permissions(placement.Destination, wanted, error);
 #ifndef _WIN32
   const bool kept =
-      (fs::status(placement.Destination, error).permissions() & kRunBits) == (wanted & kRunBits);
+      (fs::status(placement.Destination, error).permissions() & RunBits) == (wanted & RunBits);
   if (!kept) {
     report.Err += "pack: note: " + placement.Destination.string() +
                   " lost its run bit: this file system keeps none, so a Linux desktop will "
@@ -191,7 +191,7 @@ PackItem InfItem(const fs::path& menuDir, const std::string& menuFile) {
   const TOrvaneInfo menu(menuFile, msWindows);
   const AutorunInf inf{menu.AppName(), menu.Encoding(),
                        AutorunInfIcon(menu.Ini().ReadString("Main", "Icon", ""), menuDir)};
-  return {kInfFile, {}, AutorunInfText(inf), false, false};
+  return {InfFile, {}, AutorunInfText(inf), false, false};
 }
 
 }  // namespace
@@ -222,9 +222,8 @@ PackReport PackMenu(const PackRequest& request) {
   if (!windowsLauncher.Error.empty()) Refuse(report, windowsLauncher.Error);
   if (report.Status != 0) return report;
 
-  MenuFiles files =
-      CollectMenuFiles(menuDir, {LauncherFileName(LauncherSystem::Linux),
-                                 LauncherFileName(LauncherSystem::Windows), kInfFile});
+  MenuFiles files = CollectMenuFiles(menuDir, {LauncherFileName(LauncherSystem::Linux),
+                                               LauncherFileName(LauncherSystem::Windows), InfFile});
   if (!files.Error.empty()) return Refuse(report, files.Error);
   for (const std::string& leftOut : files.LeftOut) report.Err += "pack: left out " + leftOut + "\n";
   files.Items.push_back(

@@ -32,7 +32,7 @@ void DrawOutlines(PixelView pixels, const TOrvaneInfo& menu, const TScale& scale
   for (const auto& entry : menu.Items()) {
     const int fontHeight =
         scale.IsOne() ? entry->Font.Height() : LayoutFontHeight(entry->Font, layoutPixelsPerInch);
-    DrawFrame(pixels, scale.Apply(ButtonRect(*entry)), kButtonOutline);
-    DrawFrame(pixels, scale.Apply(CaptionBox(*entry, fontHeight)), kCaptionOutline);
+    DrawFrame(pixels, scale.Apply(ButtonRect(*entry)), ButtonOutline);
+    DrawFrame(pixels, scale.Apply(CaptionBox(*entry, fontHeight)), CaptionOutline);
   }
 }

@@ -8,8 +8,8 @@
 class TOrvaneInfo;
 
 // The outlines' colours, 0xRRGGBB: seen on most pictures, and told apart from each other.
-inline constexpr std::uint32_t kButtonOutline = 0xFF00FF;
-inline constexpr std::uint32_t kCaptionOutline = 0x00FFFF;
+inline constexpr std::uint32_t ButtonOutline = 0xFF00FF;
+inline constexpr std::uint32_t CaptionOutline = 0x00FFFF;
 
 // Each entry's button rectangle and caption box as one-pixel frames over the window's client
 // picture, clipped to it, so that the author sees what check says. In a window scaled by

@@ -29,8 +29,8 @@ png_image EmptyPngImage() {
 }  // namespace
 
 bool IsPng(const std::uint8_t* data, std::size_t size) {
-  static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  return size >= sizeof kSignature && std::memcmp(data, kSignature, sizeof kSignature) == 0;
+  static constexpr std::uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return size >= sizeof Signature && std::memcmp(data, Signature, sizeof Signature) == 0;
 }
 
 namespace {
@@ -104,14 +104,14 @@ std::uint32_t BigEndian32(const std::uint8_t* p) {
 // reserves the length a chunk claims before reading it, so a few bytes claiming a 2 GiB chunk
 // would cost that much only to fail when the data runs out; such data never decodes.
 bool ChunksBeforeImageDataFit(const std::uint8_t* data, std::size_t size) {
-  constexpr std::size_t kHeaderSize = 8;  // length and type
-  constexpr std::size_t kCrcSize = 4;
+  constexpr std::size_t HeaderSize = 8;  // length and type
+  constexpr std::size_t CrcSize = 4;
   std::size_t at = 8;  // past the signature
-  while (size - at >= kHeaderSize) {
+  while (size - at >= HeaderSize) {
     if (std::memcmp(data + at + 4, "IDAT", 4) == 0) return true;
     const std::uint64_t length = BigEndian32(data + at);
-    if (length + kCrcSize > size - at - kHeaderSize) return false;
-    at += kHeaderSize + static_cast<std::size_t>(length) + kCrcSize;
+    if (length + CrcSize > size - at - HeaderSize) return false;
+    at += HeaderSize + static_cast<std::size_t>(length) + CrcSize;
   }
   return true;
 }

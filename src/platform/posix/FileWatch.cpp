@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::uint32_t kFolderEvents =
+constexpr std::uint32_t FolderEvents =
     IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 
 struct SplitPath {
@@ -41,7 +41,7 @@ bool FileWatch::Watch(const std::vector<std::string>& paths) {
   bool all = true;
   for (const std::string& path : paths) {
     const SplitPath split = Split(path);
-    const int wd = inotify_add_watch(Fd_, split.Folder.c_str(), kFolderEvents);
+    const int wd = inotify_add_watch(Fd_, split.Folder.c_str(), FolderEvents);
     if (wd < 0) {
       all = false;
       continue;

@@ -61,7 +61,7 @@ std::vector<std::string> OpenerFor(const std::string& path) {
 }
 
 // A tool that hangs must not hold the launcher's window for long.
-constexpr std::chrono::seconds kQueryLimit{5};
+constexpr std::chrono::seconds QueryLimit{5};
 
 // The text after prefix on the first line that starts with it, to the line's end.
 std::string LineValue(const std::string& text, std::string_view prefix) {
@@ -84,9 +84,9 @@ std::string TrimBlanks(std::string text) {
 }
 
 std::optional<bool> XdgMimeHasHandler(const std::string& xdgMime, const std::string& path) {
-  const auto type = CaptureOutput({xdgMime, "query", "filetype", path}, kQueryLimit);
+  const auto type = CaptureOutput({xdgMime, "query", "filetype", path}, QueryLimit);
   if (!type || TrimBlanks(*type).empty()) return std::nullopt;
-  const auto handler = CaptureOutput({xdgMime, "query", "default", TrimBlanks(*type)}, kQueryLimit);
+  const auto handler = CaptureOutput({xdgMime, "query", "default", TrimBlanks(*type)}, QueryLimit);
   if (!handler) return std::nullopt;
   return !TrimBlanks(*handler).empty();
 }
@@ -95,10 +95,10 @@ std::optional<bool> XdgMimeHasHandler(const std::string& xdgMime, const std::str
 // "Default application for ..." or "No default applications for ...", and the lists of
 // "Registered applications:" and "Recommended applications:" when there are any.
 std::optional<bool> GioHasHandler(const std::string& gio, const std::string& path) {
-  const auto info = CaptureOutput({gio, "info", "-a", "standard::content-type", path}, kQueryLimit);
+  const auto info = CaptureOutput({gio, "info", "-a", "standard::content-type", path}, QueryLimit);
   const std::string type = info ? TrimBlanks(LineValue(*info, "  standard::content-type:")) : "";
   if (type.empty()) return std::nullopt;
-  const auto applications = CaptureOutput({gio, "mime", type}, kQueryLimit);
+  const auto applications = CaptureOutput({gio, "mime", type}, QueryLimit);
   if (!applications) return std::nullopt;
   return applications->find("Default application for") != std::string::npos ||
          applications->find("Registered applications:") != std::string::npos ||

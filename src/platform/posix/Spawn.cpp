@@ -60,9 +60,9 @@ struct ChildPlan {
 };
 
 int DescriptorLimit() {
-  constexpr rlim_t kCap = 1 << 20;
+  constexpr rlim_t Cap = 1 << 20;
   rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur > kCap) return kCap;
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur > Cap) return Cap;
   return static_cast<int>(limit.rlim_cur);
 }
 

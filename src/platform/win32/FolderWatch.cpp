@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr DWORD kFolderChanges =
+constexpr DWORD FolderChanges =
     FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE;
 
 std::string FolderOf(const std::string& path) {
@@ -47,7 +47,7 @@ bool FolderWatch::Watch(const std::vector<std::string>& paths) {
     const std::string folder = FolderOf(path);
     if (std::find(folders.begin(), folders.end(), folder) != folders.end()) continue;
     folders.push_back(folder);
-    HANDLE handle = FindFirstChangeNotificationW(Wide(folder).c_str(), FALSE, kFolderChanges);
+    HANDLE handle = FindFirstChangeNotificationW(Wide(folder).c_str(), FALSE, FolderChanges);
     if (handle == INVALID_HANDLE_VALUE) {
       all = false;
       continue;
