@@ -81,7 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::optional<std::int32_t> read = ProfileInteger(text);
   const bool zeroX = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-  if (read != (zeroX ? Expected("$" + text.substr(2)) : value)) std::abort();
+  // "0x" reads as "$": the same digits after the other prefix.
+  std::string dollarForm = "$";
+  if (zeroX) dollarForm.append(text, 2);
+  if (read != (zeroX ? Expected(dollarForm) : value)) std::abort();
   if (read) CheckReadsBack(*read);
   return 0;
 }
