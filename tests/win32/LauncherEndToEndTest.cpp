@@ -16,6 +16,7 @@
 
 #include "platform/png/Png.h"
 // Last: the system's macros must not rename the names above.
+#include "platform/win32/DibInfo.h"
 #include "platform/win32/SystemHeaders.h"
 
 namespace {
@@ -183,12 +184,7 @@ std::vector<std::uint8_t> ClientPixels(HWND hwnd, int& width, int& height) {
   height = client.bottom;
   HDC source = GetDC(hwnd);
   HDC memory = CreateCompatibleDC(source);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
+  BITMAPINFO info = TopDownInfo(width, height);
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ previous = SelectObject(memory, bitmap);
