@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/PageFill.h"
 #include "platform/PixelView.h"
 
 // Packs and unpacks the surface's pixel format, 0x00RRGGBB.
@@ -23,10 +24,16 @@ constexpr std::uint8_t PixelBlue(std::uint32_t p) {
 }
 
 // Memory whose elements a new vector leaves as the system gives it, so that a buffer that is
-// about to be written whole is neither filled nor touched first.
+// about to be written whole is neither filled nor touched first; a large block's pages are
+// made at once rather than one fault at a time as the pixels are written.
 template <typename T>
 struct TOverwriteAllocator : std::allocator<T> {
   using std::allocator<T>::allocator;
+  T* allocate(std::size_t count) {
+    T* block = std::allocator<T>::allocate(count);
+    PrepareForWriting(block, count * sizeof(T));
+    return block;
+  }
   template <typename U>
   void construct(U* p) noexcept {
     ::new (static_cast<void*>(p)) U;

@@ -53,6 +53,9 @@ class HostedPlatform : public Platform {
   bool HasOpenHandler(std::string_view file) const override { return Host_->HasOpenHandler(file); }
   std::string ExecutablePath() const override { return Host_->ExecutablePath(); }
   int PathCodePage() const override { return Host_->PathCodePage(); }
+  void PrepareForWriting(void* block, std::size_t bytes) const override {
+    Host_->PrepareForWriting(block, bytes);
+  }
 
  protected:
   explicit HostedPlatform(std::unique_ptr<HostServices> host) : Host_(std::move(host)) {}

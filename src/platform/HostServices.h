@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -67,6 +68,12 @@ class HostServices {
   // The code page of the paths these calls take and give: the file system's names on POSIX
   // (UTF-8), the process's text code page on Windows.
   virtual int PathCodePage() const = 0;
+
+  // Makes the pages under a large block that is about to be written whole in one call,
+  // rather than one page fault each: on a virtual machine a fault costs tens of
+  // microseconds, and a window's picture has hundreds of pages. Where the system has no
+  // such call, the pages fault as ever.
+  virtual void PrepareForWriting(void* /*block*/, std::size_t /*bytes*/) const {}
 };
 
 // The services of the system the program is built for; defined by that system's library.

@@ -115,6 +115,9 @@ class PreviewPlatform final : public Platform {
   bool ShellReportsOpenFailures() const override { return Inner_.ShellReportsOpenFailures(); }
   bool HasOpenHandler(std::string_view file) const override { return Inner_.HasOpenHandler(file); }
   int PathCodePage() const override { return Inner_.PathCodePage(); }
+  void PrepareForWriting(void* block, std::size_t bytes) const override {
+    Inner_.PrepareForWriting(block, bytes);
+  }
 
  private:
   Platform& Inner_;

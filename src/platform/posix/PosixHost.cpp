@@ -5,6 +5,7 @@
 #include "platform/posix/CodePageConversion.h"
 #include "platform/posix/FileStatus.h"
 #include "platform/posix/FontEngine.h"
+#include "platform/posix/Pages.h"
 #include "platform/posix/PathResolution.h"
 #include "platform/posix/ShellOpen.h"
 
@@ -67,6 +68,10 @@ std::string PosixHost::ExecutablePath() const {
   if (length <= 0) return {};
   path.resize(static_cast<std::size_t>(length));
   return path;
+}
+
+void PosixHost::PrepareForWriting(void* block, std::size_t bytes) const {
+  PopulatePages(block, bytes);
 }
 
 std::unique_ptr<HostServices> NewHostServices() {

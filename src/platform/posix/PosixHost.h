@@ -26,4 +26,5 @@ class PosixHost final : public HostServices {
   bool HasOpenHandler(std::string_view file) const override;
   std::string ExecutablePath() const override;
   int PathCodePage() const override { return CP_UTF8; }
+  void PrepareForWriting(void* block, std::size_t bytes) const override;
 };

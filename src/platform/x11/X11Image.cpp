@@ -2,7 +2,6 @@
 
 #include <X11/Xutil.h>
 #include <sys/ipc.h>
-#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/posix/Pages.h"
 #include "platform/x11/X11Errors.h"
 
 namespace {
@@ -30,14 +30,6 @@ bool MatchesOurLayout(Display* display, Visual* visual, int depth) {
   }
   if (formats) XFree(formats);
   return bits32 && (ImageByteOrder(display) == LSBFirst) == HostIsLittleEndian();
-}
-
-// The whole image is about to be drawn: its pages are made in one call rather than one fault
-// each (measured: half the time). A kernel without the call (before 5.14) faults as ever.
-void PrepareForWriting(char* address, std::size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
-  if (address != reinterpret_cast<char*>(-1)) madvise(address, bytes, MADV_POPULATE_WRITE);
-#endif
 }
 
 // One channel of 0x00RRGGBB scaled into a visual's mask.
@@ -90,12 +82,16 @@ XImage* X11Image::CreateShared(int width, int height, XShmSegmentInfo& segment) 
   }
   segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
   segment.readOnly = False;
-  PrepareForWriting(segment.shmaddr, static_cast<std::size_t>(image->bytes_per_line) * height);
-  const bool attached = segment.shmaddr != reinterpret_cast<char*>(-1) &&
-                        X11ErrorTrap::Succeeds(Display_, [&] { XShmAttach(Display_, &segment); });
+  const bool mapped = segment.shmaddr != reinterpret_cast<char*>(-1);
+  // The whole image is about to be drawn.
+  if (mapped) {
+    PopulatePages(segment.shmaddr, static_cast<std::size_t>(image->bytes_per_line) * height);
+  }
+  const bool attached =
+      mapped && X11ErrorTrap::Succeeds(Display_, [&] { XShmAttach(Display_, &segment); });
   shmctl(segment.shmid, IPC_RMID, nullptr);
   if (!attached) {
-    if (segment.shmaddr != reinterpret_cast<char*>(-1)) shmdt(segment.shmaddr);
+    if (mapped) shmdt(segment.shmaddr);
     image->data = nullptr;
     XDestroyImage(image);
     segment = {};
