@@ -136,6 +136,14 @@ void TSkinCustomSpeedButton::Paint() {
   DrawGlyphAndText(canvas, captionArea);
 }
 
+// Measuring the caption opens its font and makes its glyphs, which the paint then finds.
+void TSkinCustomSpeedButton::PrepareToPaint() {
+  if (IsLoading() || !UseCaption() || Caption().empty()) return;
+  TCanvas measure;
+  measure.Font().Assign(Font());
+  measure.TextWidth(Caption());
+}
+
 void TSkinCustomSpeedButton::DrawGlyphAndText(TCanvas& canvas, const TRect& rect) {
   canvas.Font().Assign(Font());
   if (ShowsEnterColor(State()) && HoverTracking() && EnterColorChange()) {

@@ -31,6 +31,7 @@ class TSkinCustomSpeedButton : public TSkinBaseGraphicButton {
   // Draws the caption into rect of canvas; rect is in the layout's coordinates.
   void DrawGlyphAndText(TCanvas& canvas, const TRect& rect);
   void Paint() override;
+  void PrepareToPaint() override;
 
  protected:
   bool LookFollowsMouse() const override;

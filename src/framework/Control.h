@@ -119,6 +119,9 @@ class TControl : public TComponent {
   // Where the control draws now: inside its window's paint pass, or at once (the area is
   // then presented with the window's next presentation).
   TPaintTarget PaintTarget();
+  // While the window is on its way to the screen and cannot show a picture yet: the control
+  // makes ready what its first paint would otherwise wait for (fonts and their glyphs).
+  virtual void PrepareToPaint() {}
 
   TNotifyEvent OnClick;
   TMouseEvent OnMouseDown;

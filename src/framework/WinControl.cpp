@@ -364,6 +364,19 @@ void TWinControl::PaintOwnLayer(const TRect& mine) {
   paint.Painting = nullptr;
 }
 
+// The time between asking for the window and its first exposure is otherwise idle.
+void TWinControl::PrepareVisibleToPaint() {
+  PrepareToPaint();
+  for (TControl* control : Controls_) {
+    if (!control->Visible()) continue;
+    if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
+      windowed->PrepareVisibleToPaint();
+    } else {
+      control->PrepareToPaint();
+    }
+  }
+}
+
 void TWinControl::PaintInvalidated() {
   if (Parent()) {
     if (TWinControl* window = WindowControl()) window->PaintInvalidated();
@@ -371,6 +384,7 @@ void TWinControl::PaintInvalidated() {
   }
   if (!WindowPaint_) return;
   TWindowPaint& paint = *WindowPaint_;
+  if (!paint.Invalid.empty() && Showing() && !ShowsPicture()) PrepareVisibleToPaint();
   if (!paint.Invalid.empty() && Showing() && ShowsPicture()) {
     WindowSurface();
     std::vector<TRect> invalid;

@@ -64,6 +64,7 @@ class TWinControl : public TControl {
   virtual void AlignControls(TControl* control, TRect& rect);
   virtual void AdjustClientRect(TRect&) {}
   virtual void PaintWindowed(const TRect& clip);
+  void PrepareVisibleToPaint();
   // For a window: shows the listed areas of WindowSurface on the screen.
   virtual void PresentWindow(std::span<const TRect>) {}
   // For a window: the system's own picture of it at the size, drawn into in place and shown

@@ -450,6 +450,28 @@ TEST_F(SpeedButtonTest, AnIdleButtonWithoutCaptionIsExactlyThePictureUnderIt) {
   }
 }
 
+// Before its window can show, a button opens the font of its caption, and only then.
+TEST_F(SpeedButtonTest, PreparingToPaintOpensTheCaptionFont) {
+  struct TCase {
+    const char* Caption;
+    bool UseCaption;
+    bool Opened;
+  };
+  const TCase cases[] = {{"Run", true, true}, {"", true, false}, {"Run", false, false}};
+  int height = -31;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Caption) + (c.UseCaption ? " shown" : " not shown"));
+    auto* button = new TSkinSpeedButton(Window.get());
+    button->SetParent(Panel);
+    button->Font().SetHeight(--height);  // a font no other control has opened
+    button->SetCaption(c.Caption);
+    button->SetUseCaption(c.UseCaption);
+    ASSERT_FALSE(button->Font().Resource().PlatformFontSlot());
+    button->PrepareToPaint();
+    EXPECT_EQ(button->Font().Resource().PlatformFontSlot() != nullptr, c.Opened);
+  }
+}
+
 TEST_F(SpeedButtonTest, FramesUseTheSystemColours) {
   struct TCase {
     std::function<void(SpeedButtonTest&)> Event;

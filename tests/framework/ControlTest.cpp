@@ -54,6 +54,7 @@ class TBox : public TGraphicControl {
     Log_.push_back("paint " + Name());
     Fill(PaintTarget(), Pixel_);
   }
+  void PrepareToPaint() override { Log_.push_back("prepare " + Name()); }
 
  protected:
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
@@ -324,16 +325,26 @@ TEST_F(ControlTest, AWindowDrawsStraightIntoThePictureTheSystemLends) {
   ASSERT_EQ(Window.Presented.size(), 1u);
 }
 
+// Meanwhile the visible controls, those of windowed children too, make ready what their
+// paint needs.
 TEST_F(ControlTest, PaintingWaitsUntilThePictureCanReachTheScreen) {
   AddBox("a", {0, 0, 2, 2}, 0xA, &Window);
+  AddBox("hidden", {0, 0, 2, 2}, 0xB, &Window)->SetVisible(false);
+  auto* panel = new TPanel(&Window, Log);
+  panel->SetName("panel");
+  panel->SetBounds(10, 0, 5, 5);
+  panel->SetParent(&Window);
+  AddBox("c", {0, 0, 2, 2}, 0xC, panel);
+  Log.clear();
   Window.CanShow = false;
   Window.PaintInvalidated();
-  EXPECT_TRUE(Log.empty());
+  EXPECT_EQ(Log, (std::vector<std::string>{"prepare a", "prepare c"}));
   EXPECT_TRUE(Window.Presented.empty());
   EXPECT_TRUE(Window.HasInvalidArea());
+  Log.clear();
   Window.CanShow = true;
   Window.PaintInvalidated();
-  EXPECT_EQ(Log, (std::vector<std::string>{"paint a"}));
+  EXPECT_EQ(Log, (std::vector<std::string>{"paint a", "erase panel", "paint panel", "paint c"}));
   ASSERT_EQ(Window.Presented.size(), 1u);
   EXPECT_EQ(Window.Presented[0], (std::vector<TRect>{{0, 0, 20, 10}}));
 }
