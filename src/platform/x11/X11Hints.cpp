@@ -6,7 +6,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "platform/CodePage.h"
+#include "platform/posix/CodePageConversion.h"
 
 namespace {
 
@@ -42,6 +47,18 @@ std::string Quoted(const std::string& value) {
     out.push_back(c);
   }
   return out + "\"";
+}
+
+// The text in the ICCCM's STRING encoding (Latin-1, with tab and newline the only controls),
+// or nothing when a character lies outside it.
+std::optional<std::string> AsLatin1String(const std::string& utf8) {
+  std::string latin1;
+  for (char32_t c : DecodeText(utf8, CP_UTF8)) {
+    const bool printable = (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF);
+    if (!printable && c != U'\t' && c != U'\n') return std::nullopt;
+    latin1.push_back(static_cast<char>(static_cast<unsigned char>(c)));
+  }
+  return latin1;
 }
 
 }  // namespace
@@ -104,6 +121,12 @@ void SetSkipTaskbar(Display* display, const X11Atoms& atoms, ::Window window) {
 void SetTextProperty(Display* display, ::Window window, Atom legacy, Atom utf8Name, Atom utf8Type,
                      const std::string& utf8) {
   ChangeProperty(display, window, utf8Name, utf8Type, 8, utf8.data(), utf8.size());
+  // Xlib would choose STRING here too, but only after loading its locale tables, which cost
+  // a millisecond and hundreds of kilobytes before the first frame.
+  if (const std::optional<std::string> latin1 = AsLatin1String(utf8)) {
+    ChangeProperty(display, window, legacy, XA_STRING, 8, latin1->data(), latin1->size());
+    return;
+  }
   std::string copy = utf8;
   char* list[] = {copy.data()};
   XTextProperty property{};

@@ -101,13 +101,9 @@ X11Platform::X11Platform() : BackendPlatform(NewHostServices()) {
     TerminationRequested_ = true;
     PostQuitFromAnyThread();
   });
-  // Typed text follows the user's locale; the rest of the program keeps its own encodings.
-  std::setlocale(LC_CTYPE, "");
-  if (!XSupportsLocale()) std::setlocale(LC_CTYPE, "C");
-  XSetLocaleModifiers("");
-  X11ErrorTrap::Install();
   // Font matching reads its configuration and caches while the window is being made.
   FontWarmUp_ = std::thread(WarmUpFontEngine);
+  X11ErrorTrap::Install();
   Display_ = OpenDisplay();
   if (!Display_) {
     FontWarmUp_.join();
@@ -122,6 +118,16 @@ X11Platform::X11Platform() : BackendPlatform(NewHostServices()) {
   Atoms_.Intern(Display_);
   PixelsPerInch_ = LogicalPixelsPerInch(Display_);
   StartupId_ = TakeStartupId();
+}
+
+// Typed text follows the user's locale; the rest of the program keeps its own encodings.
+// Set only now, off the start-up path: Xlib loads its locale tables on the first use. The
+// font thread must have ended, for the locale may not change under a thread using it.
+void X11Platform::UseUserLocaleForTyping() {
+  if (FontWarmUp_.joinable()) FontWarmUp_.join();
+  std::setlocale(LC_CTYPE, "");
+  if (!XSupportsLocale()) std::setlocale(LC_CTYPE, "C");
+  XSetLocaleModifiers("");
 }
 
 X11Platform::~X11Platform() {
@@ -598,6 +604,7 @@ bool X11Platform::WaitFor(int timeoutMs) {
     if (!InputMethod_ && Presented_) {
       // Off the start-up path: the input method loads its tables only once the first frame
       // is on the screen.
+      UseUserLocaleForTyping();
       InputMethod_ = std::make_unique<X11InputMethod>(Display_);
       for (auto& [id, data] : Windows_) InputMethod_->AddWindow(data.Handle, WindowEvents);
       if (Active_ != NoWindow) InputMethod_->SetFocus(static_cast<::Window>(Active_), true);

@@ -111,6 +111,7 @@ class X11Platform final : public BackendPlatform<X11WindowData> {
 
   // The loop.
   void Pump();
+  void UseUserLocaleForTyping();
   bool WaitFor(int timeoutMs);
   int MsToNextTick() const;
   void QueueTimerTick();
