@@ -8,7 +8,8 @@
  * A full-size buffer is a heap block or an attached shared-memory segment of at least half
  * AUTORUN_PROBE_BUFFER_BYTES (the bytes of one 32-bit picture of the window): a window's
  * pixels, give or take its frame. AUTORUN_PROBE_TRACE=1 lists each one made and let go on
- * standard error. */
+ * standard error. AUTORUN_PROBE_SMAPS=FILE copies the process's memory map with its resident
+ * figures (/proc/self/smaps) there at that moment. */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <dlfcn.h>
@@ -138,6 +139,17 @@ int shmdt(const void* address) {
   return ((int (*)(const void*))Real("shmdt"))(address);
 }
 
+static void CopyMemoryMap(void) {
+  const char* path = getenv("AUTORUN_PROBE_SMAPS");
+  FILE* in = path ? fopen("/proc/self/smaps", "r") : NULL;
+  FILE* out = in ? fopen(path, "w") : NULL;
+  char chunk[4096];
+  size_t n;
+  while (out && (n = fread(chunk, 1, sizeof chunk, in)) > 0) fwrite(chunk, 1, n, out);
+  if (out) fclose(out);
+  if (in) fclose(in);
+}
+
 static void Finish(Display* display) {
   XSync(display, False);
   const long long frame = Now();
@@ -153,6 +165,7 @@ static void Finish(Display* display) {
             FontconfigNs, FaceNs, count, bytes, MostBuffers);
     fclose(out);
   }
+  CopyMemoryMap();
   _exit(0);
 }
 int XMapWindow(Display* display, Window window) {
