@@ -1,7 +1,10 @@
 // Whole-process start-up: from exec to the end of the first presented frame, and the peak
 // memory at that moment, of the launcher on the demo menu and of the Xlib floor (a bare
 // program that opens a window of the same size and presents one frame through XShm), run in
-// turn, and their medians and ratios; with the launcher's steps on the way (window mapped,
+// turn, and their medians and ratios; optionally also the floor with the work no launcher can
+// skip (process/XlibFontsFloor.c: the font libraries, fonts opened, the picture decoded and
+// copied), which tells what of the launcher's time and memory is its own; with the launcher's
+// steps on the way (window mapped,
 // fontconfig ready, first face loaded) and its full-size pixel buffers (blocks of at least half a
 // 32-bit picture of the window: alive at the first frame, and most at once before it). The
 // frame is caught by a preloaded probe
@@ -9,6 +12,8 @@
 // process/run-process-bench.sh provides one and the paths:
 //   AUTORUN_BENCH_LAUNCHER  the launcher beside the demo menu
 //   AUTORUN_BENCH_FLOOR     the floor program
+//   AUTORUN_BENCH_FONTS_FLOOR  the floor with fonts and picture (optional), run with
+//                           AUTORUN_BENCH_PICTURE, the demo's picture file
 //   AUTORUN_BENCH_PROBE     the probe library
 //   AUTORUN_BENCH_SIZE      the demo picture's size, "W H"
 //   AUTORUN_BENCH_RUNS      runs of each (10)
@@ -105,13 +110,13 @@ double Median(const std::vector<Sample>& samples, double Sample::*field) {
 
 void PrintRow(const char* name, const std::vector<Sample>& samples) {
   std::printf(
-      "%-9s frame %6.1f ms  peak %6.0f kB  window %6.1f ms  fontconfig %6.1f ms"
+      "%-11s frame %6.1f ms  peak %6.0f kB  window %6.1f ms  fontconfig %6.1f ms"
       "  first face %6.1f ms\n",
       name, Median(samples, &Sample::FrameMs), Median(samples, &Sample::PeakKb),
       Median(samples, &Sample::WindowMs), Median(samples, &Sample::FontconfigMs),
       Median(samples, &Sample::FaceMs));
   std::printf(
-      "%-9s full-size pixel buffers at the first frame %.0f (%.0f bytes), most at once %.0f\n", "",
+      "%-11s full-size pixel buffers at the first frame %.0f (%.0f bytes), most at once %.0f\n", "",
       Median(samples, &Sample::Buffers), Median(samples, &Sample::BufferBytes),
       Median(samples, &Sample::MostBuffers));
 }
@@ -130,12 +135,19 @@ int main() {
   size >> width >> height;
   const int runs = std::max(1, std::atoi(Env("AUTORUN_BENCH_RUNS").c_str()) ?: 10);
   const long bufferBytes = std::atol(width.c_str()) * std::atol(height.c_str()) * 4;
-  std::vector<Sample> floorSamples, launcherSamples;
+  const std::string fontsFloor = Env("AUTORUN_BENCH_FONTS_FLOOR");
+  const std::string picture = Env("AUTORUN_BENCH_PICTURE");
+  std::vector<Sample> floorSamples, fontsFloorSamples, launcherSamples;
   for (int i = 0; i < runs; ++i) {
     Sample sample;
     if (!RunOnce({floor, width, height}, bufferBytes, sample))
       return std::fprintf(stderr, "floor failed\n"), 1;
     floorSamples.push_back(sample);
+    if (!fontsFloor.empty()) {
+      if (!RunOnce({fontsFloor, width, height, picture}, bufferBytes, sample))
+        return std::fprintf(stderr, "floor with fonts and picture failed\n"), 1;
+      fontsFloorSamples.push_back(sample);
+    }
     if (!RunOnce({launcher}, bufferBytes, sample))
       return std::fprintf(stderr, "launcher failed\n"), 1;
     launcherSamples.push_back(sample);
@@ -143,10 +155,21 @@ int main() {
   std::printf("median of %d interleaved runs, %sx%s window, from exec:\n", runs, width.c_str(),
               height.c_str());
   PrintRow("floor", floorSamples);
+  if (!fontsFloorSamples.empty()) PrintRow("floor+fonts", fontsFloorSamples);
   PrintRow("launcher", launcherSamples);
+  auto ratios = [&](const char* what, const std::vector<Sample>& measured,
+                    const std::vector<Sample>& base) {
+    std::printf("%s: start-up %.2f, peak memory %.2f\n", what,
+                Median(measured, &Sample::FrameMs) / Median(base, &Sample::FrameMs),
+                Median(measured, &Sample::PeakKb) / Median(base, &Sample::PeakKb));
+  };
   std::printf("ratio: start-up %.2f (aim <= 1.5), peak memory %.2f (aim <= 2)\n",
               Median(launcherSamples, &Sample::FrameMs) / Median(floorSamples, &Sample::FrameMs),
               Median(launcherSamples, &Sample::PeakKb) / Median(floorSamples, &Sample::PeakKb));
+  if (!fontsFloorSamples.empty()) {
+    ratios("floor with fonts and picture to the floor", fontsFloorSamples, floorSamples);
+    ratios("launcher to the floor with fonts and picture", launcherSamples, fontsFloorSamples);
+  }
   std::printf("one 32-bit pixel buffer of the window: %ld bytes (aim: at most two alive)\n",
               bufferBytes);
   return 0;

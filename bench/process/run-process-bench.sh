@@ -69,6 +69,8 @@ moves() {
 if [ "$SOAK_ONLY" != 1 ]; then
 echo "== start-up (exec to first presented frame) and peak memory"
 AUTORUN_BENCH_LAUNCHER="$WORK/demo/autorun" AUTORUN_BENCH_FLOOR="$BUILD/bin/xlib-floor" \
+  AUTORUN_BENCH_FONTS_FLOOR="$BUILD/bin/xlib-floor-fonts" \
+  AUTORUN_BENCH_PICTURE="$WORK/demo/background.bmp" \
   AUTORUN_BENCH_PROBE="$BUILD/bench/process/libpresent-probe.so" AUTORUN_BENCH_SIZE="$size" \
   "$BUILD/bin/StartupBench"
 echo "load average: $(cut -d ' ' -f 1-3 /proc/loadavg)"
