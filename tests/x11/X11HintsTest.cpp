@@ -55,6 +55,7 @@ TEST(X11Hints, LegacyTitleIsLatin1StringWhereTheTextAllows) {
     SCOPED_TRACE(c.Utf8);
     SetTextProperty(display, window, XA_WM_NAME, netName, utf8, c.Utf8);
     const TPropertyText legacy = ReadTextProperty(display, window, XA_WM_NAME);
+    EXPECT_NE(legacy.Encoding, static_cast<Atom>(None));
     EXPECT_EQ(legacy.Encoding == XA_STRING, c.AsString);
     if (c.AsString) {
       EXPECT_EQ(legacy.Bytes, c.Latin1);
