@@ -1,13 +1,12 @@
 // Whole-process start-up: from exec to the end of the first presented frame, and the peak
 // memory at that moment, of the launcher on the demo menu and of the Xlib floor (a bare
 // program that opens a window of the same size and presents one frame through XShm), run in
-// turn, and their medians and ratios; optionally also the floor with the work no launcher can
+// turn, and their medians and ratios. Optionally also the floor with the work no launcher can
 // skip (process/XlibFontsFloor.c: the font libraries, fonts opened, the picture decoded and
-// copied), which tells what of the launcher's time and memory is its own; with the launcher's
-// steps on the way (window mapped,
-// fontconfig ready, first face loaded) and its full-size pixel buffers (blocks of at least half a
-// 32-bit picture of the window: alive at the first frame, and most at once before it). The
-// frame is caught by a preloaded probe
+// copied), which tells what of the launcher's time and memory is its own. With the launcher's
+// steps on the way (window mapped, fontconfig ready, first face loaded) and its full-size
+// pixel buffers (blocks of at least half a 32-bit picture of the window: alive at the first
+// frame, and most at once before it). The frame is caught by a preloaded probe
 // (process/PresentProbe.c), which ends the process. Needs a display;
 // process/run-process-bench.sh provides one and the paths:
 //   AUTORUN_BENCH_LAUNCHER  the launcher beside the demo menu
