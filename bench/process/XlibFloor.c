@@ -2,13 +2,10 @@
  * given size and present one frame through XShm (the way the launcher presents): open the
  * display, make and map the window, wait for its first exposure, fill a shared image and put
  * it. Then it waits until the window is closed. */
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 #include <stdint.h>
 #include <stdlib.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
+
+#include "FloorWindow.h"
 
 int main(int argc, char** argv) {
   const int width = argc > 2 ? atoi(argv[1]) : 320;
@@ -16,24 +13,10 @@ int main(int argc, char** argv) {
   Display* display = XOpenDisplay(NULL);
   if (!display) return 1;
   const int screen = DefaultScreen(display);
-  XSetWindowAttributes attributes = {0};
-  attributes.event_mask = ExposureMask | StructureNotifyMask;
-  Window window = XCreateWindow(
-      display, RootWindow(display, screen), (DisplayWidth(display, screen) - width) / 2,
-      (DisplayHeight(display, screen) - height) / 2, width, height, 0, CopyFromParent, InputOutput,
-      CopyFromParent, CWEventMask, &attributes);
-  Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-  XSetWMProtocols(display, window, &deleteWindow, 1);
-  XMapWindow(display, window);
+  Atom deleteWindow;
+  Window window = MapFloorWindow(display, width, height, &deleteWindow);
   XShmSegmentInfo segment = {0};
-  XImage* image =
-      XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen),
-                      ZPixmap, NULL, &segment, width, height);
-  segment.shmid = shmget(IPC_PRIVATE, (size_t)image->bytes_per_line * height, IPC_CREAT | 0600);
-  segment.shmaddr = image->data = shmat(segment.shmid, NULL, 0);
-  XShmAttach(display, &segment);
-  XSync(display, False);
-  shmctl(segment.shmid, IPC_RMID, NULL);
+  XImage* image = AttachSharedImage(display, width, height, &segment, NULL);
   int presented = 0;
   for (;;) {
     XEvent event;

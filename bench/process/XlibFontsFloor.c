@@ -4,9 +4,6 @@
  * window is made (its size is the window's), and the picture copied into the shared image at
  * the first exposure, once the fonts are ready. Nothing else: no menu, no buttons, no window
  * manager hints. Arguments: width height picture.bmp (bottom-up, 24 bits, of that size). */
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -15,9 +12,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/ipc.h>
 #include <sys/mman.h>
-#include <sys/shm.h>
+
+#include "FloorWindow.h"
 
 static void* OpenFonts(void* unused) {
   (void)unused;
@@ -94,25 +91,10 @@ int main(int argc, char** argv) {
   uint32_t* picture = DecodePicture(argv[3], width, height);
   if (!picture) return 2;
   const int screen = DefaultScreen(display);
-  XSetWindowAttributes attributes = {0};
-  attributes.event_mask = ExposureMask | StructureNotifyMask;
-  Window window = XCreateWindow(
-      display, RootWindow(display, screen), (DisplayWidth(display, screen) - width) / 2,
-      (DisplayHeight(display, screen) - height) / 2, width, height, 0, CopyFromParent, InputOutput,
-      CopyFromParent, CWEventMask, &attributes);
-  Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-  XSetWMProtocols(display, window, &deleteWindow, 1);
-  XMapWindow(display, window);
+  Atom deleteWindow;
+  Window window = MapFloorWindow(display, width, height, &deleteWindow);
   XShmSegmentInfo segment = {0};
-  XImage* image =
-      XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen),
-                      ZPixmap, NULL, &segment, width, height);
-  segment.shmid = shmget(IPC_PRIVATE, (size_t)image->bytes_per_line * height, IPC_CREAT | 0600);
-  segment.shmaddr = image->data = shmat(segment.shmid, NULL, 0);
-  Populate(segment.shmaddr, (size_t)image->bytes_per_line * height);
-  XShmAttach(display, &segment);
-  XSync(display, False);
-  shmctl(segment.shmid, IPC_RMID, NULL);
+  XImage* image = AttachSharedImage(display, width, height, &segment, Populate);
   int presented = 0;
   for (;;) {
     XEvent event;
