@@ -1,8 +1,9 @@
 #!/bin/sh
 # run-process-bench.sh [BUILD_DIR]: the whole-process figures of the launcher on a private
-# Xvfb display under openbox: start-up beside the bare Xlib floor, idle CPU over 10 s, CPU over
-# 10 s of hovering between two buttons, and a soak (hover cycles and notices) that reports
-# memory and descriptors as it goes. Figures, not pass or fail.
+# Xvfb display under openbox: start-up beside the bare Xlib floor and beside that floor with the
+# fonts opened and the picture decoded, idle CPU over 10 s, CPU over 10 s of hovering between
+# two buttons, and a soak (hover cycles and notices) that reports memory and descriptors as it
+# goes. Figures, not pass or fail.
 # Counts: HOVER_CYCLES (10000) and NOTICES (10000, a reading every READ_EVERY, 1000).
 # STARTUP_ONLY=1 stops after the start-up; SOAK_ONLY=1 runs the soak alone.
 set -eu

@@ -78,11 +78,9 @@ std::string TakeStartupId() {
   return id;
 }
 
-// A busy local server's queue of connections refuses a new one for a moment (EAGAIN), which
-// Xlib does not retry; a few tries a few milliseconds apart get through.
 // A busy server refuses a connection for a moment (EAGAIN: its queue of new connections is
-// full) or drops it during the greeting (ECONNRESET); measured under load, one try in ten
-// fails that way and the next one gets through.
+// full) or drops it during the greeting (ECONNRESET), and Xlib tries no second time; measured
+// under load, one try in ten fails that way and the next one gets through.
 Display* OpenDisplay() {
   for (int attempt = 0;; ++attempt) {
     errno = 0;
