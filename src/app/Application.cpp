@@ -126,7 +126,7 @@ void TApplication::RequestTerminate() {
 
 void TApplication::MinimizeRequested() {
   Platform* platform = CurrentPlatform();
-  if (platform && MainForm_) platform->Show(MainForm_->Handle(), ShowCommand::scMinimize);
+  if (platform && MainForm_) platform->Show(MainForm_->Handle(), ShowCommand::Minimize);
 }
 
 void TApplication::RunMessageLoop() {
@@ -157,10 +157,10 @@ void TApplication::ProcessMessages() {
 
 void TApplication::Dispatch(const Event& event) {
   switch (event.Type) {
-    case EventType::etQuit:
+    case EventType::Quit:
       Terminated_ = true;
       return;
-    case EventType::etTimer:
+    case EventType::Timer:
       if (OnTimer) Guarded(OnTimer);
       return;
     default:

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/Geometry.h"
+#include "platform/MouseButton.h"
 
 // A message as controls receive it: a number and two parameters, and a result the handler
 // may set. Mouse messages carry the key flags in WParam and the position in LParam.
@@ -55,8 +56,6 @@ inline constexpr std::intptr_t MK_RBUTTON = 0x0002;
 inline constexpr std::intptr_t MK_SHIFT = 0x0004;
 inline constexpr std::intptr_t MK_CONTROL = 0x0008;
 inline constexpr std::intptr_t MK_MBUTTON = 0x0010;
-
-enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
 // Bits 1, 2 and 4 are the platform's Shift, Alt and Ctrl modifier bits.
 using TShiftState = unsigned;

@@ -27,21 +27,21 @@ Platform* CurrentPlatform() {
   return Platform::HasCurrent() ? &Platform::Current() : nullptr;
 }
 
-std::uint32_t ButtonDownMessage(MouseButton button) {
-  if (button == MouseButton::mbRight) return WM_RBUTTONDOWN;
-  if (button == MouseButton::mbMiddle) return WM_MBUTTONDOWN;
+std::uint32_t ButtonDownMessage(TMouseButton button) {
+  if (button == mbRight) return WM_RBUTTONDOWN;
+  if (button == mbMiddle) return WM_MBUTTONDOWN;
   return WM_LBUTTONDOWN;
 }
 
-std::uint32_t ButtonUpMessage(MouseButton button) {
-  if (button == MouseButton::mbRight) return WM_RBUTTONUP;
-  if (button == MouseButton::mbMiddle) return WM_MBUTTONUP;
+std::uint32_t ButtonUpMessage(TMouseButton button) {
+  if (button == mbRight) return WM_RBUTTONUP;
+  if (button == mbMiddle) return WM_MBUTTONUP;
   return WM_LBUTTONUP;
 }
 
-std::intptr_t ButtonKey(MouseButton button) {
-  if (button == MouseButton::mbRight) return MK_RBUTTON;
-  if (button == MouseButton::mbMiddle) return MK_MBUTTON;
+std::intptr_t ButtonKey(TMouseButton button) {
+  if (button == mbRight) return MK_RBUTTON;
+  if (button == mbMiddle) return MK_MBUTTON;
   return MK_LBUTTON;
 }
 
@@ -131,8 +131,7 @@ void TForm::CreateWindowHandle() {
   Platform* platform = CurrentPlatform();
   if (!platform) return;
   if (Window_ != NoWindow) platform->DestroyWindow(Window_);
-  Window_ =
-      platform->NewWindow(BorderStyle_ == bsDialog ? WindowKind::wkDialog : WindowKind::wkNormal);
+  Window_ = platform->NewWindow(BorderStyle_ == bsDialog ? WindowKind::Dialog : WindowKind::Normal);
   Frame_ = platform->Frame(Window_);
   platform->SetCaption(Window_, Caption());
   platform->SetBounds(Window_, BoundsRect());
@@ -230,7 +229,7 @@ void TForm::SetVisible(bool visible) {
   TCustomControl::SetVisible(visible);
   Platform* platform = CurrentPlatform();
   if (!platform || Window_ == NoWindow) return;
-  platform->Show(Window_, visible ? ShowCommand::scShow : ShowCommand::scHide);
+  platform->Show(Window_, visible ? ShowCommand::Show : ShowCommand::Hide);
   if (visible) platform->Activate(Window_);
 }
 
@@ -311,29 +310,29 @@ TControl* TForm::FocusedControl() {
 
 void TForm::HandleEvent(const Event& event) {
   switch (event.Type) {
-    case EventType::etMouseMove:
-    case EventType::etMouseDown:
-    case EventType::etMouseUp:
+    case EventType::MouseMove:
+    case EventType::MouseDown:
+    case EventType::MouseUp:
       return HandleMouse(event);
-    case EventType::etKeyDown:
-    case EventType::etKeyUp:
+    case EventType::KeyDown:
+    case EventType::KeyUp:
       return HandleKey(event);
-    case EventType::etChar:
+    case EventType::Char:
       return HandleChar(event);
-    case EventType::etClose:
+    case EventType::Close:
       return Close();
-    case EventType::etPaint:
+    case EventType::Paint:
       return InvalidateRect(event.Area);
-    case EventType::etResize:
+    case EventType::Resize:
       FollowFrame();
       TakeBoundsFromPlatform();
       return Invalidate();
-    case EventType::etActivate:
+    case EventType::Activate:
       return FocusFirstControl();
-    case EventType::etMinimize:
+    case EventType::Minimize:
       if (TFormHost* host = Host(); host && host->IsMainForm(this)) host->MinimizeRequested();
       return;
-    case EventType::etDensity:
+    case EventType::Density:
       return ScreenDensityChanged(event.Key, event.Area);
     default:
       return;
@@ -343,10 +342,10 @@ void TForm::HandleEvent(const Event& event) {
 void TForm::HandleMouse(const Event& event) {
   if (!Enabled()) return;
   std::uint32_t msg = WM_MOUSEMOVE;
-  if (event.Type == EventType::etMouseDown) {
+  if (event.Type == EventType::MouseDown) {
     msg = ButtonDownMessage(event.Button);
     MouseKeys_ |= ButtonKey(event.Button);
-  } else if (event.Type == EventType::etMouseUp) {
+  } else if (event.Type == EventType::MouseUp) {
     msg = ButtonUpMessage(event.Button);
     MouseKeys_ &= ~ButtonKey(event.Button);
   }
@@ -363,13 +362,13 @@ void TForm::HandleMouse(const Event& event) {
 void TForm::HandleKey(const Event& event) {
   if (!Enabled()) return;
   TComponentRef self(this);
-  if (event.Type == EventType::etKeyDown &&
+  if (event.Type == EventType::KeyDown &&
       (event.Key == Keys::VK_RETURN || event.Key == Keys::VK_ESCAPE) && event.Shift == 0) {
     if (Perform(CM_DIALOGKEY, event.Key) != 0) return;
     if (!self) return;
   }
   TControl* focused = FocusedControl();
-  focused->Perform(event.Type == EventType::etKeyDown ? WM_KEYDOWN : WM_KEYUP, event.Key,
+  focused->Perform(event.Type == EventType::KeyDown ? WM_KEYDOWN : WM_KEYUP, event.Key,
                    static_cast<std::intptr_t>(event.Shift));
 }
 

@@ -12,7 +12,7 @@
 
 // The part of a backend's per-window data that all backends share.
 struct WindowRecord {
-  WindowKind Kind = WindowKind::wkNormal;
+  WindowKind Kind = WindowKind::Normal;
   bool Enabled = true;
 };
 

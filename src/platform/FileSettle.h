@@ -5,7 +5,7 @@
 
 #include "platform/Platform.h"
 
-// When a backend queues etFileChange: FileSettleMs after the last change seen, so that a file
+// When a backend queues FileChange: FileSettleMs after the last change seen, so that a file
 // being written is reported once, when whole, and not again while the event waits in the
 // queue. Times are the backend's milliseconds.
 class FileSettle {

@@ -10,6 +10,7 @@
 
 #include "base/Geometry.h"
 #include "platform/HostServices.h"
+#include "platform/MouseButton.h"
 #include "platform/PixelView.h"
 #include "platform/PlatformFont.h"
 
@@ -27,11 +28,9 @@ inline constexpr WindowId NoWindow = 0;
 inline constexpr int FileSettleMs = 100;
 
 enum class WindowKind {
-  wkNormal,  // fixed frame, caption, icon, minimise box, no maximise or resize
-  wkDialog,  // fixed frame, caption, close box only
+  Normal,  // fixed frame, caption, icon, minimise box, no maximise or resize
+  Dialog,  // fixed frame, caption, close box only
 };
-
-enum class MouseButton { mbLeft, mbRight, mbMiddle };
 
 // Key codes of the desktop's virtual-key numbering: letters and digits are their upper-case
 // ASCII codes.
@@ -57,31 +56,31 @@ inline constexpr unsigned ssAlt = 2;
 inline constexpr unsigned ssCtrl = 4;
 
 enum class EventType {
-  etMouseMove,   // Position in client coordinates
-  etMouseDown,   // Button, Position
-  etMouseUp,     // Button, Position
-  etKeyDown,     // Key, Shift
-  etKeyUp,       // Key, Shift
-  etChar,        // Char (a code point) and Text (the same character in the text encoding), Shift
-  etClose,       // the user asked to close the window (close box, close key)
-  etPaint,       // Area of the client needs presenting again
-  etResize,      // the client area now has Size
-  etActivate,    // the window became the active one
-  etDeactivate,  // the window stopped being the active one
-  etMinimize,    // the user minimised the window
-  etRestore,     // the user restored it
-  etTimer,       // the periodic timer ticked (no window)
-  etQuit,        // PostQuit was called (no window)
-  etFileChange,  // a watched file changed on disc (no window)
-  etDensity,     // the window's screen density changed to Key pixels per inch (it moved to
-                 // another monitor); Area: the outer bounds the system suggests for it
+  MouseMove,   // Position in client coordinates
+  MouseDown,   // Button, Position
+  MouseUp,     // Button, Position
+  KeyDown,     // Key, Shift
+  KeyUp,       // Key, Shift
+  Char,        // Char (a code point) and Text (the same character in the text encoding), Shift
+  Close,       // the user asked to close the window (close box, close key)
+  Paint,       // Area of the client needs presenting again
+  Resize,      // the client area now has Size
+  Activate,    // the window became the active one
+  Deactivate,  // the window stopped being the active one
+  Minimize,    // the user minimised the window
+  Restore,     // the user restored it
+  Timer,       // the periodic timer ticked (no window)
+  Quit,        // PostQuit was called (no window)
+  FileChange,  // a watched file changed on disc (no window)
+  Density,     // the window's screen density changed to Key pixels per inch (it moved to
+               // another monitor); Area: the outer bounds the system suggests for it
 };
 
 struct Event {
-  EventType Type = EventType::etQuit;
+  EventType Type = EventType::Quit;
   WindowId Window = NoWindow;
   TPoint Position;
-  MouseButton Button = MouseButton::mbLeft;
+  TMouseButton Button = mbLeft;
   int Key = 0;
   unsigned Shift = 0;
   char32_t Char = 0;
@@ -99,7 +98,7 @@ struct FrameExtents {
   friend bool operator==(const FrameExtents&, const FrameExtents&) = default;
 };
 
-enum class ShowCommand { scHide, scShow, scMinimize, scRestore };
+enum class ShowCommand { Hide, Show, Minimize, Restore };
 
 // An icon as straight 0xAARRGGBB pixels, rows top down.
 struct IconPixels {
@@ -144,7 +143,7 @@ class Platform : public HostServices {
   // draw.
   virtual PixelView WindowPixels(WindowId /*window*/, TPoint /*size*/) { return {}; }
   // False while what is presented to the window cannot reach the screen (not mapped yet):
-  // painting it then is wasted, and an etPaint follows once it can.
+  // painting it then is wasted, and a Paint event follows once it can.
   virtual bool ShowsPicture(WindowId /*window*/) const { return true; }
 
   // Takes the next event without waiting; false when there is none.
@@ -153,10 +152,10 @@ class Platform : public HostServices {
   virtual void WaitEvent() = 0;
   virtual void PostQuit() = 0;
   // True once after the system asked the program to end (SIGTERM on POSIX). Such a request
-  // also wakes WaitEvent and queues etQuit.
+  // also wakes WaitEvent and queues a Quit event.
   virtual bool TakeTerminationRequest() = 0;
 
-  // The one periodic timer: ticks arrive as etTimer events, a tick not yet taken is not
+  // The one periodic timer: ticks arrive as Timer events, a tick not yet taken is not
   // repeated. Starting it again restarts the period. False when the platform refuses.
   virtual bool StartTimer(int intervalMs) = 0;
   virtual void StopTimer() = 0;
@@ -164,7 +163,7 @@ class Platform : public HostServices {
   virtual std::uint64_t TickCount() const = 0;
 
   // Watches files on disc: when one of them is written, replaced, created or removed, an
-  // etFileChange event follows once its folder has been quiet for FileSettleMs, so that a
+  // FileChange event follows once its folder has been quiet for FileSettleMs, so that a
   // file being written is read whole. A change not yet taken is not queued twice. The list
   // replaces the one before; an empty one stops watching. False when the platform cannot.
   virtual bool WatchFiles(const std::vector<std::string>& /*paths*/) { return false; }

@@ -46,7 +46,7 @@ class TPanelWindowTest : public ::testing::Test {
       Machine.AdvanceClock(10);
       Event event;
       while (Machine.PeekEvent(event)) {
-        if (event.Type == EventType::etTimer) SkinApplication().PlatformTimerTicked();
+        if (event.Type == EventType::Timer) SkinApplication().PlatformTimerTicked();
       }
     }
   }

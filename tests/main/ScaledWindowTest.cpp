@@ -274,7 +274,7 @@ TEST_F(ScaledWindowTest, OnAMonitorOfAnotherDensityTheWindowFollows) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.PixelsPerInch);
     Event event;
-    event.Type = EventType::etDensity;
+    event.Type = EventType::Density;
     event.Window = form->Handle();
     event.Key = row.PixelsPerInch;
     event.Area = Bounds(1000, 500, 10, 10);

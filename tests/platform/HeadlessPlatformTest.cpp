@@ -24,9 +24,9 @@ class HeadlessTest : public ::testing::Test {
   // A shown 200 by 100 window at (100, 50) with a 4-pixel frame and a 20-pixel title bar.
   WindowId ShownWindow() {
     platform.SetDefaultFrame({4, 24, 4, 4}, {3, 22, 3, 3});
-    const WindowId window = platform.NewWindow(WindowKind::wkNormal);
+    const WindowId window = platform.NewWindow(WindowKind::Normal);
     platform.SetBounds(window, Bounds(100, 50, 200, 100));
-    platform.Show(window, ShowCommand::scShow);
+    platform.Show(window, ShowCommand::Show);
     Drain(platform);
     return window;
   }
@@ -45,24 +45,23 @@ TEST_F(HeadlessTest, WindowsRecordWhatIsAskedOfThem) {
   EXPECT_EQ(platform.ActiveWindow(), window);
   EXPECT_EQ(ClientSize(platform, window), (TPoint{192, 72}));
   EXPECT_EQ(ClientToScreen(platform, window, {0, 0}), (TPoint{104, 74}));
-  platform.Show(window, ShowCommand::scMinimize);
+  platform.Show(window, ShowCommand::Minimize);
   EXPECT_TRUE(platform.IsMinimized(window));
   EXPECT_EQ(platform.ActiveWindow(), NoWindow);
-  platform.Show(window, ShowCommand::scRestore);
+  platform.Show(window, ShowCommand::Restore);
   EXPECT_FALSE(platform.IsMinimized(window));
-  EXPECT_EQ(
-      Types(Drain(platform)),
-      (std::vector<EventType>{EventType::etMinimize, EventType::etDeactivate, EventType::etRestore,
-                              EventType::etActivate, EventType::etPaint}));
+  EXPECT_EQ(Types(Drain(platform)),
+            (std::vector<EventType>{EventType::Minimize, EventType::Deactivate, EventType::Restore,
+                                    EventType::Activate, EventType::Paint}));
 }
 
 TEST_F(HeadlessTest, ShowingAWindowAsksForAPaintAndResizingReportsTheClientSize) {
-  const WindowId window = platform.NewWindow(WindowKind::wkDialog);
+  const WindowId window = platform.NewWindow(WindowKind::Dialog);
   platform.SetBounds(window, {0, 0, 50, 40});
-  platform.Show(window, ShowCommand::scShow);
+  platform.Show(window, ShowCommand::Show);
   const auto events = Drain(platform);
-  ASSERT_EQ(Types(events), (std::vector<EventType>{EventType::etResize, EventType::etActivate,
-                                                   EventType::etPaint}));
+  ASSERT_EQ(Types(events),
+            (std::vector<EventType>{EventType::Resize, EventType::Activate, EventType::Paint}));
   EXPECT_EQ(events[0].Size, (TPoint{50, 40}));
   EXPECT_EQ(events[2].Area, (TRect{0, 0, 50, 40}));
 }
@@ -83,8 +82,8 @@ TEST_F(HeadlessTest, MouseGoesToTheClientUnderTheCursorInClientCoordinates) {
   const WindowId window = ShownWindow();
   platform.Click({110, 80});
   const auto events = Drain(platform);
-  ASSERT_EQ(Types(events), (std::vector<EventType>{EventType::etMouseMove, EventType::etMouseDown,
-                                                   EventType::etMouseUp}));
+  ASSERT_EQ(Types(events), (std::vector<EventType>{EventType::MouseMove, EventType::MouseDown,
+                                                   EventType::MouseUp}));
   EXPECT_EQ(events[1].Window, window);
   EXPECT_EQ(events[1].Position, (TPoint{6, 6}));
   EXPECT_EQ(platform.CursorPos(), (TPoint{110, 80}));
@@ -119,16 +118,16 @@ TEST_F(HeadlessTest, DisabledWindowsGetNoInput) {
   platform.PressKey('S', U's', ssAlt);
   const auto events = Drain(platform);
   ASSERT_EQ(Types(events),
-            (std::vector<EventType>{EventType::etKeyDown, EventType::etChar, EventType::etKeyUp}));
+            (std::vector<EventType>{EventType::KeyDown, EventType::Char, EventType::KeyUp}));
   EXPECT_EQ(events[1].Text, "s");
   EXPECT_EQ(events[1].Shift, ssAlt);
 }
 
 TEST_F(HeadlessTest, APressActivatesTheWindowUnderIt) {
   const WindowId first = ShownWindow();
-  const WindowId second = platform.NewWindow(WindowKind::wkDialog);
+  const WindowId second = platform.NewWindow(WindowKind::Dialog);
   platform.SetBounds(second, {400, 400, 500, 500});
-  platform.Show(second, ShowCommand::scShow);
+  platform.Show(second, ShowCommand::Show);
   EXPECT_EQ(platform.ActiveWindow(), second);
   platform.Click({110, 80});
   EXPECT_EQ(platform.ActiveWindow(), first);
@@ -139,9 +138,9 @@ TEST_F(HeadlessTest, TimerTicksWithTheVirtualClockAndPendingTicksCoalesce) {
   platform.AdvanceClock(49);
   EXPECT_TRUE(Drain(platform).empty());
   platform.AdvanceClock(1);
-  EXPECT_EQ(Types(Drain(platform)), (std::vector<EventType>{EventType::etTimer}));
+  EXPECT_EQ(Types(Drain(platform)), (std::vector<EventType>{EventType::Timer}));
   platform.AdvanceClock(500);
-  EXPECT_EQ(Types(Drain(platform)), (std::vector<EventType>{EventType::etTimer}));
+  EXPECT_EQ(Types(Drain(platform)), (std::vector<EventType>{EventType::Timer}));
   EXPECT_EQ(platform.TickCount(), 550u);
   // Restarting restarts the period.
   platform.AdvanceClock(30);
@@ -163,7 +162,7 @@ TEST_F(HeadlessTest, WaitRunsScriptStepsUntilSomethingArrives) {
   });
   platform.WaitEvent();
   EXPECT_EQ(steps, 2);
-  EXPECT_EQ(Types(Drain(platform)), (std::vector<EventType>{EventType::etQuit}));
+  EXPECT_EQ(Types(Drain(platform)), (std::vector<EventType>{EventType::Quit}));
   EXPECT_THROW(platform.WaitEvent(), std::logic_error);
 }
 
@@ -174,9 +173,9 @@ TEST_F(HeadlessTest, AFileChangeIsQueuedOnceAndOnlyWhileWatching) {
   ASSERT_TRUE(platform.WatchFiles({"/disc/menu.sfa"}));
   platform.ReportFileChange();
   platform.ReportFileChange();
-  EXPECT_EQ(Types(Drain(platform)), (std::vector<EventType>{EventType::etFileChange}));
+  EXPECT_EQ(Types(Drain(platform)), (std::vector<EventType>{EventType::FileChange}));
   platform.ReportFileChange();
-  EXPECT_EQ(Types(Drain(platform)), (std::vector<EventType>{EventType::etFileChange}));
+  EXPECT_EQ(Types(Drain(platform)), (std::vector<EventType>{EventType::FileChange}));
   ASSERT_TRUE(platform.WatchFiles({}));
   platform.ReportFileChange();
   EXPECT_TRUE(Drain(platform).empty());

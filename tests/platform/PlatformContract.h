@@ -50,10 +50,10 @@ class PlatformContract : public ::testing::Test {
   }
 
   WindowId ShownWindow(const TRect& outer) {
-    const WindowId window = P().NewWindow(WindowKind::wkNormal);
+    const WindowId window = P().NewWindow(WindowKind::Normal);
     P().SetBounds(window, outer);
-    P().Show(window, ShowCommand::scShow);
-    EXPECT_TRUE(PumpUntil([&] { return Saw(EventType::etPaint, window); }));
+    P().Show(window, ShowCommand::Show);
+    EXPECT_TRUE(PumpUntil([&] { return Saw(EventType::Paint, window); }));
     EXPECT_TRUE(PumpUntil([&] { return P().Bounds(window) == outer; }));
     return window;
   }
@@ -82,7 +82,7 @@ TYPED_TEST_P(PlatformContract, ShowHideAndInputStates) {
   EXPECT_TRUE(p.IsInputEnabled(window));
   p.EnableInput(window, false);
   EXPECT_FALSE(p.IsInputEnabled(window));
-  p.Show(window, ShowCommand::scHide);
+  p.Show(window, ShowCommand::Hide);
   EXPECT_TRUE(this->PumpUntil([&] { return !p.IsVisible(window); }));
   p.DestroyWindow(window);
 }
@@ -144,12 +144,12 @@ TYPED_TEST_P(PlatformContract, PixelsDrawnInPlaceReachTheScreen) {
 TYPED_TEST_P(PlatformContract, TimerTicksArriveAsEvents) {
   Platform& p = this->P();
   ASSERT_TRUE(p.StartTimer(20));
-  EXPECT_TRUE(this->PumpUntil([&] { return this->Saw(EventType::etTimer); }));
+  EXPECT_TRUE(this->PumpUntil([&] { return this->Saw(EventType::Timer); }));
   p.StopTimer();
   this->Seen.clear();
   Event event;
   while (p.PeekEvent(event)) this->Seen.push_back(event);
-  EXPECT_FALSE(this->Saw(EventType::etTimer));
+  EXPECT_FALSE(this->Saw(EventType::Timer));
   EXPECT_FALSE(p.StartTimer(0));
 }
 
@@ -159,7 +159,7 @@ TYPED_TEST_P(PlatformContract, PostQuitEndsAWait) {
   p.WaitEvent();
   Event event;
   ASSERT_TRUE(p.PeekEvent(event));
-  EXPECT_EQ(event.Type, EventType::etQuit);
+  EXPECT_EQ(event.Type, EventType::Quit);
 }
 
 TYPED_TEST_P(PlatformContract, CaptureAndCursor) {

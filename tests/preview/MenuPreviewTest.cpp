@@ -48,7 +48,7 @@ class PreviewTest : public ::testing::Test {
   WindowId MenuWindow() const {
     for (WindowId window : headless.Windows()) {
       const auto& state = headless.State(window);
-      if (state.Visible && state.Kind == WindowKind::wkNormal) return window;
+      if (state.Visible && state.Kind == WindowKind::Normal) return window;
     }
     return NoWindow;
   }

@@ -73,8 +73,8 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Win32, PlatformContract, Win32Driver);
 
 TEST(Win32Platform, WindowKindsHaveTheirFrames) {
   Win32Platform platform;
-  const WindowId normal = platform.NewWindow(WindowKind::wkNormal);
-  const WindowId dialog = platform.NewWindow(WindowKind::wkDialog);
+  const WindowId normal = platform.NewWindow(WindowKind::Normal);
+  const WindowId dialog = platform.NewWindow(WindowKind::Dialog);
   const LONG_PTR normalStyle = GetWindowLongPtrW(platform.HandleOf(normal), GWL_STYLE);
   const LONG_PTR dialogStyle = GetWindowLongPtrW(platform.HandleOf(dialog), GWL_STYLE);
   EXPECT_TRUE(normalStyle & WS_MINIMIZEBOX);
@@ -88,8 +88,8 @@ TEST(Win32Platform, WindowKindsHaveTheirFrames) {
 
 TEST(Win32Platform, CaptionsAndOwnersReachTheSystem) {
   Win32Platform platform;
-  const WindowId main = platform.NewWindow(WindowKind::wkNormal);
-  const WindowId notice = platform.NewWindow(WindowKind::wkDialog);
+  const WindowId main = platform.NewWindow(WindowKind::Normal);
+  const WindowId notice = platform.NewWindow(WindowKind::Dialog);
   platform.SetCaption(main, "Demo Disc");
   wchar_t text[64] = {};
   GetWindowTextW(platform.HandleOf(main), text, 64);
@@ -115,12 +115,12 @@ bool HasEvent(Win32Platform& platform, EventType type, WindowId window) {
 // window manager's list: Wine leaves owned windows out of it as Windows does.
 TEST(Win32Platform, TheTaskBarButtonIsACarrierThatOwnsTheWindow) {
   Win32Platform platform;
-  const WindowId main = platform.NewWindow(WindowKind::wkNormal);
+  const WindowId main = platform.NewWindow(WindowKind::Normal);
   HWND hwnd = platform.HandleOf(main);
   platform.SetCaption(main, "Demo Disc");
   platform.SetBounds(main, {40, 40, 240, 140});
   platform.SetTaskbarTitle(main, "Demo Setup");
-  platform.Show(main, ShowCommand::scShow);
+  platform.Show(main, ShowCommand::Show);
   HWND carrier = GetWindow(hwnd, GW_OWNER);
   ASSERT_NE(carrier, nullptr);
   EXPECT_EQ(TitleOf(carrier), L"Demo Setup");
@@ -162,11 +162,11 @@ TEST(Win32Platform, TheTaskBarButtonIsACarrierThatOwnsTheWindow) {
 // on the desktop, as with any one-button program); restoring brings both back.
 TEST(Win32Platform, MinimisingTheCarriedWindowMinimisesItsCarrier) {
   Win32Platform platform;
-  const WindowId main = platform.NewWindow(WindowKind::wkNormal);
+  const WindowId main = platform.NewWindow(WindowKind::Normal);
   HWND hwnd = platform.HandleOf(main);
   platform.SetBounds(main, {40, 40, 240, 140});
   platform.SetTaskbarTitle(main, "Demo Setup");
-  platform.Show(main, ShowCommand::scShow);
+  platform.Show(main, ShowCommand::Show);
   HWND carrier = GetWindow(hwnd, GW_OWNER);
   Drain(platform);
 
@@ -175,38 +175,38 @@ TEST(Win32Platform, MinimisingTheCarriedWindowMinimisesItsCarrier) {
   EXPECT_FALSE(IsIconic(hwnd));
   EXPECT_FALSE(IsWindowVisible(hwnd));
   EXPECT_TRUE(platform.IsMinimized(main));
-  EXPECT_TRUE(HasEvent(platform, EventType::etMinimize, main));
+  EXPECT_TRUE(HasEvent(platform, EventType::Minimize, main));
 
-  platform.Show(main, ShowCommand::scRestore);
+  platform.Show(main, ShowCommand::Restore);
   EXPECT_FALSE(IsIconic(carrier));
   EXPECT_TRUE(IsWindowVisible(hwnd));
   EXPECT_FALSE(platform.IsMinimized(main));
-  EXPECT_TRUE(HasEvent(platform, EventType::etRestore, main));
+  EXPECT_TRUE(HasEvent(platform, EventType::Restore, main));
 
-  platform.Show(main, ShowCommand::scMinimize);
+  platform.Show(main, ShowCommand::Minimize);
   EXPECT_TRUE(IsIconic(carrier));
   // The button's own restore (the task bar's click) is the system's.
   SendMessageW(carrier, WM_SYSCOMMAND, SC_RESTORE, 0);
   EXPECT_FALSE(IsIconic(carrier));
   EXPECT_TRUE(IsWindowVisible(hwnd));
-  EXPECT_TRUE(HasEvent(platform, EventType::etRestore, main));
+  EXPECT_TRUE(HasEvent(platform, EventType::Restore, main));
 }
 
 // Closing the button closes the window; the button goes with the window.
 TEST(Win32Platform, TheCarrierGoesWithTheWindow) {
   Win32Platform platform;
-  const WindowId main = platform.NewWindow(WindowKind::wkNormal);
+  const WindowId main = platform.NewWindow(WindowKind::Normal);
   HWND hwnd = platform.HandleOf(main);
   platform.SetTaskbarTitle(main, "Demo Setup");
   HWND carrier = GetWindow(hwnd, GW_OWNER);
   EXPECT_FALSE(IsWindowVisible(carrier));  // no button before the window is shown
-  platform.Show(main, ShowCommand::scShow);
+  platform.Show(main, ShowCommand::Show);
   EXPECT_TRUE(IsWindowVisible(carrier));
   Drain(platform);
   SendMessageW(carrier, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(HasEvent(platform, EventType::etClose, main));
+  EXPECT_TRUE(HasEvent(platform, EventType::Close, main));
   EXPECT_TRUE(IsWindow(hwnd));
-  platform.Show(main, ShowCommand::scHide);
+  platform.Show(main, ShowCommand::Hide);
   EXPECT_FALSE(IsWindowVisible(carrier));
   platform.DestroyWindow(main);
   EXPECT_FALSE(IsWindow(carrier));
@@ -214,7 +214,7 @@ TEST(Win32Platform, TheCarrierGoesWithTheWindow) {
 
 TEST(Win32Platform, IconsAreMadeFromOurPixels) {
   Win32Platform platform;
-  const WindowId window = platform.NewWindow(WindowKind::wkNormal);
+  const WindowId window = platform.NewWindow(WindowKind::Normal);
   IconPixels icon{16, 16, std::vector<std::uint32_t>(256, 0xFF00FF00)};
   platform.SetIcon(window, icon);
   const auto big =
@@ -231,7 +231,7 @@ TEST(Win32Platform, IconsAreMadeFromOurPixels) {
 
 TEST(Win32Platform, CharactersArriveAsCodePointsAndInTheTextEncoding) {
   Win32Platform platform;
-  const WindowId window = platform.NewWindow(WindowKind::wkNormal);
+  const WindowId window = platform.NewWindow(WindowKind::Normal);
   HWND hwnd = platform.HandleOf(window);
   // U+1F600 comes as two UTF-16 units.
   SendMessageW(hwnd, WM_CHAR, 0xD83D, 0);
@@ -239,25 +239,25 @@ TEST(Win32Platform, CharactersArriveAsCodePointsAndInTheTextEncoding) {
   SendMessageW(hwnd, WM_CHAR, L'a', 0);
   std::vector<char32_t> chars;
   for (const Event& e : Drain(platform)) {
-    if (e.Type == EventType::etChar) chars.push_back(e.Char);
+    if (e.Type == EventType::Char) chars.push_back(e.Char);
   }
   EXPECT_EQ(chars, (std::vector<char32_t>{0x1F600, U'a'}));
 }
 
 TEST(Win32Platform, AltWithALetterIsACharacterWithAlt) {
   Win32Platform platform;
-  const WindowId window = platform.NewWindow(WindowKind::wkNormal);
+  const WindowId window = platform.NewWindow(WindowKind::Normal);
   SendMessageW(platform.HandleOf(window), WM_SYSCHAR, L'i', 1 << 29);
   const std::vector<Event> events = Drain(platform);
   ASSERT_FALSE(events.empty());
-  EXPECT_EQ(events.back().Type, EventType::etChar);
+  EXPECT_EQ(events.back().Type, EventType::Char);
   EXPECT_EQ(events.back().Char, U'i');
   EXPECT_TRUE(events.back().Shift & ssAlt);
 }
 
 TEST(Win32Platform, TheSessionsEndIsATerminationRequest) {
   Win32Platform platform;
-  const WindowId window = platform.NewWindow(WindowKind::wkNormal);
+  const WindowId window = platform.NewWindow(WindowKind::Normal);
   HWND hwnd = platform.HandleOf(window);
   EXPECT_EQ(SendMessageW(hwnd, WM_QUERYENDSESSION, 0, 0), TRUE);
   EXPECT_FALSE(platform.TakeTerminationRequest());
@@ -266,16 +266,16 @@ TEST(Win32Platform, TheSessionsEndIsATerminationRequest) {
   EXPECT_FALSE(platform.TakeTerminationRequest());
   const std::vector<Event> events = Drain(platform);
   ASSERT_FALSE(events.empty());
-  EXPECT_EQ(events.back().Type, EventType::etQuit);
+  EXPECT_EQ(events.back().Type, EventType::Quit);
 }
 
 TEST(Win32Platform, CloseBoxIsACloseRequestAndTheWindowStays) {
   Win32Platform platform;
-  const WindowId window = platform.NewWindow(WindowKind::wkNormal);
+  const WindowId window = platform.NewWindow(WindowKind::Normal);
   SendMessageW(platform.HandleOf(window), WM_CLOSE, 0, 0);
   const std::vector<Event> events = Drain(platform);
   ASSERT_FALSE(events.empty());
-  EXPECT_EQ(events.back().Type, EventType::etClose);
+  EXPECT_EQ(events.back().Type, EventType::Close);
   EXPECT_TRUE(IsWindow(platform.HandleOf(window)));
 }
 
@@ -315,7 +315,7 @@ TEST(Win32Platform, AWatchedFileWakesTheLoopOnceAfterABurstOfWrites) {
     platform.WaitEvent();
     const std::vector<Event> events = Drain(platform);
     EXPECT_EQ(std::count_if(events.begin(), events.end(),
-                            [](const Event& e) { return e.Type == EventType::etFileChange; }),
+                            [](const Event& e) { return e.Type == EventType::FileChange; }),
               1);
     ASSERT_TRUE(platform.WatchFiles({}));
     write("menu.sfa", "[Main]\n");

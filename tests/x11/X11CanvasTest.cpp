@@ -12,7 +12,7 @@ bool WaitShown(X11Platform& platform, WindowId window, const TRect& outer) {
   bool painted = false;
   for (int round = 0; round < 200 && !(painted && platform.Bounds(window) == outer); ++round) {
     Event event;
-    while (platform.PeekEvent(event)) painted = painted || event.Type == EventType::etPaint;
+    while (platform.PeekEvent(event)) painted = painted || event.Type == EventType::Paint;
     if (!(painted && platform.Bounds(window) == outer)) platform.WaitEventFor(25);
   }
   return painted && platform.Bounds(window) == outer;
@@ -24,11 +24,11 @@ TEST(X11Canvas, EdgesAndTextDrawnOnASurfaceShowOnTheScreen) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   X11Platform platform;
   CurrentPlatformScope current(platform);
-  const WindowId window = platform.NewWindow(WindowKind::wkNormal);
+  const WindowId window = platform.NewWindow(WindowKind::Normal);
   // Along the top of the screen, where the centred windows of other tests never reach.
   const TRect outer{300, 0, 600, 120};
   platform.SetBounds(window, outer);
-  platform.Show(window, ShowCommand::scShow);
+  platform.Show(window, ShowCommand::Show);
   ASSERT_TRUE(WaitShown(platform, window, outer));
   const TPoint size = ClientSize(platform, window);
   Surface surface(size.X, size.Y);

@@ -10,7 +10,7 @@ namespace {
 int FileChanges(X11Platform& platform) {
   int changes = 0;
   Event event;
-  while (platform.PeekEvent(event)) changes += event.Type == EventType::etFileChange;
+  while (platform.PeekEvent(event)) changes += event.Type == EventType::FileChange;
   return changes;
 }
 

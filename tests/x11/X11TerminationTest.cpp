@@ -16,7 +16,7 @@ TEST(X11Termination, SigtermWakesTheLoopQueuesQuitAndIsToldOnce) {
   platform.WaitEvent();
   Event event;
   bool quit = false;
-  while (platform.PeekEvent(event)) quit = quit || event.Type == EventType::etQuit;
+  while (platform.PeekEvent(event)) quit = quit || event.Type == EventType::Quit;
   EXPECT_TRUE(quit);
   EXPECT_TRUE(platform.TakeTerminationRequest());
   EXPECT_FALSE(platform.TakeTerminationRequest());

@@ -126,14 +126,14 @@ int main(int argc, char** argv) {
   try {
     X11Platform platform;
     CurrentPlatformScope current(platform);
-    const WindowId window = platform.NewWindow(WindowKind::wkNormal);
+    const WindowId window = platform.NewWindow(WindowKind::Normal);
     platform.SetCaption(window, "Platform demo");
     platform.SetBounds(window, {40, 40, 40 + 620, 40 + 420});
-    platform.Show(window, ShowCommand::scShow);
-    const WindowId dialog = platform.NewWindow(WindowKind::wkDialog);
+    platform.Show(window, ShowCommand::Show);
+    const WindowId dialog = platform.NewWindow(WindowKind::Dialog);
     platform.SetCaption(dialog, "Dialog");
     platform.SetBounds(dialog, {680, 40, 680 + 240, 40 + 110});
-    platform.Show(dialog, ShowCommand::scShow);
+    platform.Show(dialog, ShowCommand::Show);
     Surface surface;
     Surface dialogSurface;
     bool presented = false;
@@ -141,12 +141,12 @@ int main(int argc, char** argv) {
       platform.WaitEvent();
       Event event;
       while (platform.PeekEvent(event)) {
-        if (event.Type == EventType::etClose || event.Type == EventType::etQuit) return 0;
-        if (event.Type == EventType::etPaint && event.Window == dialog) {
+        if (event.Type == EventType::Close || event.Type == EventType::Quit) return 0;
+        if (event.Type == EventType::Paint && event.Window == dialog) {
           PaintDialog(platform, dialog, dialogSurface);
           continue;
         }
-        if (event.Type != EventType::etPaint) continue;
+        if (event.Type != EventType::Paint) continue;
         const TPoint size = ClientSize(platform, window);
         surface.Resize(size.X, size.Y);
         TCanvas canvas(surface);

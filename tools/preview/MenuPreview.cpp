@@ -144,7 +144,7 @@ bool MenuPreview::WaitWithoutWindow() {
   Platform_.WaitEvent();
   Event event;
   while (Platform_.PeekEvent(event)) {
-    if (event.Type == EventType::etQuit) return false;
+    if (event.Type == EventType::Quit) return false;
   }
   return !Platform_.TakeTerminationRequest();
 }

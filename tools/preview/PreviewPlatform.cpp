@@ -39,8 +39,8 @@ void PreviewPlatform::PostQuit() {
 
 bool PreviewPlatform::PeekEvent(Event& event) {
   if (!Inner_.PeekEvent(event)) return false;
-  if (event.Type == EventType::etFileChange) ReloadRequested_ = true;
-  if (event.Type == EventType::etKeyDown && event.Shift == 0) {
+  if (event.Type == EventType::FileChange) ReloadRequested_ = true;
+  if (event.Type == EventType::KeyDown && event.Shift == 0) {
     if (event.Key == OutlineKey) OutlineToggled_ = true;
     if (event.Key == ReloadKey) ReloadRequested_ = true;
   }

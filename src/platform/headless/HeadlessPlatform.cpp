@@ -51,7 +51,7 @@ WindowId HeadlessPlatform::NewWindow(WindowKind kind) {
   const WindowId id = NextId_++;
   WindowState& state = AddWindow(id, {});
   state.Kind = kind;
-  state.Frame = kind == WindowKind::wkDialog ? DialogFrame_ : NormalFrame_;
+  state.Frame = kind == WindowKind::Dialog ? DialogFrame_ : NormalFrame_;
   ZOrder_.push_back(id);
   return id;
 }
@@ -87,7 +87,7 @@ void HeadlessPlatform::SetBounds(WindowId window, const TRect& outer) {
   ResizePixels(state);
   if (oldSize == TPoint{state.PixelWidth, state.PixelHeight}) return;
   Event event;
-  event.Type = EventType::etResize;
+  event.Type = EventType::Resize;
   event.Window = window;
   event.Size = {state.PixelWidth, state.PixelHeight};
   Queue_.push_back(event);
@@ -106,7 +106,7 @@ void HeadlessPlatform::FrameWindow(WindowId window, FrameExtents frame) {
   if (found == Windows_.end()) return;
   found->second.Frame = frame;
   Event event;
-  event.Type = EventType::etResize;
+  event.Type = EventType::Resize;
   event.Window = window;
   Post(event);
 }
@@ -118,22 +118,22 @@ void HeadlessPlatform::RaiseToTop(WindowId window) {
 
 void HeadlessPlatform::SetActive(WindowId window) {
   if (Active_ == window) return;
-  if (Active_ != NoWindow) Queue(EventType::etDeactivate, Active_);
+  if (Active_ != NoWindow) Queue(EventType::Deactivate, Active_);
   Active_ = window;
-  if (Active_ != NoWindow) Queue(EventType::etActivate, Active_);
+  if (Active_ != NoWindow) Queue(EventType::Activate, Active_);
 }
 
 void HeadlessPlatform::Show(WindowId window, ShowCommand command) {
   WindowState& state = Mutable(window);
   switch (command) {
-    case ShowCommand::scHide:
+    case ShowCommand::Hide:
       state.Visible = false;
       if (Active_ == window) SetActive(NoWindow);
       break;
-    case ShowCommand::scShow:
-    case ShowCommand::scRestore: {
+    case ShowCommand::Show:
+    case ShowCommand::Restore: {
       const bool wasShowing = state.Visible && !state.Minimized;
-      if (state.Minimized) Queue(EventType::etRestore, window);
+      if (state.Minimized) Queue(EventType::Restore, window);
       state.Visible = true;
       state.Minimized = false;
       RaiseToTop(window);
@@ -141,8 +141,8 @@ void HeadlessPlatform::Show(WindowId window, ShowCommand command) {
       if (!wasShowing) Expose(window);
       break;
     }
-    case ShowCommand::scMinimize:
-      if (!state.Minimized) Queue(EventType::etMinimize, window);
+    case ShowCommand::Minimize:
+      if (!state.Minimized) Queue(EventType::Minimize, window);
       state.Visible = true;
       state.Minimized = true;
       if (Active_ == window) SetActive(NoWindow);
@@ -204,13 +204,13 @@ void HeadlessPlatform::WaitEvent() {
 void HeadlessPlatform::ReportFileChange() {
   if (WatchedFiles_.empty()) return;
   const bool waiting = std::any_of(Queue_.begin(), Queue_.end(), [](const Event& event) {
-    return event.Type == EventType::etFileChange;
+    return event.Type == EventType::FileChange;
   });
-  if (!waiting) Queue(EventType::etFileChange, NoWindow);
+  if (!waiting) Queue(EventType::FileChange, NoWindow);
 }
 
 void HeadlessPlatform::PostQuit() {
-  Queue(EventType::etQuit, NoWindow);
+  Queue(EventType::Quit, NoWindow);
 }
 
 void HeadlessPlatform::RequestTermination() {
@@ -225,7 +225,7 @@ bool HeadlessPlatform::TakeTerminationRequest() {
 void HeadlessPlatform::Expose(WindowId window) {
   const WindowState& state = State(window);
   Event event;
-  event.Type = EventType::etPaint;
+  event.Type = EventType::Paint;
   event.Window = window;
   event.Area = {0, 0, state.PixelWidth, state.PixelHeight};
   Queue_.push_back(event);
@@ -233,7 +233,7 @@ void HeadlessPlatform::Expose(WindowId window) {
 
 void HeadlessPlatform::RequestClose(WindowId window) {
   State(window);
-  Queue(EventType::etClose, window);
+  Queue(EventType::Close, window);
 }
 
 // Timer and clock.
@@ -247,7 +247,7 @@ bool HeadlessPlatform::StartTimer(int intervalMs) {
 
 void HeadlessPlatform::StopTimer() {
   TimerInterval_ = 0;
-  std::erase_if(Queue_, [](const Event& e) { return e.Type == EventType::etTimer; });
+  std::erase_if(Queue_, [](const Event& e) { return e.Type == EventType::Timer; });
 }
 
 void HeadlessPlatform::AdvanceClock(std::uint64_t ms) {
@@ -255,8 +255,8 @@ void HeadlessPlatform::AdvanceClock(std::uint64_t ms) {
   while (TimerInterval_ > 0 && NextTick_ <= end) {
     Now_ = NextTick_;
     const bool pending = std::any_of(Queue_.begin(), Queue_.end(),
-                                     [](const Event& e) { return e.Type == EventType::etTimer; });
-    if (!pending) Queue(EventType::etTimer, NoWindow);
+                                     [](const Event& e) { return e.Type == EventType::Timer; });
+    if (!pending) Queue(EventType::Timer, NoWindow);
     NextTick_ += static_cast<std::uint64_t>(TimerInterval_);
   }
   Now_ = end;
@@ -282,10 +282,10 @@ WindowId HeadlessPlatform::MouseTarget() const {
   return window;
 }
 
-void HeadlessPlatform::QueueMouse(EventType type, MouseButton button) {
+void HeadlessPlatform::QueueMouse(EventType type, TMouseButton button) {
   const WindowId window = MouseTarget();
   if (window == NoWindow || !State(window).Enabled) return;
-  if (type == EventType::etMouseDown && Active_ != window) Activate(window);
+  if (type == EventType::MouseDown && Active_ != window) Activate(window);
   Event event;
   event.Type = type;
   event.Window = window;
@@ -296,18 +296,18 @@ void HeadlessPlatform::QueueMouse(EventType type, MouseButton button) {
 
 void HeadlessPlatform::MoveMouse(TPoint screen) {
   Cursor_ = screen;
-  QueueMouse(EventType::etMouseMove, MouseButton::mbLeft);
+  QueueMouse(EventType::MouseMove, mbLeft);
 }
 
-void HeadlessPlatform::PressMouse(MouseButton button) {
-  QueueMouse(EventType::etMouseDown, button);
+void HeadlessPlatform::PressMouse(TMouseButton button) {
+  QueueMouse(EventType::MouseDown, button);
 }
 
-void HeadlessPlatform::ReleaseMouse(MouseButton button) {
-  QueueMouse(EventType::etMouseUp, button);
+void HeadlessPlatform::ReleaseMouse(TMouseButton button) {
+  QueueMouse(EventType::MouseUp, button);
 }
 
-void HeadlessPlatform::Click(TPoint screen, MouseButton button) {
+void HeadlessPlatform::Click(TPoint screen, TMouseButton button) {
   MoveMouse(screen);
   PressMouse(button);
   ReleaseMouse(button);
@@ -316,20 +316,20 @@ void HeadlessPlatform::Click(TPoint screen, MouseButton button) {
 void HeadlessPlatform::PressKey(int key, char32_t c, unsigned shift) {
   if (Active_ == NoWindow || !State(Active_).Enabled) return;
   Event down;
-  down.Type = EventType::etKeyDown;
+  down.Type = EventType::KeyDown;
   down.Window = Active_;
   down.Key = key;
   down.Shift = shift;
   Queue_.push_back(down);
   if (c != 0) {
     Event character = down;
-    character.Type = EventType::etChar;
+    character.Type = EventType::Char;
     character.Char = c;
     character.Text = EncodeText(std::u32string(1, c), TextCodePage());
     Queue_.push_back(character);
   }
   Event up = down;
-  up.Type = EventType::etKeyUp;
+  up.Type = EventType::KeyUp;
   Queue_.push_back(up);
 }
 

@@ -83,9 +83,9 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   // whose client area is under the cursor; keys go to the active window. A disabled window
   // gets nothing. A press activates the window it lands on.
   void MoveMouse(TPoint screen);
-  void PressMouse(MouseButton button = MouseButton::mbLeft);
-  void ReleaseMouse(MouseButton button = MouseButton::mbLeft);
-  void Click(TPoint screen, MouseButton button = MouseButton::mbLeft);
+  void PressMouse(TMouseButton button = mbLeft);
+  void ReleaseMouse(TMouseButton button = mbLeft);
+  void Click(TPoint screen, TMouseButton button = mbLeft);
   // Moves the cursor without any event, as when it leaves over another program's window.
   void SetCursorPos(TPoint screen) { Cursor_ = screen; }
   // Key down, the character (when c is not 0), key up.
@@ -95,7 +95,7 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   void Post(Event event);
   // The system's termination request, as SIGTERM gives it.
   void RequestTermination();
-  // A watched file changed on disc and settled: queues etFileChange, unless nothing is
+  // A watched file changed on disc and settled: queues FileChange, unless nothing is
   // watched or a change is still waiting to be taken.
   void ReportFileChange();
 
@@ -167,7 +167,7 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
  private:
   WindowState& Mutable(WindowId window);
   void Queue(EventType type, WindowId window);
-  void QueueMouse(EventType type, MouseButton button);
+  void QueueMouse(EventType type, TMouseButton button);
   WindowId MouseTarget() const;
   void RaiseToTop(WindowId window);
   void SetActive(WindowId window);

@@ -199,16 +199,16 @@ std::uint8_t PitchOfFamily(BYTE pitchAndFamily) {
   }
 }
 
-MouseButton ButtonOf(UINT message) {
+TMouseButton ButtonOf(UINT message) {
   switch (message) {
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
-      return MouseButton::mbRight;
+      return mbRight;
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
-      return MouseButton::mbMiddle;
+      return mbMiddle;
     default:
-      return MouseButton::mbLeft;
+      return mbLeft;
   }
 }
 
@@ -256,7 +256,7 @@ void Win32Platform::Push(EventType type, WindowId window) {
 // Windows.
 
 WindowId Win32Platform::NewWindow(WindowKind kind) {
-  const bool dialog = kind == WindowKind::wkDialog;
+  const bool dialog = kind == WindowKind::Dialog;
   HWND hwnd = CreateWindowExW(dialog ? WS_EX_DLGMODALFRAME : 0, WindowClass, L"",
                               dialog ? DialogStyle : NormalStyle, 0, 0, 0, 0, nullptr, nullptr,
                               Instance_, this);
@@ -329,13 +329,13 @@ void Win32Platform::Show(WindowId window, ShowCommand command) {
   if (!data) return;
   if (window == Carried_) return ShowCarried(*data, command);
   switch (command) {
-    case ShowCommand::scHide:
+    case ShowCommand::Hide:
       ShowWindow(data->Handle, SW_HIDE);
       break;
-    case ShowCommand::scShow:
+    case ShowCommand::Show:
       // The first normal window follows how the program was started (the start-up info's
       // show state, as SW_SHOWDEFAULT asks); every later showing is a plain one.
-      if (FirstShow_ && data->Kind == WindowKind::wkNormal) {
+      if (FirstShow_ && data->Kind == WindowKind::Normal) {
         FirstShow_ = false;
         ShowWindow(data->Handle, SW_SHOWDEFAULT);
       } else {
@@ -343,10 +343,10 @@ void Win32Platform::Show(WindowId window, ShowCommand command) {
       }
       SetForegroundWindow(data->Handle);
       break;
-    case ShowCommand::scMinimize:
+    case ShowCommand::Minimize:
       ShowWindow(data->Handle, SW_MINIMIZE);
       break;
-    case ShowCommand::scRestore:
+    case ShowCommand::Restore:
       ShowWindow(data->Handle, SW_RESTORE);
       SetForegroundWindow(data->Handle);
       break;
@@ -425,7 +425,7 @@ void Win32Platform::Paint(WindowId window, HWND hwnd) {
   if (const Win32WindowData* data = Find(window)) Blit(dc, *data, area);
   EndPaint(hwnd, &paint);
   Event event;
-  event.Type = EventType::etPaint;
+  event.Type = EventType::Paint;
   event.Window = window;
   event.Area = area;
   Push(event);
@@ -440,7 +440,7 @@ bool Win32Platform::HandleMessage(HWND__* hwnd, unsigned message, std::uintptr_t
   result = 0;
   switch (message) {
     case WM_CLOSE:
-      Push(EventType::etClose, window);
+      Push(EventType::Close, window);
       return true;
     case WM_ERASEBKGND:
       result = 1;  // the whole client is painted from our pixels
@@ -453,7 +453,7 @@ bool Win32Platform::HandleMessage(HWND__* hwnd, unsigned message, std::uintptr_t
       return false;
     case WM_ACTIVATE: {
       Event event;
-      event.Type = LOWORD(wParam) == WA_INACTIVE ? EventType::etDeactivate : EventType::etActivate;
+      event.Type = LOWORD(wParam) == WA_INACTIVE ? EventType::Deactivate : EventType::Activate;
       event.Window = window;
       Push(event);
       return false;
@@ -481,7 +481,7 @@ bool Win32Platform::HandleMessage(HWND__* hwnd, unsigned message, std::uintptr_t
 void Win32Platform::HandleDensity(WindowId window, int pixelsPerInch, const RECT& suggested) {
   PixelsPerInch_ = pixelsPerInch;
   Event event;
-  event.Type = EventType::etDensity;
+  event.Type = EventType::Density;
   event.Window = window;
   event.Key = pixelsPerInch;
   event.Area = RectOf(suggested);
@@ -493,15 +493,15 @@ void Win32Platform::HandleSize(WindowId window, std::uintptr_t kind, std::intptr
   event.Window = window;
   if (kind == SIZE_MINIMIZED) {
     WasMinimized_ = true;
-    event.Type = EventType::etMinimize;
+    event.Type = EventType::Minimize;
     return Push(event);
   }
   if (WasMinimized_) {
     WasMinimized_ = false;
-    event.Type = EventType::etRestore;
+    event.Type = EventType::Restore;
     Push(event);
   }
-  event.Type = EventType::etResize;
+  event.Type = EventType::Resize;
   event.Size = {LOWORD(size), HIWORD(size)};
   Push(event);
 }
@@ -522,10 +522,10 @@ bool Win32Platform::HandleInput(WindowId window, unsigned message, std::uintptr_
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
       event.Type =
-          message == WM_MOUSEMOVE ? EventType::etMouseMove
+          message == WM_MOUSEMOVE ? EventType::MouseMove
           : (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)
-              ? EventType::etMouseDown
-              : EventType::etMouseUp;
+              ? EventType::MouseDown
+              : EventType::MouseUp;
       event.Button = ButtonOf(message);
       event.Position = PointOf(lParam);
       Push(event);
@@ -534,8 +534,8 @@ bool Win32Platform::HandleInput(WindowId window, unsigned message, std::uintptr_
     case WM_SYSKEYDOWN:
     case WM_KEYUP:
     case WM_SYSKEYUP:
-      event.Type = message == WM_KEYDOWN || message == WM_SYSKEYDOWN ? EventType::etKeyDown
-                                                                     : EventType::etKeyUp;
+      event.Type =
+          message == WM_KEYDOWN || message == WM_SYSKEYDOWN ? EventType::KeyDown : EventType::KeyUp;
       event.Key = static_cast<int>(wParam);
       Push(event);
       return message == WM_KEYDOWN || message == WM_KEYUP;
@@ -562,7 +562,7 @@ void Win32Platform::HandleCharacter(WindowId window, wchar_t unit, bool alt) {
   }
   HighSurrogate_ = 0;
   Event event;
-  event.Type = EventType::etChar;
+  event.Type = EventType::Char;
   event.Window = window;
   event.Char = c;
   event.Text = EncodeText(std::u32string(1, c), TextCodePage());
@@ -573,10 +573,10 @@ void Win32Platform::HandleCharacter(WindowId window, wchar_t unit, bool alt) {
 void Win32Platform::HandleQueueMessage(unsigned message, std::uintptr_t wParam) {
   if (message == WM_TIMER && wParam == TimerId && TimerRunning_) {
     const bool waiting = std::any_of(Pending_.begin(), Pending_.end(),
-                                     [](const Event& e) { return e.Type == EventType::etTimer; });
+                                     [](const Event& e) { return e.Type == EventType::Timer; });
     if (!waiting) {
       Event event;
-      event.Type = EventType::etTimer;
+      event.Type = EventType::Timer;
       Push(event);
     }
   } else if (message == WM_ENDSESSION && wParam) {
@@ -604,7 +604,7 @@ bool Win32Platform::PeekEvent(Event& event) {
   if (Pending_.empty()) return false;
   event = std::move(Pending_.front());
   Pending_.pop_front();
-  if (event.Type == EventType::etFileChange) FileSettle_.Taken();
+  if (event.Type == EventType::FileChange) FileSettle_.Taken();
   return true;
 }
 
@@ -641,7 +641,7 @@ void Win32Platform::QueueFileChange() {
   if (Files_.TakeChanges()) FileSettle_.Noted(now);
   if (!FileSettle_.TakeDue(now)) return;
   Event event;
-  event.Type = EventType::etFileChange;
+  event.Type = EventType::FileChange;
   Push(event);
 }
 
@@ -651,7 +651,7 @@ bool Win32Platform::WatchFiles(const std::vector<std::string>& paths) {
 
 void Win32Platform::PostQuit() {
   Event event;
-  event.Type = EventType::etQuit;
+  event.Type = EventType::Quit;
   Push(event);
 }
 
@@ -674,7 +674,7 @@ void Win32Platform::StopTimer() {
   MSG msg;
   while (PeekMessageW(&msg, Queue_, WM_TIMER, WM_TIMER, PM_REMOVE)) {
   }
-  std::erase_if(Pending_, [](const Event& e) { return e.Type == EventType::etTimer; });
+  std::erase_if(Pending_, [](const Event& e) { return e.Type == EventType::Timer; });
 }
 
 std::uint64_t Win32Platform::TickCount() const {
@@ -800,11 +800,11 @@ void Win32Platform::DropCarrier() {
 // then hides the windows it owns, and shows them again when it is restored).
 void Win32Platform::ShowCarried(const Win32WindowData& data, ShowCommand command) {
   switch (command) {
-    case ShowCommand::scHide:
+    case ShowCommand::Hide:
       ShowWindow(data.Handle, SW_HIDE);
       ShowWindow(Carrier_, SW_HIDE);
       break;
-    case ShowCommand::scShow: {
+    case ShowCommand::Show: {
       const bool minimized = FirstShow_ && StartsMinimized();
       FirstShow_ = false;
       if (minimized) {
@@ -818,10 +818,10 @@ void Win32Platform::ShowCarried(const Win32WindowData& data, ShowCommand command
       SetForegroundWindow(data.Handle);
       break;
     }
-    case ShowCommand::scMinimize:
+    case ShowCommand::Minimize:
       ShowWindow(Carrier_, SW_MINIMIZE);
       break;
-    case ShowCommand::scRestore:
+    case ShowCommand::Restore:
       if (IsIconic(Carrier_)) ShowWindow(Carrier_, SW_RESTORE);
       if (IsIconic(data.Handle)) ShowWindow(data.Handle, SW_RESTORE);
       SetForegroundWindow(data.Handle);
@@ -844,7 +844,7 @@ bool Win32Platform::HandleCarrierMessage(unsigned message, std::uintptr_t wParam
       }
       return true;
     case WM_CLOSE:
-      Push(EventType::etClose, Carried_);
+      Push(EventType::Close, Carried_);
       return true;
     case WM_SIZE: {
       if (wParam != SIZE_MINIMIZED && !WasMinimized_) return false;

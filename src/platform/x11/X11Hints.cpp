@@ -93,7 +93,7 @@ void SetDecorations(Display* display, const X11Atoms& atoms, ::Window window, Wi
   constexpr long FunctionsAndDecorations = 1 | 2;
   constexpr long Move = 4, Minimize = 8, Close = 32;
   constexpr long Border = 2, Title = 8, Menu = 16, MinimizeBox = 32;
-  const bool dialog = kind == WindowKind::wkDialog;
+  const bool dialog = kind == WindowKind::Dialog;
   const long hints[5] = {FunctionsAndDecorations, dialog ? Move | Close : Move | Minimize | Close,
                          dialog ? Border | Title | Menu : Border | Title | Menu | MinimizeBox, 0,
                          0};

@@ -56,10 +56,10 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-MouseButton ButtonOf(unsigned button) {
-  if (button == Button3) return MouseButton::mbRight;
-  if (button == Button2) return MouseButton::mbMiddle;
-  return MouseButton::mbLeft;
+TMouseButton ButtonOf(unsigned button) {
+  if (button == Button3) return mbRight;
+  if (button == Button2) return mbMiddle;
+  return mbLeft;
 }
 
 TRect UnionOf(const TRect& a, const TRect& b) {
@@ -160,7 +160,7 @@ WindowId X11Platform::NewWindow(WindowKind kind) {
   SetIdentity(Display_, Atoms_, handle, FileNameOf(ExecutablePath()));
   SetDecorations(Display_, Atoms_, handle, kind);
   SetFixedSize(Display_, handle, {0, 0}, {1, 1});
-  if (!StartupId_.empty() && kind == WindowKind::wkNormal) {
+  if (!StartupId_.empty() && kind == WindowKind::Normal) {
     SetTextProperty(Display_, handle, None, Atoms_._NET_STARTUP_ID, Atoms_.UTF8_STRING, StartupId_);
   }
   const WindowId id = static_cast<WindowId>(handle);
@@ -248,7 +248,7 @@ void X11Platform::ReportSize(WindowData& data) {
   if (data.ClientSize == data.ReportedSize) return;
   data.ReportedSize = data.ClientSize;
   Event event;
-  event.Type = EventType::etResize;
+  event.Type = EventType::Resize;
   event.Window = static_cast<WindowId>(data.Handle);
   event.Size = data.ClientSize;
   Push(event);
@@ -259,7 +259,7 @@ void X11Platform::ReadWmState(WindowData& data) {
   if (iconic == data.Minimized) return;
   data.Minimized = iconic;
   Event event;
-  event.Type = iconic ? EventType::etMinimize : EventType::etRestore;
+  event.Type = iconic ? EventType::Minimize : EventType::Restore;
   event.Window = static_cast<WindowId>(data.Handle);
   Push(event);
 }
@@ -268,17 +268,17 @@ void X11Platform::Show(WindowId window, ShowCommand command) {
   WindowData* data = Find(window);
   if (!data) return;
   switch (command) {
-    case ShowCommand::scHide:
+    case ShowCommand::Hide:
       data->Shown = false;
       XWithdrawWindow(Display_, data->Handle, DefaultScreen(Display_));
       break;
-    case ShowCommand::scShow:
-    case ShowCommand::scRestore:
+    case ShowCommand::Show:
+    case ShowCommand::Restore:
       data->Shown = true;
-      if (data->Kind == WindowKind::wkDialog) SetSkipTaskbar(Display_, Atoms_, data->Handle);
+      if (data->Kind == WindowKind::Dialog) SetSkipTaskbar(Display_, Atoms_, data->Handle);
       XMapRaised(Display_, data->Handle);
       break;
-    case ShowCommand::scMinimize:
+    case ShowCommand::Minimize:
       XIconifyWindow(Display_, data->Handle, DefaultScreen(Display_));
       break;
   }
@@ -362,7 +362,7 @@ void X11Platform::Translate(XEvent& x) {
       data->Exposed = UnionOf(
           data->Exposed, ::Bounds(x.xexpose.x, x.xexpose.y, x.xexpose.width, x.xexpose.height));
       if (x.xexpose.count > 0) return;
-      event.Type = EventType::etPaint;
+      event.Type = EventType::Paint;
       event.Area = data->Exposed;
       data->Exposed = {};
       return Push(event);
@@ -447,7 +447,7 @@ void X11Platform::TranslateFocus(WindowData& data, const XFocusChangeEvent& x) {
   if (InputMethod_) InputMethod_->SetFocus(data.Handle, in);
   Active_ = in ? id : NoWindow;
   Event event;
-  event.Type = in ? EventType::etActivate : EventType::etDeactivate;
+  event.Type = in ? EventType::Activate : EventType::Deactivate;
   event.Window = id;
   Push(event);
 }
@@ -466,7 +466,7 @@ void X11Platform::TranslateClientMessage(WindowData& data, const XClientMessageE
   }
   if (protocol != Atoms_.WM_DELETE_WINDOW) return;
   Event event;
-  event.Type = EventType::etClose;
+  event.Type = EventType::Close;
   event.Window = static_cast<WindowId>(data.Handle);
   Push(event);
 }
@@ -490,7 +490,7 @@ void X11Platform::TranslateButton(WindowData& data, const XButtonEvent& x) {
   TPoint position{x.x, x.y};
   if (!RouteMouse(target, position, {x.x_root, x.y_root})) return;
   Event event;
-  event.Type = x.type == ButtonPress ? EventType::etMouseDown : EventType::etMouseUp;
+  event.Type = x.type == ButtonPress ? EventType::MouseDown : EventType::MouseUp;
   event.Window = static_cast<WindowId>(target->Handle);
   event.Position = position;
   event.Button = ButtonOf(x.button);
@@ -503,7 +503,7 @@ void X11Platform::TranslateMotion(WindowData& data, const XMotionEvent& x) {
   TPoint position{x.x, x.y};
   if (!RouteMouse(target, position, {x.x_root, x.y_root})) return;
   Event event;
-  event.Type = EventType::etMouseMove;
+  event.Type = EventType::MouseMove;
   event.Window = static_cast<WindowId>(target->Handle);
   event.Position = position;
   event.Shift = ShiftStateOf(x.state);
@@ -515,7 +515,7 @@ void X11Platform::TranslateMotion(WindowData& data, const XMotionEvent& x) {
 void X11Platform::TranslateKey(WindowData& data, XKeyEvent& x) {
   if (!data.Enabled) return;
   Event event;
-  event.Type = x.type == KeyPress ? EventType::etKeyDown : EventType::etKeyUp;
+  event.Type = x.type == KeyPress ? EventType::KeyDown : EventType::KeyUp;
   event.Window = static_cast<WindowId>(data.Handle);
   event.Key = VirtualKeyOf(XLookupKeysym(&x, 0));
   event.Shift = ShiftStateOf(x.state);
@@ -524,7 +524,7 @@ void X11Platform::TranslateKey(WindowData& data, XKeyEvent& x) {
   const std::u32string typed = InputMethod_ ? InputMethod_->Lookup(x) : TypedWithoutMethod(x);
   for (char32_t c : typed) {
     Event text;
-    text.Type = EventType::etChar;
+    text.Type = EventType::Char;
     text.Window = event.Window;
     text.Char = c;
     text.Text = EncodeText(std::u32string(1, c), TextCodePage());
@@ -551,7 +551,7 @@ void X11Platform::QueueFilesChanged() {
   if (Files_.TakeChanges()) FileSettle_.Noted(now);
   if (!FileSettle_.TakeDue(now)) return;
   Event event;
-  event.Type = EventType::etFileChange;
+  event.Type = EventType::FileChange;
   Push(event);
 }
 
@@ -575,7 +575,7 @@ void X11Platform::QueueTimerTick() {
   if (TickQueued_) return;
   TickQueued_ = true;
   Event event;
-  event.Type = EventType::etTimer;
+  event.Type = EventType::Timer;
   Push(event);
 }
 
@@ -633,8 +633,8 @@ bool X11Platform::PeekEvent(Event& event) {
   if (Pending_.empty()) return false;
   event = std::move(Pending_.front());
   Pending_.pop_front();
-  if (event.Type == EventType::etTimer) TickQueued_ = false;
-  if (event.Type == EventType::etFileChange) FileSettle_.Taken();
+  if (event.Type == EventType::Timer) TickQueued_ = false;
+  if (event.Type == EventType::FileChange) FileSettle_.Taken();
   return true;
 }
 
@@ -648,7 +648,7 @@ bool X11Platform::WaitEventFor(int ms) {
 
 void X11Platform::PostQuit() {
   Event event;
-  event.Type = EventType::etQuit;
+  event.Type = EventType::Quit;
   Push(event);
 }
 
@@ -676,7 +676,7 @@ bool X11Platform::StartTimer(int intervalMs) {
 void X11Platform::StopTimer() {
   TimerInterval_ = 0;
   TickQueued_ = false;
-  std::erase_if(Pending_, [](const Event& e) { return e.Type == EventType::etTimer; });
+  std::erase_if(Pending_, [](const Event& e) { return e.Type == EventType::Timer; });
 }
 
 std::uint64_t X11Platform::TickCount() const {
