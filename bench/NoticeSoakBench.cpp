@@ -15,7 +15,7 @@
 
 #include "app/Application.h"
 #include "graphics/Font.h"
-#include "launcher/uMain.h"
+#include "launcher/LauncherWindow.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace {
@@ -74,10 +74,10 @@ int main(int argc, char** argv) {
   Platform::SetCurrent(&platform);
   SetScreenPixelsPerInch(96);
   auto application = std::make_unique<TApplication>();
-  TForm1* form = application->CreateForm<TForm1>();
+  TLauncherWindow* form = application->CreateForm<TLauncherWindow>(dir + "/menu.sfa");
   form->Show();
   application->ProcessMessages();
-  const TControl& button = *form->btnTemplate;
+  const TControl& button = *form->TemplateButton;
   const TPoint at = ClientToScreen(
       platform, form->Handle(),
       TPoint{button.Left() + button.Width() / 2, button.Top() + button.Height() / 2});

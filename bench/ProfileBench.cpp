@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "launcher/uMenuInfo.h"
+#include "launcher/Menu.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "profile/IniFile.h"
 
@@ -86,7 +86,7 @@ void LoadMenu(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0));
   const std::string& file = MenuFile(entries);
   for (auto _ : state) {
-    TOrvaneInfo menu(file);
+    TMenu menu(file);
     benchmark::DoNotOptimize(menu.Items().data());
     if (menu.Items().size() != static_cast<std::size_t>(entries)) {
       state.SkipWithError("the menu lost entries");

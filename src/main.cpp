@@ -1,4 +1,4 @@
-#include "launcher/uMain.h"
+#include "launcher/LauncherWindow.h"
 
 // Last: the system's headers define macros (Status, None, ...) that would clash with the
 // names above.

@@ -10,8 +10,8 @@
 #include "MenuArguments.h"
 #include "check/ButtonGeometry.h"
 #include "graphics/Font.h"
+#include "launcher/Menu.h"
 #include "launcher/MenuScale.h"
-#include "launcher/uMenuInfo.h"
 #include "profile/ColorText.h"
 #include "profile/FontText.h"
 
@@ -57,7 +57,7 @@ std::string FontJson(const TFont& font, TTextEncoding encoding, const ScreenView
       .Finish();
 }
 
-std::string EntryJson(const TProgInfo& entry, TTextEncoding encoding, const ScreenView& view) {
+std::string EntryJson(const TMenuEntry& entry, TTextEncoding encoding, const ScreenView& view) {
   return JsonObject(encoding)
       .Number("X", entry.X)
       .Number("Y", entry.Y)
@@ -78,7 +78,7 @@ std::string EntryJson(const TProgInfo& entry, TTextEncoding encoding, const Scre
       .Finish();
 }
 
-std::string MenuJson(const TOrvaneInfo& menu, TMenuSystem system, const ScreenView& view) {
+std::string MenuJson(const TMenu& menu, TMenuSystem system, const ScreenView& view) {
   const TTextEncoding encoding = menu.Encoding();
   std::string items = "[";
   for (const auto& entry : menu.Items()) {
@@ -115,7 +115,7 @@ int ListCommand(const std::vector<std::string>& args) {
     return 1;
   }
   SetScreenFontDefaults(options->PixelsPerInch);
-  const TOrvaneInfo menu(fileName, options->System);
+  const TMenu menu(fileName, options->System);
   ScreenView view;
   view.Scale = MenuScale(menu, options->PixelsPerInch);
   view.LayoutPixelsPerInch = LayoutPixelsPerInch(options->PixelsPerInch, view.Scale);

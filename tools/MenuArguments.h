@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/uMenuInfo.h"
+#include "launcher/Menu.h"
 
 // The words of the commands that read one menu: PATH [--dpi N], and --json and
 // --system linux|windows where allowed.

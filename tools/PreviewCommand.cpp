@@ -46,7 +46,7 @@ int PreviewCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "autorun-tool: %s\n", error.what());
     return 1;
   }
-  PreviewPlatform platform(*desktop, dir, std::cout);
+  PreviewPlatform platform(*desktop, std::cout);
   CurrentPlatformScope current(platform);
   std::cout << "F2 shows and hides the outlines, F5 reloads; close the window to end\n";
   MenuPreview(platform, dir, std::cout).Run();

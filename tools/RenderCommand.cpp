@@ -13,8 +13,8 @@
 
 #include "app/Application.h"
 #include "base/Exception.h"
+#include "launcher/LauncherWindow.h"
 #include "launcher/MenuScale.h"
-#include "launcher/uMain.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/png/Png.h"
 #include "preview/Outlines.h"
@@ -104,16 +104,16 @@ std::optional<RenderOptions> ParseArguments(const std::vector<std::string>& args
 }
 
 // The buttons are the template and the buttons it owns; Tag is the entry's index.
-TSkinSpeedButton* FindButton(TForm1& form, int tag) {
-  if (form.btnTemplate->Tag() == tag) return form.btnTemplate;
-  for (int i = 0; i < form.btnTemplate->ComponentCount(); ++i) {
-    auto* button = dynamic_cast<TSkinSpeedButton*>(form.btnTemplate->Components(i));
+TSkinSpeedButton* FindButton(TLauncherWindow& form, int tag) {
+  if (form.TemplateButton->Tag() == tag) return form.TemplateButton;
+  for (int i = 0; i < form.TemplateButton->ComponentCount(); ++i) {
+    auto* button = dynamic_cast<TSkinSpeedButton*>(form.TemplateButton->Components(i));
     if (button && button->Tag() == tag) return button;
   }
   return nullptr;
 }
 
-bool ApplyLook(TForm1& form, const RenderOptions& options) {
+bool ApplyLook(TLauncherWindow& form, const RenderOptions& options) {
   if (options.Look == ButtonLook::Idle) return true;
   TSkinSpeedButton* button = FindButton(form, options.Button);
   if (!button) return false;
@@ -122,13 +122,13 @@ bool ApplyLook(TForm1& form, const RenderOptions& options) {
   return true;
 }
 
-int WriteClient(const HeadlessPlatform& platform, const TForm1& form, const std::string& path,
-                const RenderOptions& options) {
+int WriteClient(const HeadlessPlatform& platform, const TLauncherWindow& form,
+                const std::string& path, const RenderOptions& options) {
   const HeadlessPlatform::WindowState& state = platform.State(form.Handle());
   std::vector<std::uint32_t> pixels = state.Pixels;
   if (options.Outline)
     DrawOutlines(PixelView{pixels.data(), state.PixelWidth, state.PixelHeight, state.PixelWidth},
-                 form.MenuInfo(), form.Scale(), form.LayoutDensity());
+                 form.Menu(), form.Scale(), form.LayoutDensity());
   std::vector<std::uint8_t> rgba;
   rgba.reserve(pixels.size() * 4);
   for (std::uint32_t pixel : pixels) {
@@ -151,7 +151,8 @@ int WriteClient(const HeadlessPlatform& platform, const TForm1& form, const std:
 
 int Render(HeadlessPlatform& platform, const RenderOptions& options) {
   TApplication application;
-  TForm1* form = CreateMainForm(application, options.Scale);
+  TLauncherWindow* form =
+      CreateLauncherWindow(application, NormalDir(options.Dir) + "menu.sfa", options.Scale);
   if (options.Client) {
     form->SetClientWidth(options.Client->X);
     form->SetClientHeight(options.Client->Y);
@@ -173,7 +174,6 @@ void SetUpScreen(HeadlessPlatform& platform, const RenderOptions& options) {
   platform.SetDefaultFrame(FrameExtents{}, FrameExtents{});
   platform.SetPixelsPerInch(options.PixelsPerInch);
   platform.SetCursorPos(TPoint{-100000, -100000});
-  platform.SetExecutablePath(NormalDir(options.Dir) + "autorun");
 }
 
 }  // namespace

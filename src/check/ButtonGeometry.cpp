@@ -16,7 +16,7 @@ constexpr std::int32_t CoordinateLimit = 1 << 28;
 
 }  // namespace
 
-TRect ButtonRect(const TProgInfo& entry) {
+TRect ButtonRect(const TMenuEntry& entry) {
   const auto coordinate = [](std::int32_t v) {
     return std::clamp(v, -CoordinateLimit, CoordinateLimit);
   };
@@ -25,16 +25,16 @@ TRect ButtonRect(const TProgInfo& entry) {
                 extent(entry.Height));
 }
 
-TRect CaptionArea(const TProgInfo& entry) {
+TRect CaptionArea(const TMenuEntry& entry) {
   const int bevel = SkinGetButtonBevel(ubsExplorer);
   return ButtonRect(entry).Inflate(-bevel, -bevel);
 }
 
-TRect CaptionBox(const TProgInfo& entry) {
+TRect CaptionBox(const TMenuEntry& entry) {
   return CaptionBox(entry, entry.Font.Height());
 }
 
-TRect CaptionBox(const TProgInfo& entry, int fontHeight) {
+TRect CaptionBox(const TMenuEntry& entry, int fontHeight) {
   if (entry.ButtonText.empty()) return {};
   const TRect area = CaptionArea(entry);
   TCanvas canvas;

@@ -9,17 +9,17 @@
 #include "base/Geometry.h"
 #include "check/Finding.h"
 #include "check/MenuCheck.h"
-#include "launcher/uMenuInfo.h"
+#include "launcher/Menu.h"
 #include "profile/IniFile.h"
 
 // What every group of checks reads: the file line by line, the model the launcher builds
 // from it, and where each key that the launcher reads stands.
 class TCheckContext {
  public:
-  TCheckContext(const TProfileScan& scan, const TOrvaneInfo& menu, const TCheckOptions& options);
+  TCheckContext(const TProfileScan& scan, const TMenu& menu, const TCheckOptions& options);
 
   const TProfileScan& Scan() const { return Scan_; }
-  const TOrvaneInfo& Menu() const { return Menu_; }
+  const TMenu& Menu() const { return Menu_; }
   const TCheckOptions& Options() const { return Options_; }
   // The entries the launcher builds.
   std::int32_t EntryCount() const;
@@ -40,7 +40,7 @@ class TCheckContext {
 
  private:
   const TProfileScan& Scan_;
-  const TOrvaneInfo& Menu_;
+  const TMenu& Menu_;
   TCheckOptions Options_;
   std::map<std::string, int> Sections_;
   std::map<std::pair<std::string, std::string>, const TProfileLine*> Keys_;

@@ -209,7 +209,7 @@ class TFileChecker {
                           "write the file it should open");
       return;
     }
-    const TProgInfo& entry = *Context_.Menu().Item(number - 1);
+    const TMenuEntry& entry = *Context_.Menu().Item(number - 1);
     const std::optional<std::string> file =
         Locate(key->Number, keyName.c_str(), std::string(key->Value), entry.ExePath,
                TSeverity::Error, "the button opens nothing");
@@ -235,12 +235,12 @@ class TFileChecker {
   // What each system's launcher opens, from the keys that system reads.
   void CheckTargetsOnBothSystems() {
     const std::string& file = Context_.Menu().FileName();
-    const TOrvaneInfo onLinux(file, msLinux);
-    const TOrvaneInfo onWindows(file, msWindows);
+    const TMenu onLinux(file, msLinux);
+    const TMenu onWindows(file, msWindows);
     const std::int32_t count = Context_.EntryCount();
     for (std::int32_t number = 1; number <= count; ++number) {
-      const TProgInfo* linuxEntry = onLinux.Item(number - 1);
-      const TProgInfo* windowsEntry = onWindows.Item(number - 1);
+      const TMenuEntry* linuxEntry = onLinux.Item(number - 1);
+      const TMenuEntry* windowsEntry = onWindows.Item(number - 1);
       if (linuxEntry && linuxEntry->Visible && IsWindowsProgram(linuxEntry->ExePath)) {
         ReportOtherSystemsTarget(number, msLinux, "a Windows program");
       }

@@ -44,7 +44,7 @@ class TLayoutChecker {
     std::vector<TButtonPlace> places;
     for (std::int32_t n = 1; n <= Context_.EntryCount(); ++n) {
       if (Context_.SectionLine(EntrySection(n)) == 0) continue;  // reported as missing
-      const TProgInfo& entry = *Context_.Menu().Item(n - 1);
+      const TMenuEntry& entry = *Context_.Menu().Item(n - 1);
       const TButtonPlace place{n, ButtonRect(entry), EntryLine(n)};
       CheckPlace(place, entry);
       if (!place.Rect.IsEmpty()) CheckCaption(place, entry);
@@ -74,17 +74,17 @@ class TLayoutChecker {
   }
 
   // The code page the launcher reads a caption in: UTF-8 in a UTF-8 menu, else its font's.
-  int CaptionCodePage(const TProgInfo& entry) const {
+  int CaptionCodePage(const TMenuEntry& entry) const {
     return Context_.Scan().Encoding == teUtf8 ? CP_UTF8 : CodePageOfCharset(entry.Font.Charset());
   }
 
   // The character the launcher takes as the caption's accelerator; 0 when none.
-  char32_t AcceleratorKey(const TProgInfo& entry) const {
+  char32_t AcceleratorKey(const TMenuEntry& entry) const {
     return AcceleratorOf(entry.ButtonText, CaptionCodePage(entry));
   }
 
   // A button that cannot be clicked is an error, unless its accelerator still reaches it.
-  void CheckPlace(const TButtonPlace& place, const TProgInfo& entry) {
+  void CheckPlace(const TButtonPlace& place, const TMenuEntry& entry) {
     const std::string who = Bracketed(EntrySection(place.Number)) + "'s button";
     const TSeverity unusable = AcceleratorKey(entry) ? TSeverity::Warning : TSeverity::Error;
     if (place.Rect.IsEmpty()) {
@@ -109,7 +109,7 @@ class TLayoutChecker {
     }
   }
 
-  void CheckCaption(const TButtonPlace& place, const TProgInfo& entry) {
+  void CheckCaption(const TButtonPlace& place, const TMenuEntry& entry) {
     if (entry.ButtonText.empty()) return;
     const TRect inner = CaptionArea(entry);
     const TRect block = CaptionBox(entry);
@@ -128,7 +128,7 @@ class TLayoutChecker {
                         ", the font smaller or the caption shorter");
   }
 
-  void CheckAccelerator(const TButtonPlace& place, const TProgInfo& entry) {
+  void CheckAccelerator(const TButtonPlace& place, const TMenuEntry& entry) {
     const char32_t key = AcceleratorKey(entry);
     if (!key) return;
     const Platform& platform = Platform::Current();

@@ -32,7 +32,7 @@ std::string LowerAscii(std::string_view view) {
 }
 
 // Only the first block of a section and the first of a key count, as for the reads.
-TCheckContext::TCheckContext(const TProfileScan& scan, const TOrvaneInfo& menu,
+TCheckContext::TCheckContext(const TProfileScan& scan, const TMenu& menu,
                              const TCheckOptions& options)
     : Scan_(scan), Menu_(menu), Options_(options) {
   std::string section;
@@ -100,20 +100,20 @@ void CheckSize(TCheckContext& context) {
 
 // A window scaled by the screen lays its captions out at 96 pixels per inch: they fit as
 // they fit there.
-std::unique_ptr<TOrvaneInfo> ReadAtLayoutDensity(const std::string& fileName, int pixelsPerInch) {
+std::unique_ptr<TMenu> ReadAtLayoutDensity(const std::string& fileName, int pixelsPerInch) {
   SetScreenFontDefaults(pixelsPerInch);
-  auto menu = std::make_unique<TOrvaneInfo>(fileName);
+  auto menu = std::make_unique<TMenu>(fileName);
   const int layout = LayoutPixelsPerInch(pixelsPerInch, MenuScale(*menu, pixelsPerInch));
   if (layout == pixelsPerInch) return menu;
   SetScreenFontDefaults(layout);
-  return std::make_unique<TOrvaneInfo>(fileName);
+  return std::make_unique<TMenu>(fileName);
 }
 
 }  // namespace
 
 TFindings CheckMenu(const std::string& fileName, const TCheckOptions& options) {
-  const std::unique_ptr<TOrvaneInfo> read = ReadAtLayoutDensity(fileName, options.PixelsPerInch);
-  const TOrvaneInfo& menu = *read;
+  const std::unique_ptr<TMenu> read = ReadAtLayoutDensity(fileName, options.PixelsPerInch);
+  const TMenu& menu = *read;
   const std::optional<TProfileScan> scan = menu.Ini().Scan();
   if (!scan) {
     return {{fileName, 0, TSeverity::Error,

@@ -88,7 +88,7 @@ class TTextChecker {
     CheckEncoding();
     for (std::int32_t n = 1; n <= Context_.EntryCount(); ++n) {
       if (Context_.SectionLine(EntrySection(n)) == 0) continue;  // reported as missing
-      const TProgInfo& entry = *Context_.Menu().Item(n - 1);
+      const TMenuEntry& entry = *Context_.Menu().Item(n - 1);
       CheckFace(n, entry);
       CheckCaptionBytes(n, entry);
     }
@@ -111,7 +111,7 @@ class TTextChecker {
     }
   }
 
-  void CheckFace(std::int32_t number, const TProgInfo& entry) {
+  void CheckFace(std::int32_t number, const TMenuEntry& entry) {
     const std::string& face = entry.Font.Name();
     if (LowerAscii(face) == "default" || !Faces_.insert(LowerAscii(face)).second) return;
     const std::string family = Platform::Current().FontFamily(entry.Font.Resource().Description());
@@ -122,7 +122,7 @@ class TTextChecker {
                         "that every machine has");
   }
 
-  void CheckCaptionBytes(std::int32_t number, const TProgInfo& entry) {
+  void CheckCaptionBytes(std::int32_t number, const TMenuEntry& entry) {
     const std::string& text = entry.ButtonText;
     bool high = false;
     for (char c : text) high = high || static_cast<unsigned char>(c) >= 0x80;

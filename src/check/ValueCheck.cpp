@@ -85,10 +85,10 @@ class TValueChecker {
       Context_.Report(line->Number, TSeverity::Warning,
                       "ProgCount is " + std::to_string(count) +
                           ", so the menu has no buttons; write the number of entries");
-    } else if (count > TOrvaneInfo::MaxEntries) {
+    } else if (count > TMenu::MaxEntries) {
       Context_.Report(line->Number, TSeverity::Warning,
                       "ProgCount is " + std::to_string(count) + ": only the first " +
-                          std::to_string(TOrvaneInfo::MaxEntries) +
+                          std::to_string(TMenu::MaxEntries) +
                           " entries are built; write the number of entries");
     }
   }
@@ -120,7 +120,7 @@ class TValueChecker {
                         " is no colour, so the launcher takes clBlack; " + ColorHint(line->Value));
   }
 
-  void CheckFont(const std::string& section, const TProgInfo& entry) {
+  void CheckFont(const std::string& section, const TMenuEntry& entry) {
     const TProfileLine* line = Context_.KeyLine(section, "FontInfo");
     if (!line) return;
     const std::vector<std::string_view> fields = SplitFontText(line->Value);
@@ -138,7 +138,7 @@ class TValueChecker {
 
   // False when the field ends the parse.
   bool CheckFontField(int line, int number, std::string_view field, TFont& font,
-                      const TProgInfo& entry) {
+                      const TMenuEntry& entry) {
     const std::string text(field);
     switch (number) {
       case 1:

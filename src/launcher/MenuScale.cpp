@@ -47,7 +47,7 @@ std::optional<TScale> ParseScale(std::string_view text) {
   return scale;
 }
 
-TScale MenuScale(const TOrvaneInfo& menu, int pixelsPerInch, std::optional<TScale> requested) {
+TScale MenuScale(const TMenu& menu, int pixelsPerInch, std::optional<TScale> requested) {
   return ScaleFor(pixelsPerInch, requested ? requested : menu.Scale());
 }
 

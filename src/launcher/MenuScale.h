@@ -6,7 +6,7 @@
 
 #include "base/Scale.h"
 #include "graphics/Font.h"
-#include "launcher/uMenuInfo.h"
+#include "launcher/Menu.h"
 
 // The value of [Main] Scale: a whole number by the menu's integer rules ("2", "$2") or a
 // decimal fraction ("1.5", "1,5"), from 1 to MaxScale. Nothing for any other text, which
@@ -16,7 +16,7 @@ std::optional<TScale> ParseScale(std::string_view text);
 // The factor the launcher scales the window of menu by on a screen of pixelsPerInch:
 // requested (autorun-tool's --scale) before the menu's Scale, before the screen's own
 // (ScaleFor).
-TScale MenuScale(const TOrvaneInfo& menu, int pixelsPerInch,
+TScale MenuScale(const TMenu& menu, int pixelsPerInch,
                  std::optional<TScale> requested = std::nullopt);
 
 // The pixel height a font read at its PixelsPerInch has at layoutPixelsPerInch: from its

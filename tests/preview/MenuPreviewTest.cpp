@@ -84,7 +84,7 @@ class PreviewTest : public ::testing::Test {
   HeadlessPlatform headless;
   std::ostringstream out;
   std::size_t toldBefore = 0;
-  PreviewPlatform platform{headless, dir.Path().string(), out};
+  PreviewPlatform platform{headless, out};
   CurrentPlatformScope current{platform};
 };
 

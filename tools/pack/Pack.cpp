@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "check/MenuCheck.h"
-#include "launcher/uMenuInfo.h"
+#include "launcher/Menu.h"
 #include "pack/AutorunInf.h"
 #include "pack/LauncherLookup.h"
 #include "pack/MenuFiles.h"
@@ -188,7 +188,7 @@ void Write(const std::vector<Placement>& placements, PackReport& report) {
 }
 
 PackItem InfItem(const fs::path& menuDir, const std::string& menuFile) {
-  const TOrvaneInfo menu(menuFile, msWindows);
+  const TMenu menu(menuFile, msWindows);
   const AutorunInf inf{menu.AppName(), menu.Encoding(),
                        AutorunInfIcon(menu.Ini().ReadString("Main", "Icon", ""), menuDir)};
   return {InfFile, {}, AutorunInfText(inf), false, false};

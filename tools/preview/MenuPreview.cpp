@@ -5,8 +5,8 @@
 #include "app/Application.h"
 #include "base/Exception.h"
 #include "check/MenuCheck.h"
-#include "launcher/uMain.h"
-#include "launcher/uMenuInfo.h"
+#include "launcher/LauncherWindow.h"
+#include "launcher/Menu.h"
 #include "profile/Paths.h"
 
 namespace {
@@ -77,7 +77,7 @@ void MenuPreview::DropWindow() {
 
 void MenuPreview::BuildWindow() {
   Application_ = std::make_unique<TApplication>();
-  Form_ = CreateMainForm(*Application_);
+  Form_ = CreateLauncherWindow(*Application_, MenuFile_);
   HoldClicksQuit();
   // The task-bar title, as the loop's start gives it.
   Application_->SetAppTitle(Application_->AppTitle());
@@ -96,7 +96,7 @@ void MenuPreview::TellFindings() {
 std::vector<std::string> MenuPreview::MenuFiles() const {
   std::vector<std::string> files{MenuFile_};
   try {
-    const TOrvaneInfo menu(MenuFile_);
+    const TMenu menu(MenuFile_);
     for (const std::string& name : {menu.Background(), menu.Icon()}) {
       if (!name.empty()) files.push_back(Platform_.ResolvePath(name));
     }
@@ -114,28 +114,28 @@ void MenuPreview::WatchMenuFiles() {
 // A click does what the launcher's does, on a platform that tells the launch instead of
 // running it; the end the entry asks for is told, and the preview stays.
 void MenuPreview::HoldClicksQuit() {
-  TForm1* form = Form_;
+  TLauncherWindow* form = Form_;
   PreviewPlatform& platform = Platform_;
   std::ostream& out = Out_;
   const auto click = [form, &platform, &out](TComponent* sender) {
     if (sender) out << "Prog_" << sender->Tag() + 1 << " clicked\n";
     const QuitHeld held(platform);
-    form->btnTemplateClick(sender);
+    form->EntryButtonClick(sender);
     out.flush();
   };
   // The window closed while a click's notice is open ends the preview, as it ends the
   // launcher.
   form->OnClose = [&platform](TComponent*, TCloseAction&) { platform.HoldQuit(false); };
-  form->btnTemplate->OnClick = click;
-  for (int i = 0; i < form->btnTemplate->ComponentCount(); ++i) {
-    if (auto* button = dynamic_cast<TControl*>(form->btnTemplate->Components(i)))
+  form->TemplateButton->OnClick = click;
+  for (int i = 0; i < form->TemplateButton->ComponentCount(); ++i) {
+    if (auto* button = dynamic_cast<TControl*>(form->TemplateButton->Components(i)))
       button->OnClick = click;
   }
 }
 
 void MenuPreview::ShowOutlines() {
   if (!Form_) return;
-  Platform_.SetOutlines(Form_->Handle(), Outlines_ ? &Form_->MenuInfo() : nullptr, Form_->Scale(),
+  Platform_.SetOutlines(Form_->Handle(), Outlines_ ? &Form_->Menu() : nullptr, Form_->Scale(),
                         Form_->LayoutDensity());
   Form_->Invalidate();
 }

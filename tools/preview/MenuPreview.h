@@ -8,7 +8,7 @@
 #include "preview/PreviewPlatform.h"
 
 class TApplication;
-class TForm1;
+class TLauncherWindow;
 
 // The menu's window as the launcher makes it, made again whenever the menu file, its picture
 // or its icon changes on disc, with check's findings told on each load. Clicks tell what
@@ -42,6 +42,6 @@ class MenuPreview {
   std::string MenuFile_;
   std::ostream& Out_;
   std::unique_ptr<TApplication> Application_;
-  TForm1* Form_ = nullptr;
+  TLauncherWindow* Form_ = nullptr;
   bool Outlines_ = false;
 };

@@ -4,8 +4,8 @@
 
 #include "base/Geometry.h"
 #include "check/ButtonGeometry.h"
+#include "launcher/Menu.h"
 #include "launcher/MenuScale.h"
-#include "launcher/uMenuInfo.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void DrawFrame(PixelView pixels, const TRect& rect, std::uint32_t colour) {
 
 }  // namespace
 
-void DrawOutlines(PixelView pixels, const TOrvaneInfo& menu, const TScale& scale,
+void DrawOutlines(PixelView pixels, const TMenu& menu, const TScale& scale,
                   int layoutPixelsPerInch) {
   for (const auto& entry : menu.Items()) {
     const int fontHeight =

@@ -5,7 +5,7 @@
 #include "base/Scale.h"
 #include "platform/PixelView.h"
 
-class TOrvaneInfo;
+class TMenu;
 
 // The outlines' colours, 0xRRGGBB: seen on most pictures, and told apart from each other.
 inline constexpr std::uint32_t ButtonOutline = 0xFF00FF;
@@ -14,5 +14,5 @@ inline constexpr std::uint32_t CaptionOutline = 0x00FFFF;
 // Each entry's button rectangle and caption box as one-pixel frames over the window's client
 // picture, clipped to it, so that the author sees what check says. In a window scaled by
 // scale the captions are laid out at layoutPixelsPerInch and the boxes scaled with it.
-void DrawOutlines(PixelView pixels, const TOrvaneInfo& menu, const TScale& scale = {},
+void DrawOutlines(PixelView pixels, const TMenu& menu, const TScale& scale = {},
                   int layoutPixelsPerInch = 0);

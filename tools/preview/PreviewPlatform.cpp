@@ -6,10 +6,9 @@
 #include "preview/Outlines.h"
 #include "profile/Paths.h"
 
-PreviewPlatform::PreviewPlatform(Platform& inner, std::string menuDir, std::ostream& out)
-    : Inner_(inner), ExecutablePath_(NormalDir(menuDir) + "autorun"), Out_(out) {}
+PreviewPlatform::PreviewPlatform(Platform& inner, std::ostream& out) : Inner_(inner), Out_(out) {}
 
-void PreviewPlatform::SetOutlines(WindowId window, const TOrvaneInfo* menu, const TScale& scale,
+void PreviewPlatform::SetOutlines(WindowId window, const TMenu* menu, const TScale& scale,
                                   int layoutPixelsPerInch) {
   OutlinedWindow_ = menu ? window : NoWindow;
   OutlinedMenu_ = menu;

@@ -9,12 +9,11 @@
 #include "base/Scale.h"
 #include "platform/Platform.h"
 
-class TOrvaneInfo;
+class TMenu;
 
 // The platform a preview runs on: another platform (the desktop's, or a test's), with the
-// launcher's side effects taken out. Its executable lies in the menu's folder; a launch is
-// told on the output instead of run; the current directory stays; the end a click asks for
-// is told while held. It notes the file changes and the preview's keys as they pass, and
+// launcher's side effects taken out: a launch is told on the output instead of run; the
+// current directory stays; the end a click asks for is told while held. It notes the file changes and the preview's keys as they pass, and
 // draws the outlines over the menu window's picture.
 class PreviewPlatform final : public Platform {
  public:
@@ -22,20 +21,19 @@ class PreviewPlatform final : public Platform {
   static constexpr int OutlineKey = 0x71;  // F2
   static constexpr int ReloadKey = 0x74;   // F5
 
-  PreviewPlatform(Platform& inner, std::string menuDir, std::ostream& out);
+  PreviewPlatform(Platform& inner, std::ostream& out);
 
   // While held, a quit is told instead of posted: the launcher would close after a click.
   void HoldQuit(bool hold) { HoldQuit_ = hold; }
   // The window whose picture gets menu's outlines; none when menu is nullptr. A window scaled
   // by scale lays its captions out at layoutPixelsPerInch.
-  void SetOutlines(WindowId window, const TOrvaneInfo* menu, const TScale& scale = {},
+  void SetOutlines(WindowId window, const TMenu* menu, const TScale& scale = {},
                    int layoutPixelsPerInch = 0);
   // True once after a watched file changed (or the reload key was pressed) / the outline key.
   bool TakeReloadRequest() { return std::exchange(ReloadRequested_, false); }
   bool TakeOutlineToggle() { return std::exchange(OutlineToggled_, false); }
 
   // Platform, changed.
-  std::string ExecutablePath() const override { return ExecutablePath_; }
   bool SetCurrentDir(std::string_view path) override;
   bool ShellOpen(std::string_view file, std::string_view parameters,
                  std::string_view directory) override;
@@ -115,19 +113,19 @@ class PreviewPlatform final : public Platform {
   bool ShellReportsOpenFailures() const override { return Inner_.ShellReportsOpenFailures(); }
   bool HasOpenHandler(std::string_view file) const override { return Inner_.HasOpenHandler(file); }
   int PathCodePage() const override { return Inner_.PathCodePage(); }
+  std::string ExecutablePath() const override { return Inner_.ExecutablePath(); }
   void PrepareForWriting(void* block, std::size_t bytes) const override {
     Inner_.PrepareForWriting(block, bytes);
   }
 
  private:
   Platform& Inner_;
-  std::string ExecutablePath_;
   std::ostream& Out_;
   bool HoldQuit_ = false;
   bool ReloadRequested_ = false;
   bool OutlineToggled_ = false;
   WindowId OutlinedWindow_ = NoWindow;
-  const TOrvaneInfo* OutlinedMenu_ = nullptr;
+  const TMenu* OutlinedMenu_ = nullptr;
   TScale OutlinedScale_;
   int OutlinedLayoutDensity_ = 0;
   std::vector<std::uint32_t> Outlined_;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/Scale.h"
-#include "launcher/uProgInfo.h"
+#include "launcher/MenuEntry.h"
 #include "profile/ExIniFile.h"
 
 // The systems a menu can give an entry's own keys for: "ExePath.Linux", "Visible.Windows".
@@ -20,10 +20,10 @@ const char* MenuSystemKeySuffix(TMenuSystem system);
 
 // The menu description, read once from the menu file; never written afterwards. A missing
 // or incomplete file gives the defaults, never a failure.
-class TOrvaneInfo {
+class TMenu {
  public:
   // An entry's own keys for system take the place of its plain ones.
-  explicit TOrvaneInfo(const std::string& fileName, TMenuSystem system = ThisMenuSystem());
+  explicit TMenu(const std::string& fileName, TMenuSystem system = ThisMenuSystem());
 
   // Entries beyond this are never built, whatever ProgCount says, so that a wild count
   // cannot exhaust the machine.
@@ -40,16 +40,16 @@ class TOrvaneInfo {
   const std::string& FileName() const { return FileName_; }
   const std::string& Dir() const { return Dir_; }
   const TExIniFile& Ini() const { return *Ini_; }
-  const std::vector<std::unique_ptr<TProgInfo>>& Items() const { return Items_; }
+  const std::vector<std::unique_ptr<TMenuEntry>>& Items() const { return Items_; }
   // How the file's text was taken, for drawing it.
   TTextEncoding Encoding() const { return Encoding_; }
 
   // The entry at a 0-based index, or null outside the list.
-  const TProgInfo* Item(std::int32_t index) const;
+  const TMenuEntry* Item(std::int32_t index) const;
 
  private:
   void ReadMain();
-  void ReadEntry(std::int32_t number, TProgInfo& entry);
+  void ReadEntry(std::int32_t number, TMenuEntry& entry);
   // The key of this system ("ExePath.Linux") where the section has it, else the plain key.
   std::string ReadSystemString(const std::string& section, const std::string& key) const;
 
@@ -62,7 +62,7 @@ class TOrvaneInfo {
   std::string FileName_;
   std::string Dir_;
   std::unique_ptr<TExIniFile> Ini_;
-  std::vector<std::unique_ptr<TProgInfo>> Items_;
+  std::vector<std::unique_ptr<TMenuEntry>> Items_;
   TTextEncoding Encoding_ = teAnsi;
   TMenuSystem System_;
 };

@@ -13,7 +13,7 @@
 #include "app/ProgramEntry.h"
 #include "base/Exception.h"
 #include "graphics/Font.h"
-#include "launcher/uMain.h"
+#include "launcher/LauncherWindow.h"
 #include "platform/CodePage.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "profile/Paths.h"
@@ -41,7 +41,7 @@ std::string TinyIcon() {
 
 constexpr FrameExtents Frame{4, 23, 4, 4};
 
-class MainFormTest : public ::testing::Test {
+class LauncherWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform.SetMonitors({TRect{0, 0, 1280, 1024}});
@@ -59,19 +59,19 @@ class MainFormTest : public ::testing::Test {
 
   void WriteMenu(const std::string& text) { dir.Write("menu.sfa", text); }
 
-  TForm1* Create() {
+  TLauncherWindow* Create() {
     application = std::make_unique<TApplication>();
-    return application->CreateForm<TForm1>();
+    return application->CreateForm<TLauncherWindow>(MenuBesideExecutable());
   }
 
-  std::vector<TSkinSpeedButton*> Buttons(TForm1& form) {
-    std::vector<TSkinSpeedButton*> buttons{form.btnTemplate};
-    for (int i = 0; i < form.btnTemplate->ComponentCount(); ++i)
-      buttons.push_back(dynamic_cast<TSkinSpeedButton*>(form.btnTemplate->Components(i)));
+  std::vector<TSkinSpeedButton*> Buttons(TLauncherWindow& form) {
+    std::vector<TSkinSpeedButton*> buttons{form.TemplateButton};
+    for (int i = 0; i < form.TemplateButton->ComponentCount(); ++i)
+      buttons.push_back(dynamic_cast<TSkinSpeedButton*>(form.TemplateButton->Components(i)));
     return buttons;
   }
 
-  void Click(TForm1& form, TControl& button) {
+  void Click(TLauncherWindow& form, TControl& button) {
     form.Show();
     application->ProcessMessages();
     const TPoint client = {button.Left() + button.Width() / 2, button.Top() + button.Height() / 2};
@@ -95,28 +95,28 @@ const char ThreeEntries[] =
     "[Prog_2]\nX=10\nY=60\nWidth=200\nHeight=30\nButtonText=Second\n"
     "[Prog_3]\nX=300\nY=100\nWidth=0\nHeight=0\nButtonText=Third\n";
 
-TEST_F(MainFormTest, OuterSizeIsThePictureSizeAndTheClientIsSmaller) {
+TEST_F(LauncherWindowTest, OuterSizeIsThePictureSizeAndTheClientIsSmaller) {
   WriteMenu(ThreeEntries);
-  TForm1* form = Create();
+  TLauncherWindow* form = Create();
   EXPECT_EQ(form->Width(), 640);
   EXPECT_EQ(form->Height(), 480);
   const TRect client = form->ClientRect();
   EXPECT_EQ(client.Right - client.Left, 640 - Frame.Left - Frame.Right);
   EXPECT_EQ(client.Bottom - client.Top, 480 - Frame.Top - Frame.Bottom);
-  EXPECT_EQ(form->RunPanel->Width(), client.Right - client.Left);
-  EXPECT_EQ(form->RunPanel->Height(), client.Bottom - client.Top);
+  EXPECT_EQ(form->FacePanel->Width(), client.Right - client.Left);
+  EXPECT_EQ(form->FacePanel->Height(), client.Bottom - client.Top);
 }
 
 // A window manager frames the window only once it is shown; the outer size stays the
 // picture's whatever the picture's size, the stored client size's included.
-TEST_F(MainFormTest, OuterSizeStaysThePictureSizeWhenTheFrameComesLater) {
+TEST_F(LauncherWindowTest, OuterSizeStaysThePictureSizeWhenTheFrameComesLater) {
   const TPoint pictures[] = {{640, 480}, {320, 240}, {328, 267}, {100, 80}};
   for (const TPoint picture : pictures) {
     SCOPED_TRACE(std::to_string(picture.X) + "x" + std::to_string(picture.Y));
     platform.SetDefaultFrame({}, Frame);
     dir.Write("back.bmp", SolidBitmap(picture.X, picture.Y, 0x336699));
     WriteMenu(ThreeEntries);
-    TForm1* form = Create();
+    TLauncherWindow* form = Create();
     form->Show();
     platform.FrameWindow(form->Handle(), Frame);
     application->ProcessMessages();
@@ -127,9 +127,9 @@ TEST_F(MainFormTest, OuterSizeStaysThePictureSizeWhenTheFrameComesLater) {
   }
 }
 
-TEST_F(MainFormTest, OneButtonPerEntryInOrderWithItsTagAndPlace) {
+TEST_F(LauncherWindowTest, OneButtonPerEntryInOrderWithItsTagAndPlace) {
   WriteMenu(ThreeEntries);
-  TForm1* form = Create();
+  TLauncherWindow* form = Create();
   const std::vector<TSkinSpeedButton*> buttons = Buttons(*form);
   ASSERT_EQ(buttons.size(), 3u);
   const TRect expected[] = {{10, 20, 210, 50}, {10, 60, 210, 90}, {300, 100, 300, 100}};
@@ -137,7 +137,7 @@ TEST_F(MainFormTest, OneButtonPerEntryInOrderWithItsTagAndPlace) {
     SCOPED_TRACE(i);
     ASSERT_NE(buttons[i], nullptr);
     EXPECT_EQ(buttons[i]->Tag(), i);
-    EXPECT_EQ(buttons[i]->Parent(), form->RunPanel);
+    EXPECT_EQ(buttons[i]->Parent(), form->FacePanel);
     EXPECT_EQ(buttons[i]->Style(), ubsExplorer);
     EXPECT_TRUE(buttons[i]->EnterColorChange());
     EXPECT_EQ(buttons[i]->FontFX().Style(), tdSunkenShadow);
@@ -154,46 +154,46 @@ TEST_F(MainFormTest, OneButtonPerEntryInOrderWithItsTagAndPlace) {
   EXPECT_EQ(buttons[2]->Caption(), "Third");
 }
 
-TEST_F(MainFormTest, TitlesComeFromTheMenu) {
+TEST_F(LauncherWindowTest, TitlesComeFromTheMenu) {
   WriteMenu(ThreeEntries);
-  TForm1* form = Create();
+  TLauncherWindow* form = Create();
   EXPECT_EQ(application->AppTitle(), "Task Title");
   EXPECT_EQ(form->Caption(), "Window Caption");
   EXPECT_EQ(platform.State(form->Handle()).Caption, "Window Caption");
 }
 
-TEST_F(MainFormTest, WithoutEntriesTheTemplateKeepsItsStoredLayout) {
+TEST_F(LauncherWindowTest, WithoutEntriesTheTemplateKeepsItsStoredLayout) {
   WriteMenu("[Main]\nBackground=back.bmp\nProgCount=0\n");
-  TForm1* form = Create();
-  EXPECT_EQ(form->btnTemplate->Left(), 7);
-  EXPECT_EQ(form->btnTemplate->Top(), 6);
-  EXPECT_EQ(form->btnTemplate->Width(), 233);
-  EXPECT_EQ(form->btnTemplate->Height(), 24);
-  EXPECT_EQ(form->btnTemplate->Caption(), "");
-  EXPECT_EQ(form->btnTemplate->Font().Name(), "Times New Roman");
-  EXPECT_EQ(form->btnTemplate->Font().Height(), -19);
-  EXPECT_EQ(form->btnTemplate->EnterColor(), clLime);
-  EXPECT_EQ(form->btnTemplate->ComponentCount(), 0);
+  TLauncherWindow* form = Create();
+  EXPECT_EQ(form->TemplateButton->Left(), 7);
+  EXPECT_EQ(form->TemplateButton->Top(), 6);
+  EXPECT_EQ(form->TemplateButton->Width(), 233);
+  EXPECT_EQ(form->TemplateButton->Height(), 24);
+  EXPECT_EQ(form->TemplateButton->Caption(), "");
+  EXPECT_EQ(form->TemplateButton->Font().Name(), "Times New Roman");
+  EXPECT_EQ(form->TemplateButton->Font().Height(), -19);
+  EXPECT_EQ(form->TemplateButton->EnterColor(), clLime);
+  EXPECT_EQ(form->TemplateButton->ComponentCount(), 0);
   EXPECT_EQ(form->Font().Height(), -11);
 }
 
 // Below 144 pixels per inch; from there on the whole window is scaled instead.
-TEST_F(MainFormTest, OnADenserScreenTheStoredLayoutGrowsWithItsText) {
+TEST_F(LauncherWindowTest, OnADenserScreenTheStoredLayoutGrowsWithItsText) {
   WriteMenu("[Main]\nBackground=back.bmp\nProgCount=0\n");
   platform.SetPixelsPerInch(120);
-  TForm1* form = Create();
+  TLauncherWindow* form = Create();
   EXPECT_EQ(form->Font().Height(), -14);
-  EXPECT_GT(form->btnTemplate->Width(), 233);
-  EXPECT_GT(form->btnTemplate->Height(), 24);
-  EXPECT_LT(form->btnTemplate->Font().Height(), -19);
+  EXPECT_GT(form->TemplateButton->Width(), 233);
+  EXPECT_GT(form->TemplateButton->Height(), 24);
+  EXPECT_LT(form->TemplateButton->Font().Height(), -19);
 }
 
-TEST_F(MainFormTest, PositionsAndSizesAtTheLimitsAreClamped) {
+TEST_F(LauncherWindowTest, PositionsAndSizesAtTheLimitsAreClamped) {
   WriteMenu(
       "[Main]\nBackground=back.bmp\nProgCount=2\n"
       "[Prog_1]\nX=-2147483648\nY=-2147483648\nWidth=2147483647\nHeight=2147483647\n"
       "[Prog_2]\nX=2147483647\nY=0\nWidth=-2147483648\nHeight=10\n");
-  TForm1* form = Create();
+  TLauncherWindow* form = Create();
   const std::vector<TSkinSpeedButton*> buttons = Buttons(*form);
   EXPECT_EQ(buttons[0]->Left(), -MaxButtonCoordinate);
   EXPECT_EQ(buttons[0]->Width(), MaxButtonCoordinate);
@@ -204,7 +204,7 @@ TEST_F(MainFormTest, PositionsAndSizesAtTheLimitsAreClamped) {
 }
 
 // The error names the path as the menu composed it, never a name found for it on the way.
-TEST_F(MainFormTest, ABackgroundThatCannotBeOpenedFailsWithThePathAsComposed) {
+TEST_F(LauncherWindowTest, ABackgroundThatCannotBeOpenedFailsWithThePathAsComposed) {
   std::filesystem::create_directory(dir.Path() / "img");
   for (const char* background : {"nothere.bmp", "IMG", "gone\\..\\IMG", "IMG\\"}) {
     SCOPED_TRACE(background);
@@ -219,25 +219,25 @@ TEST_F(MainFormTest, ABackgroundThatCannotBeOpenedFailsWithThePathAsComposed) {
   }
 }
 
-TEST_F(MainFormTest, AnEmptyBackgroundFileGivesAnEmptyPicture) {
+TEST_F(LauncherWindowTest, AnEmptyBackgroundFileGivesAnEmptyPicture) {
   dir.Write("empty.bmp", "");
   WriteMenu("[Main]\nBackground=empty.bmp\nProgCount=0\n");
-  TForm1* form = Create();
-  EXPECT_EQ(form->ImgList->Count(), 1);
+  TLauncherWindow* form = Create();
+  EXPECT_EQ(form->Pictures->Count(), 1);
   form->Show();
   application->ProcessMessages();
 }
 
-TEST_F(MainFormTest, FilesAreFoundWithoutRegardToCase) {
+TEST_F(LauncherWindowTest, FilesAreFoundWithoutRegardToCase) {
   dir.Write("MENU.SFA", "[Main]\nAppName=Upper\nBackground=BACK.BMP\nProgCount=0\n");
-  TForm1* form = Create();
+  TLauncherWindow* form = Create();
   EXPECT_EQ(form->Caption(), "Upper");
   EXPECT_EQ(form->Width(), 640);
 }
 
 // Names in an 8-bit menu are bytes of the system code page; the file system's are UTF-8.
 // Case is folded for every script, and "name\.." goes by the text alone, as on Windows.
-TEST_F(MainFormTest, MenuPathsFindTheirFilesAsOnWindows) {
+TEST_F(LauncherWindowTest, MenuPathsFindTheirFilesAsOnWindows) {
   struct TCase {
     int SystemCodePage;
     std::string Menu;  // the bytes after "Background="; a UTF-8 menu starts with its mark
@@ -272,24 +272,24 @@ TEST_F(MainFormTest, MenuPathsFindTheirFilesAsOnWindows) {
     files.Write("menu.sfa", (utf8 ? "\xEF\xBB\xBF[Main]\nBackground=" + c.Menu.substr(3)
                                   : "[Main]\nBackground=" + c.Menu) +
                                 "\nProgCount=0\n");
-    TForm1* form = Create();
+    TLauncherWindow* form = Create();
     EXPECT_EQ(form->Width(), 200);
     application.reset();
     SetTextIsUtf8(false);
   }
 }
 
-TEST_F(MainFormTest, TheMenuIconBecomesTheApplicationAndWindowIcon) {
+TEST_F(LauncherWindowTest, TheMenuIconBecomesTheApplicationAndWindowIcon) {
   dir.Write("tiny.ico", TinyIcon());
   WriteMenu("[Main]\nBackground=back.bmp\nIcon=tiny.ico\nProgCount=0\n");
-  TForm1* form = Create();
+  TLauncherWindow* form = Create();
   IconPixels appIcon = IconToPixels(application->AppIcon());
   ASSERT_EQ(appIcon.Width, 1);
   EXPECT_EQ(appIcon.Argb.at(0), 0xFF2040C0u);
   EXPECT_EQ(IconToPixels(form->Icon()).Argb, appIcon.Argb);
 }
 
-TEST_F(MainFormTest, ABadIconFailsAfterTheTitleIsSet) {
+TEST_F(LauncherWindowTest, ABadIconFailsAfterTheTitleIsSet) {
   dir.Write("bad.ico", "not an icon");
   WriteMenu("[Main]\nAppTaskName=Task\nBackground=back.bmp\nIcon=bad.ico\n");
   EXPECT_THROW(Create(), Exception);
@@ -298,7 +298,7 @@ TEST_F(MainFormTest, ABadIconFailsAfterTheTitleIsSet) {
 
 // Icons whose header passes but whose image cannot be made: the failure surfaces while the
 // window is built, the error box shows once with the menu's title, and the program ends well.
-TEST(MainFormEntry, AnIconThatCannotBeMadeIsReportedOnceAndExitsWithZero) {
+TEST(LauncherProgramEntry, AnIconThatCannotBeMadeIsReportedOnceAndExitsWithZero) {
   const std::string twoZeros(2, '\0');
   const std::string pngHeader =
       "\x89PNG\r\n\x1a\n" + std::string("\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06", 18) +
@@ -337,7 +337,8 @@ TEST(MainFormEntry, AnIconThatCannotBeMadeIsReportedOnceAndExitsWithZero) {
       return platform;
     };
     testing::internal::CaptureStderr();
-    const int status = RunProgram(open, [](TApplication& app) { app.CreateForm<TForm1>(); });
+    const int status = RunProgram(
+        open, [](TApplication& app) { app.CreateForm<TLauncherWindow>(MenuBesideExecutable()); });
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 0) << c.Name;
     EXPECT_EQ(captions, std::vector<std::string>{"Task"}) << c.Name;
@@ -345,16 +346,16 @@ TEST(MainFormEntry, AnIconThatCannotBeMadeIsReportedOnceAndExitsWithZero) {
   }
 }
 
-TEST_F(MainFormTest, AUtf8MenuMakesTheProcessTextUtf8) {
+TEST_F(LauncherWindowTest, AUtf8MenuMakesTheProcessTextUtf8) {
   WriteMenu("\xEF\xBB\xBF[Main]\nAppName=Caf\xC3\xA9\nBackground=back.bmp\nProgCount=0\n");
-  TForm1* form = Create();
+  TLauncherWindow* form = Create();
   EXPECT_TRUE(TextIsUtf8());
   EXPECT_EQ(form->Caption(), "Caf\xC3\xA9");
 }
 
 // A typed character clicks the button whose accelerator is the same letter in either case,
 // in a UTF-8 menu and in an 8-bit one whose caption is in its font's code page.
-TEST_F(MainFormTest, TypedCharactersClickButtonsByTheirAcceleratorLetter) {
+TEST_F(LauncherWindowTest, TypedCharactersClickButtonsByTheirAcceleratorLetter) {
   const char* utf8 = "\xEF\xBB\xBF";
   const char* apply = "&Apply";
   const char* fileUtf8 = "&\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB";  // &Файл
@@ -380,7 +381,7 @@ TEST_F(MainFormTest, TypedCharactersClickButtonsByTheirAcceleratorLetter) {
               "[Main]\nBackground=back.bmp\nProgCount=1\n[Prog_1]\nX=10\n"
               "Y=10\nWidth=100\nHeight=20\nFontInfo=DejaVu Sans,12,,0,clRed,204\nButtonText=" +
               c.Caption + "\nExePath=missing.sh\n");
-    TForm1* form = Create();
+    TLauncherWindow* form = Create();
     form->Show();
     application->ProcessMessages();
     platform.PressKey(0, c.Typed);
@@ -393,7 +394,7 @@ TEST_F(MainFormTest, TypedCharactersClickButtonsByTheirAcceleratorLetter) {
 
 // A click makes the file's directory current and hands the desktop the file as the menu
 // composes it, its parameters and that directory.
-TEST_F(MainFormTest, AClickHandsTheFileItsParametersAndItsDirectoryToTheDesktop) {
+TEST_F(LauncherWindowTest, AClickHandsTheFileItsParametersAndItsDirectoryToTheDesktop) {
   dir.Write("sub/run.sh", "");
   dir.Write("sub/tool.sh", "");
   WriteMenu(
@@ -402,7 +403,7 @@ TEST_F(MainFormTest, AClickHandsTheFileItsParametersAndItsDirectoryToTheDesktop)
       "ExeCommandLine=--name \"a b\"\n"
       "[Prog_2]\nX=10\nY=40\nWidth=100\nHeight=20\nExePath=sub/tool.sh\n"
       "TerminateAfterStart=0\n");
-  TForm1* form = Create();
+  TLauncherWindow* form = Create();
   const std::string menuDir = form->Dir();
   const std::vector<TSkinSpeedButton*> buttons = Buttons(*form);
   Click(*form, *buttons[1]);
@@ -427,12 +428,12 @@ TEST_F(MainFormTest, AClickHandsTheFileItsParametersAndItsDirectoryToTheDesktop)
 
 // The system's termination request arrives while the pre-run notice is open: the notice
 // closes and the pending launch and the notice after it never happen.
-TEST_F(MainFormTest, ATerminationRequestDuringThePreRunNoticeCancelsTheLaunch) {
+TEST_F(LauncherWindowTest, ATerminationRequestDuringThePreRunNoticeCancelsTheLaunch) {
   WriteMenu(
       "[Main]\nBackground=back.bmp\nProgCount=1\n"
       "[Prog_1]\nX=10\nY=10\nWidth=100\nHeight=20\nExePath=sub/missing.sh\n"
       "PreRunMessage=Before\nAfterRunMessage=After\nTerminateAfterStart=0\n");
-  TForm1* form = Create();
+  TLauncherWindow* form = Create();
   const std::vector<TSkinSpeedButton*> buttons = Buttons(*form);
   // The first wait for input is the notice's.
   platform.AddScript([](HeadlessPlatform& p) { p.RequestTermination(); });
@@ -446,7 +447,7 @@ TEST_F(MainFormTest, ATerminationRequestDuringThePreRunNoticeCancelsTheLaunch) {
 // Where the desktop would refuse an open without a word, a notice captioned like the others
 // says why in place of the launch; the steps after it run as the entry says. Where the
 // desktop speaks for itself (Windows), it gets the request.
-TEST_F(MainFormTest, AnOpenTheDesktopWouldRefuseSilentlyGivesANoticeInstead) {
+TEST_F(LauncherWindowTest, AnOpenTheDesktopWouldRefuseSilentlyGivesANoticeInstead) {
   dir.Write("setup.exe", "MZ");
   dir.Write("install.MSI", "");
   dir.Write("tools/setup.sh", "");
@@ -482,7 +483,7 @@ TEST_F(MainFormTest, AnOpenTheDesktopWouldRefuseSilentlyGivesANoticeInstead) {
                           "[Prog_1]\nWidth=100\nHeight=20\nAfterRunMessage=After\nExePath=") +
               row.ExePath + "\n");
     application = std::make_unique<TApplication>();
-    TForm1* form = application->CreateForm<TForm1>();
+    TLauncherWindow* form = application->CreateForm<TLauncherWindow>(MenuBesideExecutable());
     std::vector<std::pair<std::string, std::string>> notices;  // caption, text
     const auto closeNotice = [&notices](HeadlessPlatform& p) {
       for (TForm* shown : TForm::Forms()) {
@@ -494,9 +495,9 @@ TEST_F(MainFormTest, AnOpenTheDesktopWouldRefuseSilentlyGivesANoticeInstead) {
     };
     desktop.AddScript(closeNotice);
     desktop.AddScript(closeNotice);
-    form->btnTemplateClick(form->btnTemplate);
+    form->EntryButtonClick(form->TemplateButton);
     application->ProcessMessages();
-    const std::string file = form->MenuInfo().Dir() + row.ExePath;
+    const std::string file = form->Menu().Dir() + row.ExePath;
     std::vector<std::pair<std::string, std::string>> expected;
     if (row.Notice && row.WindowsProgram) {
       expected.emplace_back("Disc", "This entry is a Windows program (" + file +
@@ -514,7 +515,7 @@ TEST_F(MainFormTest, AnOpenTheDesktopWouldRefuseSilentlyGivesANoticeInstead) {
 
 // A button the menu leaves out on this system is not there: not drawn, not hot under the
 // mouse, and neither a click nor its letter starts its entry.
-TEST_F(MainFormTest, AnEntryHiddenOnThisSystemHasNoButton) {
+TEST_F(LauncherWindowTest, AnEntryHiddenOnThisSystemHasNoButton) {
   dir.Write("a.sh", "");
   dir.Write("b.sh", "");
   WriteMenu(std::string("[Main]\nBackground=back.bmp\nProgCount=2\n"
@@ -524,7 +525,7 @@ TEST_F(MainFormTest, AnEntryHiddenOnThisSystemHasNoButton) {
             "=0\n"
             "[Prog_2]\nX=10\nY=40\nWidth=100\nHeight=20\nButtonText=&Shown\n"
             "ExePath=b.sh\nTerminateAfterStart=0\n");
-  TForm1* form = Create();
+  TLauncherWindow* form = Create();
   const std::vector<TSkinSpeedButton*> buttons = Buttons(*form);
   ASSERT_EQ(buttons.size(), 2u);
   EXPECT_FALSE(buttons[0]->Visible());
@@ -553,12 +554,12 @@ TEST_F(MainFormTest, AnEntryHiddenOnThisSystemHasNoButton) {
   EXPECT_EQ(platform.ShellRequests()[1].File, form->Dir() + "b.sh");
 }
 
-TEST_F(MainFormTest, AClickWithoutAnEntryDoesNothing) {
+TEST_F(LauncherWindowTest, AClickWithoutAnEntryDoesNothing) {
   WriteMenu(ThreeEntries);
-  TForm1* form = Create();
-  form->btnTemplate->SetTag(99);
-  form->btnTemplateClick(form->btnTemplate);
-  form->btnTemplateClick(nullptr);
+  TLauncherWindow* form = Create();
+  form->TemplateButton->SetTag(99);
+  form->EntryButtonClick(form->TemplateButton);
+  form->EntryButtonClick(nullptr);
   EXPECT_FALSE(application->Terminated());
 }
 

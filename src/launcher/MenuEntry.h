@@ -8,7 +8,7 @@
 #include "graphics/Font.h"
 
 // One menu entry: one button on the window and the file that it opens.
-struct TProgInfo {
+struct TMenuEntry {
   std::int32_t X = 0;
   std::int32_t Y = 0;
   std::int32_t Width = 0;

@@ -1,4 +1,4 @@
-#include "launcher/uProgInfo.h"
+#include "launcher/MenuEntry.h"
 
 #include <array>
 

@@ -10,25 +10,26 @@
 #include "controls/BitmapList.h"
 #include "controls/SpeedButton.h"
 #include "framework/Form.h"
-#include "launcher/uMenuInfo.h"
+#include "launcher/Menu.h"
 
 class TApplication;
 
 // The launcher's one window: the menu's picture as its face and one flat button per entry.
-class TForm1 : public TForm {
+class TLauncherWindow : public TForm {
  public:
-  // Reads the menu beside the executable and builds the window. Raises what loading the
-  // picture or the icon raises. A requested scale takes the place of the menu's and the
-  // screen's (MenuScale).
-  explicit TForm1(TComponent* owner, std::optional<TScale> requestedScale = std::nullopt);
-  ~TForm1() override;
+  // Reads the menu file and builds the window; the menu's paths are relative to the file's
+  // folder. Raises what loading the picture or the icon raises. A requested scale takes the
+  // place of the menu's and the screen's (MenuScale).
+  TLauncherWindow(TComponent* owner, const std::string& menuFile,
+                  std::optional<TScale> requestedScale = std::nullopt);
+  ~TLauncherWindow() override;
 
-  TSkinBackPanel* RunPanel = nullptr;
-  TSkinSpeedButton* btnTemplate = nullptr;
-  TSkinBitmapList* ImgList = nullptr;
+  TSkinBackPanel* FacePanel = nullptr;
+  TSkinSpeedButton* TemplateButton = nullptr;
+  TSkinBitmapList* Pictures = nullptr;
 
   // The click of every menu button: notices, the launch, and the end when the entry asks.
-  void btnTemplateClick(TComponent* sender);
+  void EntryButtonClick(TComponent* sender);
   // Asks the desktop to open file with parameters, in the file's own directory.
   void Launch(const std::string& file, const std::string& parameters);
   // On a monitor of another density the window is scaled (or not) anew, at the place the
@@ -36,7 +37,7 @@ class TForm1 : public TForm {
   void ScreenDensityChanged(int pixelsPerInch, const TRect& suggested) override;
 
   const std::string& Dir() const { return Dir_; }
-  const TOrvaneInfo& MenuInfo() const { return *MenuInfo_; }
+  const TMenu& Menu() const { return *Menu_; }
   // The factor the window is scaled by: 1 unless the screen or the menu asks for more.
   const TScale& Scale() const { return Scale_; }
   // The pixels per inch the captions are laid out at: 96 in a scaled window, else the screen's.
@@ -50,14 +51,14 @@ class TForm1 : public TForm {
   void ScaleTemplate();
   void ScaleButtons();
   TSkinSpeedButton* FindButton(int tag) const;
-  void PlaceButton(TSkinSpeedButton& button, const TProgInfo& entry);
+  void PlaceButton(TSkinSpeedButton& button, const TMenuEntry& entry);
   void SetTitles();
   void LoadIcon();
   void CreateButtons();
   TSkinSpeedButton* ButtonFor(int index);
 
   std::string Dir_;
-  std::unique_ptr<TOrvaneInfo> MenuInfo_;
+  std::unique_ptr<TMenu> Menu_;
   std::optional<TScale> RequestedScale_;
   TScale Scale_;
   int LayoutPixelsPerInch_ = DesignPixelsPerInch;
@@ -71,8 +72,11 @@ class TForm1 : public TForm {
 // The launcher's window as the program entry makes it, on the current platform: the menu's
 // point sizes follow the platform's pixels per inch, and from 144 on the whole window is
 // scaled (MenuScale), or by requestedScale where it is given.
-TForm1* CreateMainForm(TApplication& application,
-                       std::optional<TScale> requestedScale = std::nullopt);
+TLauncherWindow* CreateLauncherWindow(TApplication& application, const std::string& menuFile,
+                                      std::optional<TScale> requestedScale = std::nullopt);
+
+// The menu the launcher shows: "menu.sfa" in its executable's folder.
+std::string MenuBesideExecutable();
 
 // The program entry: the platform openPlatform makes, the application, the main window and
 // the loop under one guard. The exit status is 0, also after an error report; 1 when no

@@ -14,8 +14,8 @@
 #include "app/MessageForm.h"
 #include "graphics/Canvas.h"
 #include "graphics/Font.h"
+#include "launcher/LauncherWindow.h"
 #include "launcher/MenuScale.h"
-#include "launcher/uMain.h"
 #include "platform/CodePage.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "support/SolidBitmap.h"
@@ -70,22 +70,22 @@ class ScaledWindowTest : public ::testing::Test {
     SetTextIsUtf8(false);
   }
 
-  TForm1* Create(int pixelsPerInch, const std::string& menu) {
+  TLauncherWindow* Create(int pixelsPerInch, const std::string& menu) {
     application.reset();
     platform.SetPixelsPerInch(pixelsPerInch);
     dir.Write("menu.sfa", menu);
     application = std::make_unique<TApplication>();
-    return CreateMainForm(*application);
+    return CreateLauncherWindow(*application, MenuBesideExecutable());
   }
 
-  std::vector<TSkinSpeedButton*> Buttons(TForm1& form) {
-    std::vector<TSkinSpeedButton*> buttons{form.btnTemplate};
-    for (int i = 0; i < form.btnTemplate->ComponentCount(); ++i)
-      buttons.push_back(dynamic_cast<TSkinSpeedButton*>(form.btnTemplate->Components(i)));
+  std::vector<TSkinSpeedButton*> Buttons(TLauncherWindow& form) {
+    std::vector<TSkinSpeedButton*> buttons{form.TemplateButton};
+    for (int i = 0; i < form.TemplateButton->ComponentCount(); ++i)
+      buttons.push_back(dynamic_cast<TSkinSpeedButton*>(form.TemplateButton->Components(i)));
     return buttons;
   }
 
-  const HeadlessPlatform::WindowState& Shown(TForm1& form) {
+  const HeadlessPlatform::WindowState& Shown(TLauncherWindow& form) {
     form.Show();
     application->ProcessMessages();
     return platform.State(form.Handle());
@@ -122,7 +122,7 @@ TEST_F(ScaledWindowTest, SizesPlacesAndFontsFollowTheDensity) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.PixelsPerInch);
-    TForm1* form = Create(row.PixelsPerInch, TwoEntries);
+    TLauncherWindow* form = Create(row.PixelsPerInch, TwoEntries);
     EXPECT_EQ((TPoint{form->Width(), form->Height()}), row.Outer);
     const std::vector<TSkinSpeedButton*> buttons = Buttons(*form);
     ASSERT_EQ(buttons.size(), 2u);
@@ -161,15 +161,15 @@ TEST_F(ScaledWindowTest, TheMenuScaleKeyOverridesTheScreen) {
     SCOPED_TRACE(row.Value ? row.Value : "(none)");
     std::string menu = TwoEntries;
     if (row.Value) menu.insert(menu.find("ProgCount"), std::string("Scale=") + row.Value + "\n");
-    TForm1* form = Create(row.PixelsPerInch, menu);
+    TLauncherWindow* form = Create(row.PixelsPerInch, menu);
     EXPECT_EQ(form->Width(), row.OuterWidth);
     EXPECT_EQ(Buttons(*form)[0]->Font().Height(), row.FontHeight);
   }
 }
 
 TEST_F(ScaledWindowTest, TheTemplateOfAMenuWithoutEntriesIsScaledToo) {
-  TForm1* form = Create(192, "[Main]\nBackground=back.bmp\nProgCount=0\n");
-  EXPECT_EQ(form->btnTemplate->BoundsRect(), (TRect{14, 12, 480, 60}));
+  TLauncherWindow* form = Create(192, "[Main]\nBackground=back.bmp\nProgCount=0\n");
+  EXPECT_EQ(form->TemplateButton->BoundsRect(), (TRect{14, 12, 480, 60}));
 }
 
 TEST_F(ScaledWindowTest, ThePictureIsRepeatedExactlyAtWholeFactorsAndAveragedOtherwise) {
@@ -218,7 +218,7 @@ TEST_F(ScaledWindowTest, ACaptionThatFitsAt96FitsAtEveryScaledDensity) {
       "\nButtonText=" + caption + "\nFontInfo=DejaVu Sans,12,,0,clYellow,0\n";
   for (int ppi : {96, 144, 168, 192, 240, 288}) {
     SCOPED_TRACE(ppi);
-    TForm1* form = Create(ppi, menu);
+    TLauncherWindow* form = Create(ppi, menu);
     const TScale scale = form->Scale();
     const TRect button = Buttons(*form)[0]->BoundsRect();
     const HeadlessPlatform::WindowState& state = Shown(*form);
@@ -243,7 +243,7 @@ TEST_F(ScaledWindowTest, ACaptionThatFitsAt96FitsAtEveryScaledDensity) {
 TEST_F(ScaledWindowTest, AClickAtTheScaledPlaceClicksThatEntry) {
   for (int ppi : {144, 192}) {
     SCOPED_TRACE(ppi);
-    TForm1* form = Create(ppi, TwoEntries);
+    TLauncherWindow* form = Create(ppi, TwoEntries);
     form->Show();
     application->ProcessMessages();
     const std::size_t before = platform.ShellRequests().size();
@@ -252,13 +252,13 @@ TEST_F(ScaledWindowTest, AClickAtTheScaledPlaceClicksThatEntry) {
     platform.Click(ClientToScreen(platform, form->Handle(), {second.Left + 1, second.Top + 5}));
     application->ProcessMessages();
     ASSERT_EQ(platform.ShellRequests().size(), before + 1);
-    EXPECT_EQ(platform.ShellRequests().back().File, form->MenuInfo().Dir() + "two.txt");
+    EXPECT_EQ(platform.ShellRequests().back().File, form->Menu().Dir() + "two.txt");
   }
 }
 
 // Moved to a monitor of another density, the window is scaled anew at the suggested place.
 TEST_F(ScaledWindowTest, OnAMonitorOfAnotherDensityTheWindowFollows) {
-  TForm1* form = Create(96, TwoEntries);
+  TLauncherWindow* form = Create(96, TwoEntries);
   form->Show();
   application->ProcessMessages();
   struct Row {

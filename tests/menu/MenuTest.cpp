@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "launcher/uMenuInfo.h"
+#include "launcher/Menu.h"
 #include "profile/FontText.h"
 #include "support/TempDir.h"
 
@@ -26,10 +26,10 @@ const char FullMenu[] =
 
 }  // namespace
 
-TEST(MenuInfo, ReadsEveryField) {
+TEST(Menu, ReadsEveryField) {
   TempDir dir;
   const std::string path = dir.Write("menu.sfa", FullMenu);
-  const TOrvaneInfo menu(path);
+  const TMenu menu(path);
   const std::string base = dir.Path().string() + FolderEnd;
   EXPECT_EQ(menu.FileName(), path);
   EXPECT_EQ(menu.Dir(), base);
@@ -40,7 +40,7 @@ TEST(MenuInfo, ReadsEveryField) {
   EXPECT_EQ(menu.ProgCount(), 2);
   ASSERT_EQ(menu.Items().size(), 2u);
 
-  const TProgInfo& first = *menu.Item(0);
+  const TMenuEntry& first = *menu.Item(0);
   EXPECT_EQ(first.X, 10);
   EXPECT_EQ(first.Y, 20);
   EXPECT_EQ(first.Width, 200);
@@ -56,7 +56,7 @@ TEST(MenuInfo, ReadsEveryField) {
   EXPECT_EQ(first.AfterRunMessage, "after");
   EXPECT_FALSE(first.TerminateAfterStart);
 
-  const TProgInfo& second = *menu.Item(1);
+  const TMenuEntry& second = *menu.Item(1);
   EXPECT_EQ(second.ButtonText, "Second");
   EXPECT_EQ(FontToString(second.Font), FontToString(TFont()));
   EXPECT_EQ(second.HighlightColor, clBlack);
@@ -64,9 +64,9 @@ TEST(MenuInfo, ReadsEveryField) {
   EXPECT_TRUE(second.TerminateAfterStart);
 }
 
-TEST(MenuInfo, MissingFileGivesTheDefaults) {
+TEST(Menu, MissingFileGivesTheDefaults) {
   TempDir dir;
-  const TOrvaneInfo menu((dir.Path() / "menu.sfa").string());
+  const TMenu menu((dir.Path() / "menu.sfa").string());
   const std::string base = dir.Path().string() + FolderEnd;
   EXPECT_EQ(menu.Background(), base + "menu.bmp");
   EXPECT_EQ(menu.Icon(), "");
@@ -75,7 +75,7 @@ TEST(MenuInfo, MissingFileGivesTheDefaults) {
   EXPECT_EQ(menu.ProgCount(), 1);
   EXPECT_EQ(menu.Encoding(), teAnsi);
   ASSERT_EQ(menu.Items().size(), 1u);
-  const TProgInfo& entry = *menu.Item(0);
+  const TMenuEntry& entry = *menu.Item(0);
   EXPECT_EQ(entry.X + entry.Y + entry.Width + entry.Height, 0);
   EXPECT_EQ(entry.ButtonText, "");
   EXPECT_EQ(entry.Font.Name(), "MS Sans Serif");
@@ -85,7 +85,7 @@ TEST(MenuInfo, MissingFileGivesTheDefaults) {
   EXPECT_TRUE(entry.TerminateAfterStart);
 }
 
-TEST(MenuInfo, ProgCountDecidesTheEntries) {
+TEST(Menu, ProgCountDecidesTheEntries) {
   struct Row {
     const char* name;
     const char* file;
@@ -101,14 +101,14 @@ TEST(MenuInfo, ProgCountDecidesTheEntries) {
   };
   for (const Row& row : rows) {
     TempDir dir;
-    const TOrvaneInfo menu(dir.Write("menu.sfa", row.file));
+    const TMenu menu(dir.Write("menu.sfa", row.file));
     EXPECT_EQ(menu.Items().size(), row.entries) << row.name;
   }
 }
 
-TEST(MenuInfo, EntrySectionsAreNumberedFromOneUpToProgCount) {
+TEST(Menu, EntrySectionsAreNumberedFromOneUpToProgCount) {
   TempDir dir;
-  const TOrvaneInfo menu(
+  const TMenu menu(
       dir.Write("menu.sfa",
                 "[Main]\nProgCount=3\n[Prog_0]\nX=99\n[Prog_1]\nX=1\n[prog_3]\nX=3\n[Prog_4]\nX=4\n"
                 "[Prog_02]\nX=2\n"));
@@ -119,43 +119,43 @@ TEST(MenuInfo, EntrySectionsAreNumberedFromOneUpToProgCount) {
   EXPECT_EQ(menu.Item(2)->X, 3);
 }
 
-TEST(MenuInfo, ItemOutOfRangeIsNoEntry) {
+TEST(Menu, ItemOutOfRangeIsNoEntry) {
   TempDir dir;
-  const TOrvaneInfo menu(dir.Write("menu.sfa", "[Main]\nProgCount=2\n"));
+  const TMenu menu(dir.Write("menu.sfa", "[Main]\nProgCount=2\n"));
   EXPECT_EQ(menu.Item(-1), nullptr);
   EXPECT_EQ(menu.Item(2), nullptr);
   EXPECT_EQ(menu.Item(INT32_MIN), nullptr);
   EXPECT_NE(menu.Item(1), nullptr);
 }
 
-TEST(MenuInfo, EmptyIconStaysEmpty) {
+TEST(Menu, EmptyIconStaysEmpty) {
   TempDir dir;
-  const TOrvaneInfo menu(dir.Write("menu.sfa", "[Main]\nIcon=\nBackground=\n"));
+  const TMenu menu(dir.Write("menu.sfa", "[Main]\nIcon=\nBackground=\n"));
   EXPECT_EQ(menu.Icon(), "");
   EXPECT_EQ(menu.Background(), menu.Dir());
 }
 
-TEST(MenuInfo, DirOfPathsWithoutADirectoryAndInTheRoot) {
-  EXPECT_EQ(TOrvaneInfo(std::string(FolderEnd) + "autorun-no-such-menu.sfa").Dir(), FolderEnd);
-  const TOrvaneInfo relative("autorun-no-such-menu.sfa");
+TEST(Menu, DirOfPathsWithoutADirectoryAndInTheRoot) {
+  EXPECT_EQ(TMenu(std::string(FolderEnd) + "autorun-no-such-menu.sfa").Dir(), FolderEnd);
+  const TMenu relative("autorun-no-such-menu.sfa");
   EXPECT_EQ(relative.Dir(), "");
   EXPECT_EQ(relative.Background(), "menu.bmp");
 }
 
-TEST(MenuInfo, RecordsTheEncoding) {
+TEST(Menu, RecordsTheEncoding) {
   TempDir dir;
-  const TOrvaneInfo utf8(dir.Write("a.sfa", "\xEF\xBB\xBF[Main]\nAppName=\xC3\xA9\n"));
+  const TMenu utf8(dir.Write("a.sfa", "\xEF\xBB\xBF[Main]\nAppName=\xC3\xA9\n"));
   EXPECT_EQ(utf8.Encoding(), teUtf8);
   EXPECT_EQ(utf8.AppName(), "\xC3\xA9");
-  const TOrvaneInfo ansi(dir.Write("b.sfa", "[Main]\nAppName=\xE9\n"));
+  const TMenu ansi(dir.Write("b.sfa", "[Main]\nAppName=\xE9\n"));
   EXPECT_EQ(ansi.Encoding(), teAnsi);
   EXPECT_EQ(ansi.AppName(), "\xE9");
 }
 
 // A count such as 2147483647 would otherwise build two billion entries.
-TEST(MenuInfo, EntriesStopAtTheLimitWhileProgCountKeepsTheValueRead) {
+TEST(Menu, EntriesStopAtTheLimitWhileProgCountKeepsTheValueRead) {
   TempDir dir;
-  const TOrvaneInfo menu(dir.Write("menu.sfa", "[Main]\nProgCount=2147483647\n"));
+  const TMenu menu(dir.Write("menu.sfa", "[Main]\nProgCount=2147483647\n"));
   EXPECT_EQ(menu.ProgCount(), 2147483647);
   EXPECT_EQ(menu.Items().size(), 65536u);
   EXPECT_TRUE(menu.Item(65535)->TerminateAfterStart);
@@ -164,7 +164,7 @@ TEST(MenuInfo, EntriesStopAtTheLimitWhileProgCountKeepsTheValueRead) {
 
 // An entry's keys for one system take the place of its plain ones there, present even when
 // empty; the other system's keys change nothing.
-TEST(MenuInfo, SystemKeysTakeThePlaceOfThePlainOnes) {
+TEST(Menu, SystemKeysTakeThePlaceOfThePlainOnes) {
   struct Row {
     const char* Name;
     const char* Keys;
@@ -204,16 +204,16 @@ TEST(MenuInfo, SystemKeysTakeThePlaceOfThePlainOnes) {
     TempDir dir;
     const std::string path =
         dir.Write("menu.sfa", std::string("[Main]\nProgCount=1\n[Prog_1]\n") + row.Keys);
-    const TOrvaneInfo menu(path, row.System);
+    const TMenu menu(path, row.System);
     ASSERT_EQ(menu.Items().size(), 1u) << row.Name;
-    const TProgInfo& entry = *menu.Item(0);
+    const TMenuEntry& entry = *menu.Item(0);
     EXPECT_EQ(entry.ExePath, menu.Dir() + row.ExePath) << row.Name;
     EXPECT_EQ(entry.ExeCommandLine, row.ExeCommandLine) << row.Name;
     EXPECT_EQ(entry.Visible, row.Visible) << row.Name;
   }
 }
 
-TEST(MenuInfo, WindowsProgramsAreToldByTheirExtension) {
+TEST(Menu, WindowsProgramsAreToldByTheirExtension) {
   struct Row {
     const char* Path;
     bool Windows;

@@ -1,4 +1,4 @@
-#include "launcher/uMain.h"
+#include "launcher/LauncherWindow.h"
 
 #include <algorithm>
 
@@ -55,29 +55,36 @@ int ClampExtent(std::int32_t value) {
 
 // The stored layout follows the screen once the scale is known, and the scale once the
 // picture's scaled size is.
-TForm1::TForm1(TComponent* owner, std::optional<TScale> requestedScale) : TForm(owner) {
+TLauncherWindow::TLauncherWindow(TComponent* owner, const std::string& menuFile,
+                                 std::optional<TScale> requestedScale)
+    : TForm(owner) {
   CreateStoredLayout();
   const int pixelsPerInch = Platform::Current().PixelsPerInch();
-  Dir_ = NormalDir(ExtractFilePath(Platform::Current().ExecutablePath()));
-  MenuInfo_ = std::make_unique<TOrvaneInfo>(Dir_ + "menu.sfa");
+  Dir_ = NormalDir(ExtractFilePath(menuFile));
+  Menu_ = std::make_unique<TMenu>(menuFile);
   RequestedScale_ = requestedScale;
-  Scale_ = MenuScale(*MenuInfo_, pixelsPerInch, RequestedScale_);
+  Scale_ = MenuScale(*Menu_, pixelsPerInch, RequestedScale_);
   TApplication::Instance()->SetScale(Scale_);
-  SetTextIsUtf8(MenuInfo_->Encoding() == teUtf8);
+  SetTextIsUtf8(Menu_->Encoding() == teUtf8);
   LoadBackground();
   TApplication::Instance()->SetScale(Scale_);  // unscaled after all when the picture is too large
   LayoutPixelsPerInch_ = LayoutPixelsPerInch(pixelsPerInch, Scale_);
   ScaleStoredLayout(LayoutPixelsPerInch_);
-  StoredTemplate_ = btnTemplate->BoundsRect();
+  StoredTemplate_ = TemplateButton->BoundsRect();
   ScaleTemplate();
   SetTitles();
   LoadIcon();
   CreateButtons();
 }
 
-TForm1::~TForm1() = default;
+TLauncherWindow::~TLauncherWindow() = default;
 
-void TForm1::CreateStoredLayout() {
+// The window as it was first laid out in a form designer, at 96 pixels per inch: its place
+// (409, 141; the centring replaces it), a client area of 320 x 240 (the picture's size
+// replaces it) and one button, the template, which the first entry takes over and every
+// other entry copies. The values stay because at other densities the layout is scaled from
+// them, as that designer's forms were.
+void TLauncherWindow::CreateStoredLayout() {
   SetBounds(409, 141, Width(), Height());
   SetClientWidth(320);
   SetClientHeight(240);
@@ -90,38 +97,38 @@ void TForm1::CreateStoredLayout() {
   Font().SetCharset(DEFAULT_CHARSET);
   Font().SetStyle({});
 
-  ImgList = new TSkinBitmapList(this);
-  ImgList->SetDefaultCompressed(true);
+  Pictures = new TSkinBitmapList(this);
+  Pictures->SetDefaultCompressed(true);
 
-  RunPanel = new TSkinBackPanel(this);
-  RunPanel->SetParent(this);
-  RunPanel->SetBounds(0, 0, 320, 240);
-  RunPanel->SetAlign(alClient);
-  RunPanel->Bevel().SetMode(bmCustom);
-  RunPanel->Bevel().SetStandardStyle(lsSingleLowered);
-  RunPanel->SetImageList(ImgList);
+  FacePanel = new TSkinBackPanel(this);
+  FacePanel->SetParent(this);
+  FacePanel->SetBounds(0, 0, 320, 240);
+  FacePanel->SetAlign(alClient);
+  FacePanel->Bevel().SetMode(bmCustom);
+  FacePanel->Bevel().SetStandardStyle(lsSingleLowered);
+  FacePanel->SetImageList(Pictures);
 
-  btnTemplate = new TSkinSpeedButton(this);
-  btnTemplate->SetParent(RunPanel);
-  btnTemplate->SetBounds(7, 6, 233, 24);
-  btnTemplate->SetStyle(ubsExplorer);
-  btnTemplate->SetEnterColor(clLime);
-  btnTemplate->SetEnterColorChange(true);
-  btnTemplate->SetParentFont(false);
-  btnTemplate->Font().SetName("Times New Roman");
-  btnTemplate->Font().SetHeight(-19);
-  btnTemplate->Font().SetColor(clYellow);
-  btnTemplate->Font().SetCharset(RUSSIAN_CHARSET);
-  btnTemplate->Font().SetStyle({fsBold});
-  btnTemplate->FontFX().SetStyle(tdSunkenShadow);
-  btnTemplate->FontFX().SetColor(0, clBlack);
-  btnTemplate->FontFX().SetColor(1, clBlack);
-  btnTemplate->OnClick = [this](TComponent* sender) { btnTemplateClick(sender); };
+  TemplateButton = new TSkinSpeedButton(this);
+  TemplateButton->SetParent(FacePanel);
+  TemplateButton->SetBounds(7, 6, 233, 24);
+  TemplateButton->SetStyle(ubsExplorer);
+  TemplateButton->SetEnterColor(clLime);
+  TemplateButton->SetEnterColorChange(true);
+  TemplateButton->SetParentFont(false);
+  TemplateButton->Font().SetName("Times New Roman");
+  TemplateButton->Font().SetHeight(-19);
+  TemplateButton->Font().SetColor(clYellow);
+  TemplateButton->Font().SetCharset(RUSSIAN_CHARSET);
+  TemplateButton->Font().SetStyle({fsBold});
+  TemplateButton->FontFX().SetStyle(tdSunkenShadow);
+  TemplateButton->FontFX().SetColor(0, clBlack);
+  TemplateButton->FontFX().SetColor(1, clBlack);
+  TemplateButton->OnClick = [this](TComponent* sender) { EntryButtonClick(sender); };
 }
 
 // At another pixels-per-inch value the form's font follows the screen; when its text height
 // then differs from the design's, the children's places, sizes and own fonts follow it.
-void TForm1::ScaleStoredLayout(int pixelsPerInch) {
+void TLauncherWindow::ScaleStoredLayout(int pixelsPerInch) {
   if (pixelsPerInch == DesignPixelsPerInch) return;
   Font().SetHeight(MulDiv(Font().Height(), pixelsPerInch, DesignPixelsPerInch));
   TCanvas canvas;
@@ -129,7 +136,7 @@ void TForm1::ScaleStoredLayout(int pixelsPerInch) {
   const int textHeight = canvas.TextHeight("0");
   if (textHeight == DesignTextHeight || textHeight <= 0) return;
   for (TControl* control :
-       {static_cast<TControl*>(RunPanel), static_cast<TControl*>(btnTemplate)}) {
+       {static_cast<TControl*>(FacePanel), static_cast<TControl*>(TemplateButton)}) {
     control->SetBounds(MulDiv(control->Left(), textHeight, DesignTextHeight),
                        MulDiv(control->Top(), textHeight, DesignTextHeight),
                        MulDiv(control->Width(), textHeight, DesignTextHeight),
@@ -139,18 +146,18 @@ void TForm1::ScaleStoredLayout(int pixelsPerInch) {
   }
 }
 
-void TForm1::LoadBackground() {
-  auto* item = new TSkinBitmapListItem(ImgList);
+void TLauncherWindow::LoadBackground() {
+  auto* item = new TSkinBitmapListItem(Pictures);
   Background_ = item;
-  LoadMenuPicture(item->GetBitmap(), MenuInfo_->Background());
+  LoadMenuPicture(item->GetBitmap(), Menu_->Background());
   Picture_.Assign(item->GetBitmap());
   ScalePicture(item->GetBitmap());
-  ImgList->Add(item);
+  Pictures->Add(item);
   SetWidth(item->GetBitmap().Width());
   SetHeight(item->GetBitmap().Height());
 }
 
-void TForm1::ScalePicture(TBitmap& picture) {
+void TLauncherWindow::ScalePicture(TBitmap& picture) {
   if (Scale_.IsOne()) return;
   const int width = Scale_.Apply(picture.Width());
   const int height = Scale_.Apply(picture.Height());
@@ -163,18 +170,18 @@ void TForm1::ScalePicture(TBitmap& picture) {
 
 // What the constructor does not overwrite of the template (a menu without entries) is scaled
 // with the window too.
-void TForm1::ScaleTemplate() {
+void TLauncherWindow::ScaleTemplate() {
   const TRect device = Scale_.Apply(StoredTemplate_);
-  btnTemplate->SetBounds(device.Left, device.Top, device.Width(), device.Height());
-  btnTemplate->SetScale(Scale_);
+  TemplateButton->SetBounds(device.Left, device.Top, device.Width(), device.Height());
+  TemplateButton->SetScale(Scale_);
 }
 
-void TForm1::ScreenDensityChanged(int pixelsPerInch, const TRect& suggested) {
-  Scale_ = MenuScale(*MenuInfo_, pixelsPerInch, RequestedScale_);
+void TLauncherWindow::ScreenDensityChanged(int pixelsPerInch, const TRect& suggested) {
+  Scale_ = MenuScale(*Menu_, pixelsPerInch, RequestedScale_);
   TBitmap& picture = Background_->GetBitmap();
   picture.Assign(Picture_);
   ScalePicture(picture);
-  RunPanel->GetIMLChange(ImgList);
+  FacePanel->GetIMLChange(Pictures);
   TApplication::Instance()->SetScale(Scale_);
   LayoutPixelsPerInch_ = LayoutPixelsPerInch(pixelsPerInch, Scale_);
   SetBounds(suggested.Left, suggested.Top, picture.Width(), picture.Height());
@@ -182,9 +189,9 @@ void TForm1::ScreenDensityChanged(int pixelsPerInch, const TRect& suggested) {
   ScaleButtons();
 }
 
-void TForm1::ScaleButtons() {
-  for (int i = 0; i < MenuInfo_->ProgCount(); ++i) {
-    const TProgInfo* entry = MenuInfo_->Item(i);
+void TLauncherWindow::ScaleButtons() {
+  for (int i = 0; i < Menu_->ProgCount(); ++i) {
+    const TMenuEntry* entry = Menu_->Item(i);
     TSkinSpeedButton* button = entry ? FindButton(i) : nullptr;
     if (!button) break;
     PlaceButton(*button, *entry);
@@ -192,41 +199,41 @@ void TForm1::ScaleButtons() {
   }
 }
 
-TSkinSpeedButton* TForm1::FindButton(int tag) const {
-  if (btnTemplate->Tag() == tag) return btnTemplate;
-  for (int i = 0; i < btnTemplate->ComponentCount(); ++i) {
-    auto* button = dynamic_cast<TSkinSpeedButton*>(btnTemplate->Components(i));
+TSkinSpeedButton* TLauncherWindow::FindButton(int tag) const {
+  if (TemplateButton->Tag() == tag) return TemplateButton;
+  for (int i = 0; i < TemplateButton->ComponentCount(); ++i) {
+    auto* button = dynamic_cast<TSkinSpeedButton*>(TemplateButton->Components(i));
     if (button && button->Tag() == tag) return button;
   }
   return nullptr;
 }
 
-void TForm1::SetTitles() {
-  TApplication::Instance()->SetAppTitle(MenuInfo_->AppTaskName());
-  SetCaption(MenuInfo_->AppName());
+void TLauncherWindow::SetTitles() {
+  TApplication::Instance()->SetAppTitle(Menu_->AppTaskName());
+  SetCaption(Menu_->AppName());
 }
 
-void TForm1::LoadIcon() {
-  if (MenuInfo_->Icon().empty()) return;
+void TLauncherWindow::LoadIcon() {
+  if (Menu_->Icon().empty()) return;
   TIcon& appIcon = TApplication::Instance()->AppIcon();
-  LoadMenuPicture(appIcon, MenuInfo_->Icon());
+  LoadMenuPicture(appIcon, Menu_->Icon());
   Icon().Assign(appIcon);
 }
 
-TSkinSpeedButton* TForm1::ButtonFor(int index) {
-  if (index == 0) return btnTemplate;
-  auto* button = new TSkinSpeedButton(btnTemplate);
-  button->SetParent(btnTemplate->Parent());
-  button->SetEnterColorChange(btnTemplate->EnterColorChange());
-  button->FontFX().Assign(&btnTemplate->FontFX());
-  button->SetStyle(btnTemplate->Style());
-  button->OnClick = btnTemplate->OnClick;
+TSkinSpeedButton* TLauncherWindow::ButtonFor(int index) {
+  if (index == 0) return TemplateButton;
+  auto* button = new TSkinSpeedButton(TemplateButton);
+  button->SetParent(TemplateButton->Parent());
+  button->SetEnterColorChange(TemplateButton->EnterColorChange());
+  button->FontFX().Assign(&TemplateButton->FontFX());
+  button->SetStyle(TemplateButton->Style());
+  button->OnClick = TemplateButton->OnClick;
   return button;
 }
 
-void TForm1::CreateButtons() {
-  for (int i = 0; i < MenuInfo_->ProgCount(); ++i) {
-    const TProgInfo* entry = MenuInfo_->Item(i);
+void TLauncherWindow::CreateButtons() {
+  for (int i = 0; i < Menu_->ProgCount(); ++i) {
+    const TMenuEntry* entry = Menu_->Item(i);
     if (!entry) break;
     TSkinSpeedButton* button = ButtonFor(i);
     PlaceButton(*button, *entry);
@@ -243,7 +250,7 @@ void TForm1::CreateButtons() {
 }
 
 // Scaled edge by edge, so that buttons which touch in the menu touch on the screen.
-void TForm1::PlaceButton(TSkinSpeedButton& button, const TProgInfo& entry) {
+void TLauncherWindow::PlaceButton(TSkinSpeedButton& button, const TMenuEntry& entry) {
   const TRect layout = Bounds(ClampCoordinate(entry.X), ClampCoordinate(entry.Y),
                               ClampExtent(entry.Width), ClampExtent(entry.Height));
   const TRect device = Scale_.Apply(layout);
@@ -254,8 +261,8 @@ void TForm1::PlaceButton(TSkinSpeedButton& button, const TProgInfo& entry) {
   button.SetScale(Scale_);
 }
 
-void TForm1::btnTemplateClick(TComponent* sender) {
-  const TProgInfo* entry = sender ? MenuInfo_->Item(sender->Tag()) : nullptr;
+void TLauncherWindow::EntryButtonClick(TComponent* sender) {
+  const TMenuEntry* entry = sender ? Menu_->Item(sender->Tag()) : nullptr;
   if (!entry) return;
   TApplication& application = *TApplication::Instance();
   if (!entry->PreRunMessage.empty()) application.ShowNotice(entry->PreRunMessage);
@@ -271,21 +278,28 @@ void TForm1::btnTemplateClick(TComponent* sender) {
 }
 
 // Nothing is reported when the directory or the open fails: the launcher reads no result.
-void TForm1::Launch(const std::string& file, const std::string& parameters) {
+void TLauncherWindow::Launch(const std::string& file, const std::string& parameters) {
   const std::string dir = ExtractFilePath(file);
   Platform& platform = Platform::Current();
   platform.SetCurrentDir(dir);
   platform.ShellOpen(file, parameters, dir);
 }
 
-TForm1* CreateMainForm(TApplication& application, std::optional<TScale> requestedScale) {
+TLauncherWindow* CreateLauncherWindow(TApplication& application, const std::string& menuFile,
+                                      std::optional<TScale> requestedScale) {
   // Point sizes in the menu become pixels at the screen's density.
   SetScreenFontDefaults(Platform::Current().PixelsPerInch());
   // The buttons' hover watch runs on the timer pool.
   DriveTimerPoolFrom(application);
-  return application.CreateForm<TForm1>(requestedScale);
+  return application.CreateForm<TLauncherWindow>(menuFile, requestedScale);
+}
+
+std::string MenuBesideExecutable() {
+  return NormalDir(ExtractFilePath(Platform::Current().ExecutablePath())) + "menu.sfa";
 }
 
 int RunLauncher(const std::function<std::unique_ptr<Platform>()>& openPlatform) {
-  return RunProgram(openPlatform, [](TApplication& application) { CreateMainForm(application); });
+  return RunProgram(openPlatform, [](TApplication& application) {
+    CreateLauncherWindow(application, MenuBesideExecutable());
+  });
 }

@@ -1,4 +1,4 @@
-#include "launcher/uMenuInfo.h"
+#include "launcher/Menu.h"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ const char* MenuSystemKeySuffix(TMenuSystem system) {
   return system == msWindows ? ".Windows" : ".Linux";
 }
 
-TOrvaneInfo::TOrvaneInfo(const std::string& fileName, TMenuSystem system)
+TMenu::TMenu(const std::string& fileName, TMenuSystem system)
     : FileName_(fileName),
       Dir_(NormalDir(ExtractFilePath(fileName))),
       Ini_(std::make_unique<TExIniFile>(fileName)),
@@ -25,13 +25,13 @@ TOrvaneInfo::TOrvaneInfo(const std::string& fileName, TMenuSystem system)
   ReadMain();
   const std::int32_t count = std::min(ProgCount_, MaxEntries);
   for (std::int32_t n = 1; n <= count; ++n) {
-    Items_.push_back(std::make_unique<TProgInfo>());
+    Items_.push_back(std::make_unique<TMenuEntry>());
     ReadEntry(n, *Items_.back());
   }
   Encoding_ = Ini_->Encoding();
 }
 
-void TOrvaneInfo::ReadMain() {
+void TMenu::ReadMain() {
   Background_ = Dir_ + Ini_->ReadString("Main", "Background", "menu.bmp");
   if (!Ini_->ReadString("Main", "Icon", "").empty()) {
     Icon_ = Dir_ + Ini_->ReadString("Main", "Icon", "");
@@ -42,7 +42,7 @@ void TOrvaneInfo::ReadMain() {
   Scale_ = ParseScale(Ini_->ReadString("Main", "Scale", ""));
 }
 
-void TOrvaneInfo::ReadEntry(std::int32_t number, TProgInfo& entry) {
+void TMenu::ReadEntry(std::int32_t number, TMenuEntry& entry) {
   const std::string section = "Prog_" + std::to_string(number);
   entry.X = Ini_->ReadInteger(section, "X", 0);
   entry.Y = Ini_->ReadInteger(section, "Y", 0);
@@ -64,13 +64,12 @@ void TOrvaneInfo::ReadEntry(std::int32_t number, TProgInfo& entry) {
 }
 
 // A key present with an empty value counts: an empty command line for one system only.
-std::string TOrvaneInfo::ReadSystemString(const std::string& section,
-                                          const std::string& key) const {
+std::string TMenu::ReadSystemString(const std::string& section, const std::string& key) const {
   const std::string own = key + MenuSystemKeySuffix(System_);
   return Ini_->ReadString(section, Ini_->ValueExists(section, own) ? own : key, "");
 }
 
-const TProgInfo* TOrvaneInfo::Item(std::int32_t index) const {
+const TMenuEntry* TMenu::Item(std::int32_t index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= Items_.size()) return nullptr;
   return Items_[static_cast<std::size_t>(index)].get();
 }
