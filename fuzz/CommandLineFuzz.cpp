@@ -9,6 +9,8 @@
 
 #include "platform/posix/CommandLine.h"
 
+using namespace posix;
+
 namespace {
 
 // The argument in quotes, each backslash run doubled where a quote follows it.

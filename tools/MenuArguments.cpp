@@ -23,7 +23,7 @@ std::optional<TMenuSystem> SystemNamed(const std::string& name) {
 
 bool IsDirectory(const std::string& path) {
   std::error_code error;
-  return std::filesystem::is_directory(Platform::Current().ResolvePath(path), error);
+  return std::filesystem::is_directory(Platform::Current().Host().ResolvePath(path), error);
 }
 
 }  // namespace
@@ -62,6 +62,6 @@ std::string MenuFileName(const std::string& path) {
 }
 
 bool ExistsOnDisk(const std::string& path) {
-  const Platform& platform = Platform::Current();
-  return platform.QueryFileStatus(platform.ResolvePath(path)).has_value();
+  const HostServices& host = Platform::Current().Host();
+  return host.QueryFileStatus(host.ResolvePath(path)).has_value();
 }

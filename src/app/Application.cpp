@@ -49,7 +49,7 @@ std::string ClassNameOf(const std::exception* error) {
 std::string ModuleName() {
   Platform* platform = CurrentPlatform();
   if (!platform) return {};
-  return std::string(ExtractFileName(platform->ExecutablePath()));
+  return std::string(ExtractFileName(platform->Host().ExecutablePath()));
 }
 }  // namespace
 
@@ -57,10 +57,10 @@ std::string InitialTitle(const std::string& executablePath) {
   std::string name(ExtractFileName(CutText(executablePath, 255)));
   std::size_t dot = name.find('.');
   if (dot != std::string::npos) name = name.substr(0, dot);
-  const Platform& platform = Platform::Current();
-  std::u32string chars = platform.DecodeText(name, platform.PathCodePage());
-  for (std::size_t i = 1; i < chars.size(); ++i) chars[i] = platform.LowerCharacter(chars[i]);
-  return platform.EncodeText(chars, TextCodePage());
+  const HostServices& host = Platform::Current().Host();
+  std::u32string chars = host.DecodeText(name, host.PathCodePage());
+  for (std::size_t i = 1; i < chars.size(); ++i) chars[i] = host.LowerCharacter(chars[i]);
+  return host.EncodeText(chars, TextCodePage());
 }
 
 std::string AddFullStop(const std::string& text) {
@@ -71,7 +71,8 @@ std::string AddFullStop(const std::string& text) {
 TApplication::TApplication() : TComponent(nullptr) {
   TheApplication() = this;
   SetFormHost(this);
-  if (Platform* platform = CurrentPlatform()) Title_ = InitialTitle(platform->ExecutablePath());
+  if (Platform* platform = CurrentPlatform())
+    Title_ = InitialTitle(platform->Host().ExecutablePath());
   std::span<const unsigned char> resource = MainIconResource();
   TMemoryStream stream(std::vector<std::uint8_t>(resource.begin(), resource.end()));
   AppIcon_.LoadFromStream(stream);

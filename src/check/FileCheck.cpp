@@ -36,8 +36,8 @@ bool HasHighBytes(const std::string& text) {
 // The name as the file system would have it in UTF-8, when the menu's 8-bit text differs.
 std::optional<std::string> AsUtf8(const std::string& value, TTextEncoding encoding) {
   if (encoding != teAnsi || !HasHighBytes(value)) return std::nullopt;
-  const Platform& platform = Platform::Current();
-  return platform.EncodeText(platform.DecodeText(value, SystemCodePage()), CP_UTF8);
+  const HostServices& host = Platform::Current().Host();
+  return host.EncodeText(host.DecodeText(value, SystemCodePage()), CP_UTF8);
 }
 
 // Where a value leads outside the menu's folder on another machine: an absolute path (the
@@ -113,7 +113,7 @@ class TFileChecker {
                                     const std::string& consequence) {
     if (const std::optional<std::string> problem = PortabilityProblem(value))
       Context_.Report(line, TSeverity::Warning, std::string(key) + " '" + value + "' " + *problem);
-    const std::string resolved = Platform::Current().ResolvePath(path);
+    const std::string resolved = Platform::Current().Host().ResolvePath(path);
     if (!Exists(resolved)) {
       Context_.Report(line, missing,
                       std::string(key) + " '" + value + "' is not there: " + consequence +
@@ -127,7 +127,7 @@ class TFileChecker {
     const std::string found =
         fs::path(resolved).lexically_relative(fs::path(Forward(Context_.Menu().Dir()))).string();
     const std::optional<std::string> utf8 = AsUtf8(value, Context_.Scan().Encoding);
-    if (utf8 && Platform::Current().ResolvePath(Context_.Menu().Dir() + *utf8) == resolved) {
+    if (utf8 && Platform::Current().Host().ResolvePath(Context_.Menu().Dir() + *utf8) == resolved) {
       Context_.Report(line, TSeverity::Warning,
                       std::string(key) + " '" + value + "' matches '" + found +
                           "' only with its letters read in code page " +
@@ -252,7 +252,7 @@ class TFileChecker {
 
   // A script or a Linux executable: Windows starts neither.
   static bool IsLinuxOnlyProgram(const std::string& path) {
-    const std::string resolved = Platform::Current().ResolvePath(path);
+    const std::string resolved = Platform::Current().Host().ResolvePath(path);
     std::error_code error;
     if (!fs::is_regular_file(resolved, error) || IsWindowsProgram(resolved)) return false;
     return IsProgramFile(resolved) || LowerAscii(fs::path(resolved).extension().string()) == ".sh";

@@ -131,12 +131,12 @@ class TLayoutChecker {
   void CheckAccelerator(const TButtonPlace& place, const TMenuEntry& entry) {
     const char32_t key = AcceleratorKey(entry);
     if (!key) return;
-    const Platform& platform = Platform::Current();
     const auto [first, added] = Accelerators_.try_emplace(UpperCharacter(key), place.Number);
     if (added) return;
     const std::string section = EntrySection(place.Number);
     const TProfileLine* text = Context_.KeyLine(section, "ButtonText");
-    const std::string letter = platform.EncodeText(std::u32string(1, key), CaptionCodePage(entry));
+    const std::string letter =
+        Platform::Current().Host().EncodeText(std::u32string(1, key), CaptionCodePage(entry));
     Context_.Report(text ? text->Number : place.Line, TSeverity::Warning,
                     "&" + letter + " in [" + section + "] is also the key of [" +
                         EntrySection(first->second) +

@@ -114,7 +114,8 @@ class TTextChecker {
   void CheckFace(std::int32_t number, const TMenuEntry& entry) {
     const std::string& face = entry.Font.Name();
     if (LowerAscii(face) == "default" || !Faces_.insert(LowerAscii(face)).second) return;
-    const std::string family = Platform::Current().FontFamily(entry.Font.Resource().Description());
+    const std::string family =
+        Platform::Current().Host().FontFamily(entry.Font.Resource().Description());
     if (family.empty() || SameMetrics(face, family)) return;
     Context_.Report(Context_.LineFor(EntrySection(number), "FontInfo"), TSeverity::Warning,
                     "font '" + face + "' is not installed here, so the system shows '" + family +
@@ -131,7 +132,7 @@ class TTextChecker {
     const int line = Context_.LineFor(section, "ButtonText");
     const std::uint8_t charset = entry.Font.Charset();
     if (Context_.Scan().Encoding == teUtf8) {
-      if (Platform::Current().DecodeText(text, CP_UTF8).find(ReplacementCharacter) !=
+      if (Platform::Current().Host().DecodeText(text, CP_UTF8).find(ReplacementCharacter) !=
           std::u32string::npos)
         Context_.Report(line, TSeverity::Warning,
                         Bracketed(section) +
@@ -141,7 +142,7 @@ class TTextChecker {
     }
     if (charset == SYMBOL_CHARSET) return;
     const int codePage = CodePageOfCharset(charset);
-    if (Platform::Current().DecodeText(text, codePage).find(ReplacementCharacter) !=
+    if (Platform::Current().Host().DecodeText(text, codePage).find(ReplacementCharacter) !=
         std::u32string::npos) {
       Context_.Report(line, TSeverity::Warning,
                       Bracketed(section) + "'s caption has bytes that character set " +

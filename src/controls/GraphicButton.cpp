@@ -51,7 +51,7 @@ char32_t AcceleratorOf(const std::string& caption, int codePage) {
   if (at == std::string::npos) return 0;
   // Four bytes hold any one character, in UTF-8 or in a double-byte code page.
   const std::u32string character =
-      Platform::Current().DecodeText(std::string_view(caption).substr(at, 4), codePage);
+      Platform::Current().Host().DecodeText(std::string_view(caption).substr(at, 4), codePage);
   return character.empty() ? 0 : character.front();
 }
 

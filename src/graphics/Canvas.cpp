@@ -8,7 +8,7 @@
 namespace {
 
 std::unique_ptr<PlatformFont> FontOfPlatform(const FontDescription& description) {
-  return Platform::Current().CreateFont(description);
+  return Platform::Current().Host().CreateFont(description);
 }
 
 TRect WholeOf(PixelView view) {

@@ -26,19 +26,19 @@ constexpr TFontCharset RUSSIAN_CHARSET = 204;
 // Loads a picture from the file the menu names, as the file system has it; an error names
 // the path as the menu composed it, never the name found for it.
 void LoadMenuPicture(TGraphic& picture, const std::string& path) {
-  TFileStream file(Platform::Current().ResolvePath(path), path);
+  TFileStream file(Platform::Current().Host().ResolvePath(path), path);
   picture.LoadFromStream(file);
 }
 
 // Why the desktop would not open file, where it would not say so itself; empty when nothing
 // stands in the way.
 std::string SilentOpenFailure(const std::string& file) {
-  const Platform& platform = Platform::Current();
-  if (platform.ShellReportsOpenFailures()) return {};
-  const std::string resolved = platform.ResolvePath(file);
-  const std::optional<FileStatus> status = platform.QueryFileStatus(resolved);
+  const HostServices& host = Platform::Current().Host();
+  if (host.ShellReportsOpenFailures()) return {};
+  const std::string resolved = host.ResolvePath(file);
+  const std::optional<FileStatus> status = host.QueryFileStatus(resolved);
   if (!status) return FormatMessage(Messages::SLaunchFileMissing, {file});
-  if (status->IsRegularFile && IsWindowsProgram(resolved) && !platform.HasOpenHandler(resolved))
+  if (status->IsRegularFile && IsWindowsProgram(resolved) && !host.HasOpenHandler(resolved))
     return FormatMessage(Messages::SLaunchWindowsProgram, {file});
   return {};
 }
@@ -280,9 +280,9 @@ void TLauncherWindow::EntryButtonClick(TComponent* sender) {
 // Nothing is reported when the directory or the open fails: the launcher reads no result.
 void TLauncherWindow::Launch(const std::string& file, const std::string& parameters) {
   const std::string dir = ExtractFilePath(file);
-  Platform& platform = Platform::Current();
-  platform.SetCurrentDir(dir);
-  platform.ShellOpen(file, parameters, dir);
+  HostServices& host = Platform::Current().Host();
+  host.SetCurrentDir(dir);
+  host.ShellOpen(file, parameters, dir);
 }
 
 TLauncherWindow* CreateLauncherWindow(TApplication& application, const std::string& menuFile,
@@ -295,7 +295,7 @@ TLauncherWindow* CreateLauncherWindow(TApplication& application, const std::stri
 }
 
 std::string MenuBesideExecutable() {
-  return NormalDir(ExtractFilePath(Platform::Current().ExecutablePath())) + "menu.sfa";
+  return NormalDir(ExtractFilePath(Platform::Current().Host().ExecutablePath())) + "menu.sfa";
 }
 
 int RunLauncher(const std::function<std::unique_ptr<Platform>()>& openPlatform) {

@@ -7,7 +7,7 @@
 #include "platform/HostServices.h"
 #include "platform/Platform.h"
 
-// What every backend keeps alike, written once: the system's services it hands on, the map
+// What every backend keeps alike, written once: the system's services it hands out, the map
 // of its windows with their kind and input switch, and the capture.
 
 // The part of a backend's per-window data that all backends share.
@@ -16,46 +16,11 @@ struct WindowRecord {
   bool Enabled = true;
 };
 
-// Passes the system's services on to the host's implementation.
+// Holds the system's services and hands them out.
 class HostedPlatform : public Platform {
  public:
-  std::unique_ptr<PlatformFont> CreateFont(const FontDescription& description) const override {
-    return Host_->CreateFont(description);
-  }
-  std::string FontFamily(const FontDescription& description) const override {
-    return Host_->FontFamily(description);
-  }
-  std::u32string DecodeText(std::string_view text, int codePage) const override {
-    return Host_->DecodeText(text, codePage);
-  }
-  std::string EncodeText(std::u32string_view text, int codePage) const override {
-    return Host_->EncodeText(text, codePage);
-  }
-  int AnsiCodePage() const override { return Host_->AnsiCodePage(); }
-  char32_t UpperCharacter(char32_t c) const override { return Host_->UpperCharacter(c); }
-  char32_t LowerCharacter(char32_t c) const override { return Host_->LowerCharacter(c); }
-  bool IsLeadByte(unsigned char byte, int codePage) const override {
-    return Host_->IsLeadByte(byte, codePage);
-  }
-  std::filesystem::path FileSystemPath(const std::string& path) const override {
-    return Host_->FileSystemPath(path);
-  }
-  std::optional<FileStatus> QueryFileStatus(const std::string& path) const override {
-    return Host_->QueryFileStatus(path);
-  }
-  std::string ResolvePath(std::string_view path) const override { return Host_->ResolvePath(path); }
-  bool SetCurrentDir(std::string_view path) override { return Host_->SetCurrentDir(path); }
-  bool ShellOpen(std::string_view file, std::string_view parameters,
-                 std::string_view directory) override {
-    return Host_->ShellOpen(file, parameters, directory);
-  }
-  bool ShellReportsOpenFailures() const override { return Host_->ShellReportsOpenFailures(); }
-  bool HasOpenHandler(std::string_view file) const override { return Host_->HasOpenHandler(file); }
-  std::string ExecutablePath() const override { return Host_->ExecutablePath(); }
-  int PathCodePage() const override { return Host_->PathCodePage(); }
-  void PrepareForWriting(void* block, std::size_t bytes) const override {
-    Host_->PrepareForWriting(block, bytes);
-  }
+  HostServices& Host() override { return *Host_; }
+  const HostServices& Host() const override { return *Host_; }
 
  protected:
   explicit HostedPlatform(std::unique_ptr<HostServices> host) : Host_(std::move(host)) {}

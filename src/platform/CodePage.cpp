@@ -93,7 +93,7 @@ int CodePageOfLocale(std::string_view locale) {
 
 int SystemCodePage() {
   if (const int pinned = Text().PinnedSystemCodePage) return pinned;
-  return Platform::HasCurrent() ? Platform::Current().AnsiCodePage() : 1252;
+  return Platform::HasCurrent() ? Platform::Current().Host().AnsiCodePage() : 1252;
 }
 
 void SetSystemCodePage(int codePage) {
@@ -110,17 +110,17 @@ int TextCodePage() {
   return TextIsUtf8() ? CP_UTF8 : SystemCodePage();
 }
 std::filesystem::path FileSystemPath(const std::string& path) {
-  return Platform::HasCurrent() ? Platform::Current().FileSystemPath(path)
+  return Platform::HasCurrent() ? Platform::Current().Host().FileSystemPath(path)
                                 : std::filesystem::path(path);
 }
 char32_t UpperCharacter(char32_t c) {
-  return Platform::HasCurrent() ? Platform::Current().UpperCharacter(c) : c;
+  return Platform::HasCurrent() ? Platform::Current().Host().UpperCharacter(c) : c;
 }
 char32_t LowerCharacter(char32_t c) {
-  return Platform::HasCurrent() ? Platform::Current().LowerCharacter(c) : c;
+  return Platform::HasCurrent() ? Platform::Current().Host().LowerCharacter(c) : c;
 }
 bool IsTextLeadByte(unsigned char byte) {
-  return Platform::HasCurrent() && Platform::Current().IsLeadByte(byte, TextCodePage());
+  return Platform::HasCurrent() && Platform::Current().Host().IsLeadByte(byte, TextCodePage());
 }
 int FontTextCodePage(std::uint8_t charset) {
   return TextIsUtf8() ? CP_UTF8 : CodePageOfCharset(charset);

@@ -108,14 +108,19 @@ struct IconPixels {
   bool Empty() const { return Width <= 0 || Height <= 0; }
 };
 
-// The host system's services (fonts, code pages, files, the desktop's "open", the
-// executable's path) come with it: HostServices.
-class Platform : public HostServices {
+class Platform {
  public:
+  virtual ~Platform() = default;
+
   // The platform the process runs on; set once by the program entry or by a test.
   static Platform& Current();
   static bool HasCurrent();
   static void SetCurrent(Platform* platform);
+
+  // The host system's services that come with the windows: fonts, code pages, files, the
+  // desktop's "open", the executable's path.
+  virtual HostServices& Host() = 0;
+  virtual const HostServices& Host() const = 0;
 
   // Windows are created hidden, at (0, 0) with no size. Bounds are outer bounds (frame and
   // title bar included) in screen coordinates; the client area is the bounds less the frame.

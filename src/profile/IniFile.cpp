@@ -82,13 +82,13 @@ std::optional<TProfileScan> TIniFile::Scan() const {
 // The file as written, else as the file system has it (a menu made on Windows may say
 // "menu.sfa" for MENU.SFA, or use "\").
 std::optional<TIniFile::TLocatedFile> TIniFile::LocateFile() const {
-  const Platform& platform = Platform::Current();
-  if (std::optional<FileStatus> status = platform.QueryFileStatus(FileName())) {
+  const HostServices& host = Platform::Current().Host();
+  if (std::optional<FileStatus> status = host.QueryFileStatus(FileName())) {
     return TLocatedFile{FileName(), *status};
   }
-  std::string resolved = platform.ResolvePath(FileName());
+  std::string resolved = host.ResolvePath(FileName());
   if (resolved == FileName()) return std::nullopt;
-  std::optional<FileStatus> status = platform.QueryFileStatus(resolved);
+  std::optional<FileStatus> status = host.QueryFileStatus(resolved);
   if (!status) return std::nullopt;
   return TLocatedFile{std::move(resolved), *status};
 }

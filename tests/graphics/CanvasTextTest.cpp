@@ -246,7 +246,7 @@ TEST(CanvasText, DoubleByteTextIsMeasuredByWholeCharacters) {
   UseDialogFont(canvas);
   canvas.Font().SetCharset(128);
   PlatformFont& font = canvas.Font().Handle(
-      [](const FontDescription& d) { return Platform::Current().CreateFont(d); });
+      [](const FontDescription& d) { return Platform::Current().Host().CreateFont(d); });
   // "ＭＳ" in Shift-JIS; its trail bytes alone would read "l" and "r".
   EXPECT_EQ(canvas.TextWidth("\x82\x6C\x82\x72"),
             font.Advance(U'\uFF2D') + font.Advance(U'\uFF33'));

@@ -209,8 +209,8 @@ TEST_F(HeadlessTest, ScriptedScreen) {
 }
 
 TEST_F(HeadlessTest, ShellRequestsAreRecordedAndNothingRuns) {
-  EXPECT_TRUE(platform.SetCurrentDir("/no/such/dir/"));
-  EXPECT_TRUE(platform.ShellOpen("/no/such/dir/run.sh", "-x \"a b\"", "/no/such/dir/"));
+  EXPECT_TRUE(platform.Host().SetCurrentDir("/no/such/dir/"));
+  EXPECT_TRUE(platform.Host().ShellOpen("/no/such/dir/run.sh", "-x \"a b\"", "/no/such/dir/"));
   EXPECT_EQ(platform.CurrentDirRequests(), std::vector<std::string>{"/no/such/dir/"});
   ASSERT_EQ(platform.ShellRequests().size(), 1u);
   EXPECT_EQ(platform.ShellRequests()[0],

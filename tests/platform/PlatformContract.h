@@ -184,7 +184,7 @@ TYPED_TEST_P(PlatformContract, ScreenAndSystem) {
   EXPECT_EQ(p.ScreenBounds().TopLeft(), (TPoint{0, 0}));
   EXPECT_GE(p.ScreenBounds().Width(), 640);
   EXPECT_EQ(p.PixelsPerInch(), 96);
-  EXPECT_FALSE(p.ExecutablePath().empty());
+  EXPECT_FALSE(p.Host().ExecutablePath().empty());
 }
 
 REGISTER_TYPED_TEST_SUITE_P(PlatformContract, BoundsAreOuterAndTheClientIsTheBoundsLessTheFrame,

@@ -11,6 +11,8 @@
 #include "ShellFixture.h"
 #include "platform/posix/Spawn.h"
 
+using namespace posix;
+
 using namespace std::chrono_literals;
 
 TEST(CaptureOutput, GivesTheOutputOfAToolThatSucceedsInTime) {

@@ -6,6 +6,8 @@
 #include "support/LeadByteRows.h"
 #include "support/ScopedProcess.h"
 
+using namespace posix;
+
 TEST(CodePage, CharsetsNameTheirCodePages) {
   struct Row {
     std::uint8_t charset;

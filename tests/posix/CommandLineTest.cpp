@@ -5,6 +5,8 @@
 
 #include "platform/posix/CommandLine.h"
 
+using namespace posix;
+
 TEST(SplitCommandLine, FollowsTheWindowsRulesForQuotesAndBackslashes) {
   struct Row {
     const char* text;

@@ -11,6 +11,8 @@
 #include "platform/posix/FileWatch.h"
 #include "support/TempDir.h"
 
+using namespace posix;
+
 namespace {
 
 struct ChangeCase {

@@ -9,6 +9,8 @@
 #include "platform/posix/FontEngine.h"
 #include "support/ScopedProcess.h"
 
+using namespace posix;
+
 // Fonts are pinned by the test run's fontconfig file: "MS Sans Serif" and the default face
 // are Liberation Sans, "Times New Roman" Liberation Serif.
 

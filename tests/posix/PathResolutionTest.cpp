@@ -8,6 +8,8 @@
 #include "platform/posix/PathResolution.h"
 #include "support/ScopedProcess.h"
 
+using namespace posix;
+
 namespace {
 
 class ResolvePathTest : public ::testing::Test {

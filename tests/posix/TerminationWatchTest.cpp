@@ -8,6 +8,8 @@
 
 #include "platform/posix/TerminationWatch.h"
 
+using namespace posix;
+
 namespace {
 
 struct Requests {

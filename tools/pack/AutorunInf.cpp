@@ -50,7 +50,7 @@ std::string AutorunInfIcon(const std::string& menuIcon, const fs::path& menuDir)
   std::string icon = menuIcon;
   std::replace(icon.begin(), icon.end(), '/', '\\');
   if (StaysInside(icon)) {
-    const std::string found = Platform::Current().ResolvePath(menuDir.string() + "/" + icon);
+    const std::string found = Platform::Current().Host().ResolvePath(menuDir.string() + "/" + icon);
     std::error_code error;
     if (fs::is_regular_file(found, error)) return icon;
   }
@@ -62,5 +62,5 @@ std::string AutorunInfText(const AutorunInf& inf) {
                      "\r\nicon=" + inf.Icon + "\r\n";
   if (!inf.Label.empty()) text += "label=" + ProfileValue(inf.Label) + "\r\n";
   if (inf.Encoding == teAnsi || IsAscii(text)) return text;
-  return "\xFF\xFE" + Utf16LittleEndian(Platform::Current().DecodeText(text, CP_UTF8));
+  return "\xFF\xFE" + Utf16LittleEndian(Platform::Current().Host().DecodeText(text, CP_UTF8));
 }

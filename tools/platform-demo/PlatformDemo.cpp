@@ -51,7 +51,7 @@ void DrawSamples(TCanvas& canvas) {
   int top = 8;
   for (const Sample& sample : Samples()) {
     canvas.Font().SetCharset(sample.Charset);
-    const std::string bytes = Platform::Current().EncodeText(
+    const std::string bytes = Platform::Current().Host().EncodeText(
         sample.Text, CodePageOfCharset(static_cast<std::uint8_t>(sample.Charset)));
     TRect rect{10, top, 330, top + 20};
     canvas.DrawTextEx(std::to_string(sample.Charset) + "  " + bytes, rect,

@@ -98,7 +98,7 @@ std::vector<std::string> MenuPreview::MenuFiles() const {
   try {
     const TMenu menu(MenuFile_);
     for (const std::string& name : {menu.Background(), menu.Icon()}) {
-      if (!name.empty()) files.push_back(Platform_.ResolvePath(name));
+      if (!name.empty()) files.push_back(Platform_.Host().ResolvePath(name));
     }
   } catch (const Exception&) {
     // The menu file alone: check and the load tell what is wrong with it.

@@ -6,7 +6,8 @@
 #include "preview/Outlines.h"
 #include "profile/Paths.h"
 
-PreviewPlatform::PreviewPlatform(Platform& inner, std::ostream& out) : Inner_(inner), Out_(out) {}
+PreviewPlatform::PreviewPlatform(Platform& inner, std::ostream& out)
+    : PlatformDecorator(inner), Host_(inner.Host(), out), Out_(out) {}
 
 void PreviewPlatform::SetOutlines(WindowId window, const TMenu* menu, const TScale& scale,
                                   int layoutPixelsPerInch) {
@@ -17,12 +18,8 @@ void PreviewPlatform::SetOutlines(WindowId window, const TMenu* menu, const TSca
   if (!menu) Outlined_ = {};
 }
 
-bool PreviewPlatform::SetCurrentDir(std::string_view /*path*/) {
-  return true;
-}
-
-bool PreviewPlatform::ShellOpen(std::string_view file, std::string_view parameters,
-                                std::string_view directory) {
+bool PreviewPlatform::PreviewHost::ShellOpen(std::string_view file, std::string_view parameters,
+                                             std::string_view directory) {
   Out_ << "  the launcher would open: " << file << "\n"
        << "  with parameters: " << parameters << "\n"
        << "  in the folder: " << directory << "\n";
@@ -31,13 +28,13 @@ bool PreviewPlatform::ShellOpen(std::string_view file, std::string_view paramete
 }
 
 void PreviewPlatform::PostQuit() {
-  if (!HoldQuit_) return Inner_.PostQuit();
+  if (!HoldQuit_) return Inner().PostQuit();
   Out_ << "  then the launcher would close\n";
   Out_.flush();
 }
 
 bool PreviewPlatform::PeekEvent(Event& event) {
-  if (!Inner_.PeekEvent(event)) return false;
+  if (!Inner().PeekEvent(event)) return false;
   if (event.Type == EventType::FileChange) ReloadRequested_ = true;
   if (event.Type == EventType::KeyDown && event.Shift == 0) {
     if (event.Key == OutlineKey) OutlineToggled_ = true;
@@ -48,17 +45,17 @@ bool PreviewPlatform::PeekEvent(Event& event) {
 
 void PreviewPlatform::DestroyWindow(WindowId window) {
   if (window == OutlinedWindow_) SetOutlines(NoWindow, nullptr);
-  Inner_.DestroyWindow(window);
+  Inner().DestroyWindow(window);
 }
 
 // The whole picture is copied: outlines cross the dirty rectangles' edges.
 void PreviewPlatform::Present(WindowId window, PixelView pixels, std::span<const TRect> dirty) {
   if (window != OutlinedWindow_ || !OutlinedMenu_ || !pixels.Pixels)
-    return Inner_.Present(window, pixels, dirty);
+    return Inner().Present(window, pixels, dirty);
   Outlined_.resize(static_cast<std::size_t>(pixels.Width) * pixels.Height);
   for (int y = 0; y < pixels.Height; ++y)
     std::copy_n(pixels.Row(y), pixels.Width, Outlined_.data() + std::size_t(y) * pixels.Width);
   const PixelView copy{Outlined_.data(), pixels.Width, pixels.Height, pixels.Width};
   DrawOutlines(copy, *OutlinedMenu_, OutlinedScale_, OutlinedLayoutDensity_);
-  Inner_.Present(window, copy, dirty);
+  Inner().Present(window, copy, dirty);
 }

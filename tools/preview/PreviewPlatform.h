@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "base/Scale.h"
-#include "platform/Platform.h"
+#include "platform/HostDecorator.h"
+#include "platform/PlatformDecorator.h"
 
 class TMenu;
 
 // The platform a preview runs on: another platform (the desktop's, or a test's), with the
 // launcher's side effects taken out: a launch is told on the output instead of run; the
-// current directory stays; the end a click asks for is told while held. It notes the file changes and the preview's keys as they pass, and
-// draws the outlines over the menu window's picture.
-class PreviewPlatform final : public Platform {
+// current directory stays; the end a click asks for is told while held. It notes the file changes
+// and the preview's keys as they pass, and draws the outlines over the menu window's picture.
+class PreviewPlatform final : public PlatformDecorator {
  public:
   // The key that shows and hides the outlines, and the one that reloads at once.
   static constexpr int OutlineKey = 0x71;  // F2
@@ -34,92 +35,30 @@ class PreviewPlatform final : public Platform {
   bool TakeOutlineToggle() { return std::exchange(OutlineToggled_, false); }
 
   // Platform, changed.
-  bool SetCurrentDir(std::string_view path) override;
-  bool ShellOpen(std::string_view file, std::string_view parameters,
-                 std::string_view directory) override;
+  HostServices& Host() override { return Host_; }
+  const HostServices& Host() const override { return Host_; }
   void PostQuit() override;
   bool PeekEvent(Event& event) override;
-  void Present(WindowId window, PixelView pixels, std::span<const TRect> dirty) override;
-
-  // Platform, handed on.
-  WindowId NewWindow(WindowKind kind) override { return Inner_.NewWindow(kind); }
   void DestroyWindow(WindowId window) override;
-  void SetCaption(WindowId window, const std::string& caption) override {
-    Inner_.SetCaption(window, caption);
-  }
-  void SetIcon(WindowId window, const IconPixels& icon) override { Inner_.SetIcon(window, icon); }
-  void SetBounds(WindowId window, const TRect& outer) override { Inner_.SetBounds(window, outer); }
-  TRect Bounds(WindowId window) const override { return Inner_.Bounds(window); }
-  FrameExtents Frame(WindowId window) const override { return Inner_.Frame(window); }
-  void Show(WindowId window, ShowCommand command) override { Inner_.Show(window, command); }
-  bool IsVisible(WindowId window) const override { return Inner_.IsVisible(window); }
-  bool IsMinimized(WindowId window) const override { return Inner_.IsMinimized(window); }
-  void Activate(WindowId window) override { Inner_.Activate(window); }
-  WindowId ActiveWindow() const override { return Inner_.ActiveWindow(); }
-  void EnableInput(WindowId window, bool enabled) override { Inner_.EnableInput(window, enabled); }
-  bool IsInputEnabled(WindowId window) const override { return Inner_.IsInputEnabled(window); }
-  void WaitEvent() override { Inner_.WaitEvent(); }
-  bool TakeTerminationRequest() override { return Inner_.TakeTerminationRequest(); }
-  bool StartTimer(int intervalMs) override { return Inner_.StartTimer(intervalMs); }
-  void StopTimer() override { Inner_.StopTimer(); }
-  std::uint64_t TickCount() const override { return Inner_.TickCount(); }
-  bool WatchFiles(const std::vector<std::string>& paths) override {
-    return Inner_.WatchFiles(paths);
-  }
-  void SetCapture(WindowId window) override { Inner_.SetCapture(window); }
-  void ReleaseCapture() override { Inner_.ReleaseCapture(); }
-  WindowId CaptureWindow() const override { return Inner_.CaptureWindow(); }
-  TPoint CursorPos() const override { return Inner_.CursorPos(); }
-  WindowId WindowAt(TPoint screen) const override { return Inner_.WindowAt(screen); }
-  std::vector<TRect> Monitors() const override { return Inner_.Monitors(); }
-  int PixelsPerInch() const override { return Inner_.PixelsPerInch(); }
-  std::optional<FontDescription> MessageBoxFont() const override { return Inner_.MessageBoxFont(); }
-  bool HasStandardErrorBox() const override { return Inner_.HasStandardErrorBox(); }
-  void ShowErrorBox(WindowId owner, const std::string& caption, const std::string& text) override {
-    Inner_.ShowErrorBox(owner, caption, text);
-  }
-  void SetTaskbarTitle(WindowId window, const std::string& title) override {
-    Inner_.SetTaskbarTitle(window, title);
-  }
-  void SetOwner(WindowId window, WindowId owner) override { Inner_.SetOwner(window, owner); }
-
-  // HostServices, handed on.
-  std::unique_ptr<PlatformFont> CreateFont(const FontDescription& description) const override {
-    return Inner_.CreateFont(description);
-  }
-  std::string FontFamily(const FontDescription& description) const override {
-    return Inner_.FontFamily(description);
-  }
-  std::u32string DecodeText(std::string_view text, int codePage) const override {
-    return Inner_.DecodeText(text, codePage);
-  }
-  std::string EncodeText(std::u32string_view text, int codePage) const override {
-    return Inner_.EncodeText(text, codePage);
-  }
-  int AnsiCodePage() const override { return Inner_.AnsiCodePage(); }
-  char32_t UpperCharacter(char32_t c) const override { return Inner_.UpperCharacter(c); }
-  char32_t LowerCharacter(char32_t c) const override { return Inner_.LowerCharacter(c); }
-  bool IsLeadByte(unsigned char byte, int codePage) const override {
-    return Inner_.IsLeadByte(byte, codePage);
-  }
-  std::filesystem::path FileSystemPath(const std::string& path) const override {
-    return Inner_.FileSystemPath(path);
-  }
-  std::optional<FileStatus> QueryFileStatus(const std::string& path) const override {
-    return Inner_.QueryFileStatus(path);
-  }
-  std::string ResolvePath(std::string_view path) const override { return Inner_.ResolvePath(path); }
-  // The desktop's answers, so that a click shows the notices the launcher would.
-  bool ShellReportsOpenFailures() const override { return Inner_.ShellReportsOpenFailures(); }
-  bool HasOpenHandler(std::string_view file) const override { return Inner_.HasOpenHandler(file); }
-  int PathCodePage() const override { return Inner_.PathCodePage(); }
-  std::string ExecutablePath() const override { return Inner_.ExecutablePath(); }
-  void PrepareForWriting(void* block, std::size_t bytes) const override {
-    Inner_.PrepareForWriting(block, bytes);
-  }
+  void Present(WindowId window, PixelView pixels, std::span<const TRect> dirty) override;
+  // The outlines are drawn over a copy of the picture, so the window keeps its own.
+  PixelView WindowPixels(WindowId /*window*/, TPoint /*size*/) override { return {}; }
+  bool ShowsPicture(WindowId /*window*/) const override { return true; }
 
  private:
-  Platform& Inner_;
+  // The host's services with the launch told instead of run and the current directory kept.
+  class PreviewHost final : public HostDecorator {
+   public:
+    PreviewHost(HostServices& inner, std::ostream& out) : HostDecorator(inner), Out_(out) {}
+    bool SetCurrentDir(std::string_view /*path*/) override { return true; }
+    bool ShellOpen(std::string_view file, std::string_view parameters,
+                   std::string_view directory) override;
+
+   private:
+    std::ostream& Out_;
+  };
+
+  PreviewHost Host_;
   std::ostream& Out_;
   bool HoldQuit_ = false;
   bool ReloadRequested_ = false;

@@ -6,7 +6,10 @@
 
 #include "platform/CodePage.h"
 
-HeadlessPlatform::HeadlessPlatform() : BackendPlatform(NewHostServices()) {}
+HeadlessPlatform::HeadlessPlatform() : HeadlessPlatform(std::make_unique<HeadlessHost>()) {}
+
+HeadlessPlatform::HeadlessPlatform(std::unique_ptr<HeadlessHost> desktop)
+    : BackendPlatform(std::move(desktop)), Desktop_(static_cast<HeadlessHost&>(Host())) {}
 
 HeadlessPlatform::WindowState& HeadlessPlatform::Mutable(WindowId window) {
   auto found = Windows_.find(window);
@@ -325,7 +328,7 @@ void HeadlessPlatform::PressKey(int key, char32_t c, unsigned shift) {
     Event character = down;
     character.Type = EventType::Char;
     character.Char = c;
-    character.Text = EncodeText(std::u32string(1, c), TextCodePage());
+    character.Text = Host().EncodeText(std::u32string(1, c), TextCodePage());
     Queue_.push_back(character);
   }
   Event up = down;
@@ -337,41 +340,4 @@ void HeadlessPlatform::ShowErrorBox(WindowId owner, const std::string& caption,
                                     const std::string& text) {
   ErrorBoxes_.push_back({owner, caption, text});
   if (ErrorBoxHandler_) ErrorBoxHandler_(ErrorBoxes_.back());
-}
-
-// Shell requests.
-
-bool HeadlessPlatform::SetCurrentDir(std::string_view path) {
-  CurrentDirRequests_.emplace_back(path);
-  return true;
-}
-
-bool HeadlessPlatform::ShellOpen(std::string_view file, std::string_view parameters,
-                                 std::string_view directory) {
-  ShellRequests_.push_back({std::string(file), std::string(parameters), std::string(directory)});
-  return true;
-}
-
-namespace {
-
-std::string LowerAscii(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
-}  // namespace
-
-void HeadlessPlatform::AddOpenHandler(std::string extension) {
-  OpenHandlerExtensions_.push_back(LowerAscii(extension));
-}
-
-bool HeadlessPlatform::HasOpenHandler(std::string_view file) const {
-  const std::string name = LowerAscii(file);
-  for (const std::string& extension : OpenHandlerExtensions_) {
-    if (name.ends_with(extension)) return true;
-  }
-  return false;
 }

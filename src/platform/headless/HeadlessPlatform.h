@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "platform/BackendPlatform.h"
+#include "platform/headless/HeadlessHost.h"
 
 // A platform without a display, for tests: a virtual clock that only moves when told, a
 // scripted cursor, screen and pixels per inch, windows whose state and presented pixels can
-// be read back, input injected as a user would give it, shell requests recorded instead
-// of run, with a scripted desktop that says nothing of failed opens and knows the handlers
-// it is told of, and file changes reported when told. Fonts, code pages and files are the
-// host system's.
+// be read back, input injected as a user would give it, the scripted desktop of HeadlessHost,
+// and file changes reported when told.
 struct HeadlessWindowState : WindowRecord {
   std::string Caption;
   IconPixels Icon;
@@ -38,13 +37,7 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   // What a test can read about a window.
   using WindowState = HeadlessWindowState;
 
-  // What a ShellOpen asked for.
-  struct ShellRequest {
-    std::string File;
-    std::string Parameters;
-    std::string Directory;
-    friend bool operator==(const ShellRequest&, const ShellRequest&) = default;
-  };
+  using ShellRequest = HeadlessHost::ShellRequest;
 
   struct ErrorBox {
     WindowId Owner = NoWindow;
@@ -60,13 +53,13 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   // Scripted machine.
   void SetMonitors(std::vector<TRect> monitors) { Monitors_ = std::move(monitors); }
   void SetPixelsPerInch(int ppi) { PixelsPerInch_ = ppi; }
-  void SetExecutablePath(std::string path) { ExecutablePath_ = std::move(path); }
+  void SetExecutablePath(std::string path) { Desktop_.SetExecutablePath(std::move(path)); }
   void SetMessageBoxFont(std::optional<FontDescription> font) { MessageBoxFont_ = font; }
   // The desktop tells the user itself when an open fails (as on Windows); not by default.
-  void SetShellReportsOpenFailures(bool reports) { ShellReportsOpenFailures_ = reports; }
+  void SetShellReportsOpenFailures(bool reports) { Desktop_.SetShellReportsOpenFailures(reports); }
   // The desktop has a program for the files whose names end in extension (".exe", any
   // case); none by default.
-  void AddOpenHandler(std::string extension);
+  void AddOpenHandler(std::string extension) { Desktop_.AddOpenHandler(std::move(extension)); }
   // The frame that windows created from now on get.
   void SetDefaultFrame(FrameExtents frame, FrameExtents dialogFrame) {
     NormalFrame_ = frame;
@@ -118,8 +111,10 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   const std::vector<ErrorBox>& ErrorBoxes() const { return ErrorBoxes_; }
   std::size_t QueuedEvents() const { return Queue_.size(); }
   // Every ShellOpen and SetCurrentDir in order; none of them runs anything.
-  const std::vector<ShellRequest>& ShellRequests() const { return ShellRequests_; }
-  const std::vector<std::string>& CurrentDirRequests() const { return CurrentDirRequests_; }
+  const std::vector<ShellRequest>& ShellRequests() const { return Desktop_.ShellRequests(); }
+  const std::vector<std::string>& CurrentDirRequests() const {
+    return Desktop_.CurrentDirRequests();
+  }
   const std::vector<std::string>& WatchedFiles() const { return WatchedFiles_; }
 
   // Platform.
@@ -151,20 +146,15 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   WindowId WindowAt(TPoint screen) const override;
   std::vector<TRect> Monitors() const override { return Monitors_; }
   int PixelsPerInch() const override { return PixelsPerInch_; }
-  std::string ExecutablePath() const override { return ExecutablePath_; }
   std::optional<FontDescription> MessageBoxFont() const override { return MessageBoxFont_; }
   void ShowErrorBox(WindowId owner, const std::string& caption, const std::string& text) override;
   void SetTaskbarTitle(WindowId window, const std::string& title) override {
     Mutable(window).TaskbarTitle = title;
   }
   void SetOwner(WindowId window, WindowId owner) override { Mutable(window).Owner = owner; }
-  bool SetCurrentDir(std::string_view path) override;
-  bool ShellOpen(std::string_view file, std::string_view parameters,
-                 std::string_view directory) override;
-  bool ShellReportsOpenFailures() const override { return ShellReportsOpenFailures_; }
-  bool HasOpenHandler(std::string_view file) const override;
 
  private:
+  explicit HeadlessPlatform(std::unique_ptr<HeadlessHost> desktop);
   WindowState& Mutable(WindowId window);
   void Queue(EventType type, WindowId window);
   void QueueMouse(EventType type, TMouseButton button);
@@ -173,9 +163,10 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   void SetActive(WindowId window);
   void ResizePixels(WindowState& state);
 
+  // The host this platform hands out, as made by the constructor.
+  HeadlessHost& Desktop_;
   std::vector<TRect> Monitors_{{0, 0, 1024, 768}};
   int PixelsPerInch_ = 96;
-  std::string ExecutablePath_ = "/media/disc/autorun";
   std::optional<FontDescription> MessageBoxFont_;
   FrameExtents NormalFrame_;
   FrameExtents DialogFrame_;
@@ -193,10 +184,6 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
 
   std::vector<ErrorBox> ErrorBoxes_;
   std::function<void(const ErrorBox&)> ErrorBoxHandler_;
-  std::vector<ShellRequest> ShellRequests_;
-  std::vector<std::string> CurrentDirRequests_;
-  bool ShellReportsOpenFailures_ = false;
-  std::vector<std::string> OpenHandlerExtensions_;  // lower case
   std::vector<std::string> WatchedFiles_;
   bool TerminationRequested_ = false;
 };

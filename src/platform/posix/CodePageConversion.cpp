@@ -11,6 +11,8 @@
 
 #include "platform/CodePage.h"
 
+namespace posix {
+
 namespace {
 
 const char* IconvName(int codePage) {
@@ -197,3 +199,5 @@ std::string EncodeText(std::u32string_view text, int codePage) {
   }
   return result;
 }
+
+}  // namespace posix

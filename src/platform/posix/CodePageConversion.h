@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace posix {
+
 // Code-page conversion by iconv, and the code page of the process's locale.
 
 // Bytes in a code page to code points; a double-byte character is decoded whole, an
@@ -20,3 +22,5 @@ char32_t UnicodeLower(char32_t c);
 
 // Whether byte alone is the unfinished start of a character of a double-byte code page.
 bool IsLeadByte(unsigned char byte, int codePage);
+
+}  // namespace posix

@@ -1,5 +1,7 @@
 #include "platform/posix/CommandLine.h"
 
+namespace posix {
+
 namespace {
 
 bool IsBlank(char c) {
@@ -56,3 +58,5 @@ std::vector<std::string> SplitCommandLine(std::string_view text) {
   if (inArgument) arguments.push_back(std::move(argument));
   return arguments;
 }
+
+}  // namespace posix

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace posix {
+
 // Splits a parameter text into arguments by the Windows command-line rules, so a menu written
 // for Windows passes the same words on every platform:
 // - blanks (space, tab) outside quotes separate arguments; a quoted run may hold blanks;
@@ -13,3 +15,5 @@
 // - two quotes inside a quoted run give one literal quote and the run goes on;
 // - a pair of quotes alone makes an empty argument.
 std::vector<std::string> SplitCommandLine(std::string_view text);
+
+}  // namespace posix

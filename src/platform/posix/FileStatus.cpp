@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+namespace posix {
+
 std::optional<FileStatus> QueryFileStatus(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return std::nullopt;
@@ -14,3 +16,5 @@ std::optional<FileStatus> QueryFileStatus(const std::string& path) {
   status.IsRegularFile = S_ISREG(info.st_mode);
   return status;
 }
+
+}  // namespace posix

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstring>
 
+namespace posix {
+
 namespace {
 
 constexpr std::uint32_t FolderEvents =
@@ -72,3 +74,5 @@ bool FileWatch::TakeChanges() {
   }
   return changed;
 }
+
+}  // namespace posix

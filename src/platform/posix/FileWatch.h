@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace posix {
+
 // Changes to a few files through inotify. Their folders are watched rather than the files,
 // so that a file written in place, replaced by a rename (as editors save), created or
 // removed is seen alike, and a file that does not exist yet is seen once it does.
@@ -29,3 +31,5 @@ class FileWatch {
   // Watch descriptor -> the watched names in its folder.
   std::map<int, std::set<std::string>> Names_;
 };
+
+}  // namespace posix

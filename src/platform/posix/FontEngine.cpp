@@ -18,6 +18,8 @@
 #include "platform/CodePage.h"
 #include "platform/posix/CodePageConversion.h"
 
+namespace posix {
+
 namespace {
 
 // One FreeType library and one fontconfig configuration for the process.
@@ -453,3 +455,5 @@ std::string MatchedFamily(const FontDescription& description) {
   PatternPointer request = RequestPattern(description, pixelSize);
   return Match(request.get(), description).Family;
 }
+
+}  // namespace posix

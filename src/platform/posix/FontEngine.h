@@ -5,6 +5,8 @@
 
 #include "platform/PlatformFont.h"
 
+namespace posix {
+
 // Makes a platform font: the face chosen by fontconfig (the character set's language as a
 // hint), rasterised by FreeType, anti-aliased. Never fails for a face the system lacks:
 // matching picks another one.
@@ -19,3 +21,5 @@ std::string MatchedFamily(const FontDescription& description);
 
 // The character height that a description with Height 0 gets.
 inline constexpr int DefaultCharacterHeight = 12;
+
+}  // namespace posix

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace posix {
+
 void PopulatePages(void* block, std::size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
   static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
@@ -17,3 +19,5 @@ void PopulatePages(void* block, std::size_t bytes) {
   (void)bytes;
 #endif
 }
+
+}  // namespace posix

@@ -12,6 +12,8 @@
 #include "platform/CodePage.h"
 #include "platform/posix/CodePageConversion.h"
 
+namespace posix {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -169,3 +171,5 @@ bool SetCurrentDir(std::string_view path) {
   const std::string resolved = ResolvePath(path);
   return !resolved.empty() && chdir(resolved.c_str()) == 0;
 }
+
+}  // namespace posix

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace posix {
+
 // The path a menu names, as the file system has it. "\" is a directory separator, and "."
 // and "name/.." are taken out by the text alone, as on Windows. When the path does not exist
 // as written, each component that does not exist as written is tried in UTF-8 (an 8-bit
@@ -16,3 +18,5 @@ std::string ResolvePath(std::string_view path);
 
 // Makes the resolved path the process's current directory; false when it cannot.
 bool SetCurrentDir(std::string_view path);
+
+}  // namespace posix

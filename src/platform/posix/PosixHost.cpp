@@ -7,7 +7,8 @@
 #include "platform/posix/FontEngine.h"
 #include "platform/posix/Pages.h"
 #include "platform/posix/PathResolution.h"
-#include "platform/posix/ShellOpen.h"
+
+namespace posix {
 
 std::unique_ptr<PlatformFont> PosixHost::CreateFont(const FontDescription& description) const {
   return CreateFreeTypeFont(description);
@@ -18,11 +19,11 @@ std::string PosixHost::FontFamily(const FontDescription& description) const {
 }
 
 std::u32string PosixHost::DecodeText(std::string_view text, int codePage) const {
-  return ::DecodeText(text, codePage);
+  return posix::DecodeText(text, codePage);
 }
 
 std::string PosixHost::EncodeText(std::u32string_view text, int codePage) const {
-  return ::EncodeText(text, codePage);
+  return posix::EncodeText(text, codePage);
 }
 
 int PosixHost::AnsiCodePage() const {
@@ -38,28 +39,19 @@ char32_t PosixHost::LowerCharacter(char32_t c) const {
 }
 
 bool PosixHost::IsLeadByte(unsigned char byte, int codePage) const {
-  return ::IsLeadByte(byte, codePage);
+  return posix::IsLeadByte(byte, codePage);
 }
 
 std::optional<FileStatus> PosixHost::QueryFileStatus(const std::string& path) const {
-  return ::QueryFileStatus(path);
+  return posix::QueryFileStatus(path);
 }
 
 std::string PosixHost::ResolvePath(std::string_view path) const {
-  return ::ResolvePath(path);
+  return posix::ResolvePath(path);
 }
 
 bool PosixHost::SetCurrentDir(std::string_view path) {
-  return ::SetCurrentDir(path);
-}
-
-bool PosixHost::ShellOpen(std::string_view file, std::string_view parameters,
-                          std::string_view directory) {
-  return ::ShellOpen(file, parameters, directory);
-}
-
-bool PosixHost::HasOpenHandler(std::string_view file) const {
-  return ::HasOpenHandler(file);
+  return posix::SetCurrentDir(path);
 }
 
 std::string PosixHost::ExecutablePath() const {
@@ -74,10 +66,12 @@ void PosixHost::PrepareForWriting(void* block, std::size_t bytes) const {
   PopulatePages(block, bytes);
 }
 
-std::unique_ptr<HostServices> NewHostServices() {
-  return std::make_unique<PosixHost>();
-}
-
 std::filesystem::path PosixHost::FileSystemPath(const std::string& path) const {
   return path;
+}
+
+}  // namespace posix
+
+std::unique_ptr<HostServices> NewHostServices() {
+  return std::make_unique<posix::PosixHost>();
 }

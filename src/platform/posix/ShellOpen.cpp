@@ -1,4 +1,4 @@
-#include "platform/posix/ShellOpen.h"
+#include "platform/posix/PosixHost.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +13,8 @@
 #include "platform/posix/CommandLine.h"
 #include "platform/posix/PathResolution.h"
 #include "platform/posix/Spawn.h"
+
+namespace posix {
 
 namespace fs = std::filesystem;
 
@@ -113,7 +115,8 @@ std::vector<std::string> ProgramArgv(const std::string& path, std::string_view p
 
 }  // namespace
 
-bool ShellOpen(std::string_view file, std::string_view parameters, std::string_view directory) {
+bool PosixHost::ShellOpen(std::string_view file, std::string_view parameters,
+                          std::string_view directory) {
   const std::string resolved = ResolvePath(file);
   if (resolved.empty()) return false;
   const std::string path = AbsolutePath(resolved);
@@ -132,7 +135,7 @@ bool ShellOpen(std::string_view file, std::string_view parameters, std::string_v
   return SpawnDetached(request);
 }
 
-bool HasOpenHandler(std::string_view file) {
+bool PosixHost::HasOpenHandler(std::string_view file) const {
   const std::string path = AbsolutePath(ResolvePath(file));
   if (path.empty()) return true;
   if (!FindInPath("xdg-open").empty()) {
@@ -144,3 +147,5 @@ bool HasOpenHandler(std::string_view file) {
   }
   return false;
 }
+
+}  // namespace posix

@@ -16,6 +16,8 @@
 #define AUTORUN_HAVE_CLOSE_RANGE 1
 #endif
 
+namespace posix {
+
 namespace {
 
 // An argument vector in the shape exec wants, built before the fork: after it only
@@ -214,3 +216,5 @@ bool SpawnDetached(const SpawnRequest& request) {
   Reap(pid);
   return ReadStartError(readEnd.Get()) == 0;
 }
+
+}  // namespace posix

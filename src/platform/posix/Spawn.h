@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace posix {
+
 // A program to start on its own, detached from the launcher.
 struct SpawnRequest {
   std::vector<std::string> Argv;  // Argv[0] is the path of the program file
@@ -27,3 +29,5 @@ bool SpawnDetached(const SpawnRequest& request);
 std::optional<std::string> CaptureOutput(const std::vector<std::string>& argv,
                                          std::chrono::milliseconds limit);
 inline constexpr std::size_t MaxCapturedOutput = 64 * 1024;
+
+}  // namespace posix

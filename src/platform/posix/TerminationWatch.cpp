@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+namespace posix {
+
 TerminationWatch::TerminationWatch(std::function<void()> onRequest)
     : OnRequest_(std::move(onRequest)) {
   sigemptyset(&Signals_);
@@ -22,3 +24,5 @@ void TerminationWatch::Watch() {
   int signal = 0;
   while (sigwait(&Signals_, &signal) == 0 && !Stopping_) OnRequest_();
 }
+
+}  // namespace posix

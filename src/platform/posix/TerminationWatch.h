@@ -6,6 +6,8 @@
 #include <functional>
 #include <thread>
 
+namespace posix {
+
 // Turns SIGTERM into a call of onRequest on a thread of its own (sigwait), where waking an
 // event loop is safe; a handler in the signal's context could not. Create it before any
 // other thread, so that every thread inherits the blocked signal. Its owner outlives the
@@ -26,3 +28,5 @@ class TerminationWatch {
   std::atomic<bool> Stopping_{false};
   std::thread Thread_;
 };
+
+}  // namespace posix

@@ -565,7 +565,7 @@ void Win32Platform::HandleCharacter(WindowId window, wchar_t unit, bool alt) {
   event.Type = EventType::Char;
   event.Window = window;
   event.Char = c;
-  event.Text = EncodeText(std::u32string(1, c), TextCodePage());
+  event.Text = Host().EncodeText(std::u32string(1, c), TextCodePage());
   event.Shift = ShiftState() | (alt ? ssAlt : 0);
   Push(event);
 }

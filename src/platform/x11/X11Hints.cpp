@@ -53,7 +53,7 @@ std::string Quoted(const std::string& value) {
 // or nothing when a character lies outside it.
 std::optional<std::string> AsLatin1String(const std::string& utf8) {
   std::string latin1;
-  for (char32_t c : DecodeText(utf8, CP_UTF8)) {
+  for (char32_t c : posix::DecodeText(utf8, CP_UTF8)) {
     const bool printable = (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF);
     if (!printable && c != U'\t' && c != U'\n') return std::nullopt;
     latin1.push_back(static_cast<char>(static_cast<unsigned char>(c)));

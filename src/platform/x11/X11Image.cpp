@@ -85,7 +85,7 @@ XImage* X11Image::CreateShared(int width, int height, XShmSegmentInfo& segment) 
   const bool mapped = segment.shmaddr != reinterpret_cast<char*>(-1);
   // The whole image is about to be drawn.
   if (mapped) {
-    PopulatePages(segment.shmaddr, static_cast<std::size_t>(image->bytes_per_line) * height);
+    posix::PopulatePages(segment.shmaddr, static_cast<std::size_t>(image->bytes_per_line) * height);
   }
   const bool attached =
       mapped && X11ErrorTrap::Succeeds(Display_, [&] { XShmAttach(Display_, &segment); });

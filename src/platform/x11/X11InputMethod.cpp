@@ -68,7 +68,7 @@ std::u32string X11InputMethod::Lookup(XKeyEvent& key) {
                                &symbol, &status);
   }
   if (status != XLookupChars && status != XLookupBoth) return typed;
-  for (char32_t c : DecodeText(std::string_view(text.data(), length), CP_UTF8)) {
+  for (char32_t c : posix::DecodeText(std::string_view(text.data(), length), CP_UTF8)) {
     if (Printable(c)) typed.push_back(c);
   }
   return typed;

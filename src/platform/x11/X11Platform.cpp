@@ -48,7 +48,7 @@ std::uint64_t MonotonicMs() {
 std::string ToUtf8(const std::string& text) {
   const int codePage = TextCodePage();
   if (codePage == CP_UTF8) return text;
-  return EncodeText(DecodeText(text, codePage), CP_UTF8);
+  return posix::EncodeText(posix::DecodeText(text, codePage), CP_UTF8);
 }
 
 std::string FileNameOf(const std::string& path) {
@@ -95,12 +95,12 @@ Display* OpenDisplay() {
 X11Platform::X11Platform() : BackendPlatform(NewHostServices()) {
   // Before any thread starts, so that every thread inherits the blocked signal.
   WakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  Termination_ = std::make_unique<TerminationWatch>([this] {
+  Termination_ = std::make_unique<posix::TerminationWatch>([this] {
     TerminationRequested_ = true;
     PostQuitFromAnyThread();
   });
   // Font matching reads its configuration and caches while the window is being made.
-  FontWarmUp_ = std::thread(WarmUpFontEngine);
+  FontWarmUp_ = std::thread(posix::WarmUpFontEngine);
   X11ErrorTrap::Install();
   Display_ = OpenDisplay();
   if (!Display_) {
@@ -157,7 +157,7 @@ WindowId X11Platform::NewWindow(WindowKind kind) {
       Display_, DefaultRootWindow(Display_), 0, 0, 1, 1, 0, CopyFromParent, InputOutput,
       CopyFromParent, CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask, &attributes);
   if (!handle) throw EOutOfResources(Messages::SOutOfResources);
-  SetIdentity(Display_, Atoms_, handle, FileNameOf(ExecutablePath()));
+  SetIdentity(Display_, Atoms_, handle, FileNameOf(Host().ExecutablePath()));
   SetDecorations(Display_, Atoms_, handle, kind);
   SetFixedSize(Display_, handle, {0, 0}, {1, 1});
   if (!StartupId_.empty() && kind == WindowKind::Normal) {
@@ -527,7 +527,7 @@ void X11Platform::TranslateKey(WindowData& data, XKeyEvent& x) {
     text.Type = EventType::Char;
     text.Window = event.Window;
     text.Char = c;
-    text.Text = EncodeText(std::u32string(1, c), TextCodePage());
+    text.Text = Host().EncodeText(std::u32string(1, c), TextCodePage());
     text.Shift = event.Shift;
     Push(text);
   }

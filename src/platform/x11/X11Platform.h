@@ -147,10 +147,10 @@ class X11Platform final : public BackendPlatform<X11WindowData> {
   std::uint64_t NextTick_ = 0;
   bool TickQueued_ = false;
   // Watched files, and when their change is queued.
-  FileWatch Files_;
+  posix::FileWatch Files_;
   FileSettle FileSettle_;
   std::thread FontWarmUp_;
   std::atomic<bool> TerminationRequested_{false};
   // Stopped and joined first when the platform goes: its thread writes to WakeFd_.
-  std::unique_ptr<TerminationWatch> Termination_;
+  std::unique_ptr<posix::TerminationWatch> Termination_;
 };
