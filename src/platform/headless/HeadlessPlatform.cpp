@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/AsciiCase.h"
 #include "platform/CodePage.h"
 
 HeadlessPlatform::HeadlessPlatform() : BackendPlatform(NewHostServices()) {}
@@ -351,18 +352,6 @@ bool HeadlessPlatform::ShellOpen(std::string_view file, std::string_view paramet
   ShellRequests_.push_back({std::string(file), std::string(parameters), std::string(directory)});
   return true;
 }
-
-namespace {
-
-std::string LowerAscii(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
-}  // namespace
 
 void HeadlessPlatform::AddOpenHandler(std::string extension) {
   OpenHandlerExtensions_.push_back(LowerAscii(extension));
