@@ -3,11 +3,11 @@
 set -eu
 cd "$(dirname "$0")"
 scripts/setup.sh
-# Only what the demo needs: the launcher and its run folder, and the tool that renders it.
-if [ ! -f build/release/CMakeCache.txt ]; then
-  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build build/release --parallel "$(nproc)" --target demo-run autorun-tool
+# Only what the demo needs: the launcher and its run folder, and the tool that renders it,
+# configured as the test command configures the same folder.
+. scripts/release-options.sh
+# shellcheck disable=SC2086 # one word per option
+scripts/build.sh build/release $RELEASE_OPTIONS -- demo-run autorun-tool
 run=build/release/run
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); rendering the demo instead"

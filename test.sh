@@ -14,8 +14,9 @@ under_display() {
     "$helper" "$@"
 }
 
-scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=gcc \
-  -DCMAKE_CXX_COMPILER=g++ -DAUTORUN_WERROR=ON
+. scripts/release-options.sh
+# shellcheck disable=SC2086 # one word per option
+scripts/build.sh build/release $RELEASE_OPTIONS
 (cd build/release && under_display ctest --output-on-failure --timeout 300 -j"$(nproc)")
 
 scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 \

@@ -13,25 +13,23 @@ struct Command {
   const char* Name;
   int (*Run)(const std::vector<std::string>&);
   const char* Usage;
+  const char* Note = "";  // a line under the usage in the tool's overall usage
 };
 
 const Command CommandTable[] = {
-    {"list", ListCommand, "list PATH [--dpi N] [--system linux|windows]"},
-    {"check", CheckCommand, "check DIR|FILE [--json] [--dpi N]"},
-    {"decode", DecodeCommand, "decode FILE OUT.png [--size N] [--screen-bpp B]"},
-    {"render", RenderCommand,
-     "render DIR OUT.png [--state idle|hot:N|down:N] [--client WxH] [--dpi N] [--outline]"},
-    {"preview", PreviewCommand, "preview DIR"},
-    {"pack", PackCommand,
-     "pack MENU_DIR OUT_DIR [--force] [--linux-launcher FILE] [--windows-launcher FILE] "
-     "[--dpi N]\n"
-     "      (a stick or disc root: the menu, autorun, autorun.exe and autorun.inf)"},
+    {"list", ListCommand, ListUsage},
+    {"check", CheckCommand, CheckUsage},
+    {"decode", DecodeCommand, DecodeUsage},
+    {"render", RenderCommand, RenderUsage},
+    {"preview", PreviewCommand, PreviewUsage},
+    {"pack", PackCommand, PackUsage,
+     "      (a stick or disc root: the menu, autorun, autorun.exe and autorun.inf)\n"},
 };
 
 int PrintUsage() {
   std::fprintf(stderr, "autorun-tool %s, usage:\n", AutorunVersion);
   for (const Command& command : CommandTable)
-    std::fprintf(stderr, "  autorun-tool %s\n", command.Usage);
+    std::fprintf(stderr, "  autorun-tool %s\n%s", command.Usage, command.Note);
   return 2;
 }
 

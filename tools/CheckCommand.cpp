@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr char Usage[] = "usage: autorun-tool check DIR|FILE [--json] [--dpi N]\n";
-
 void Write(const std::string& text, std::FILE* stream) {
   std::fwrite(text.data(), 1, text.size(), stream);
 }
@@ -36,10 +34,7 @@ std::string FindingsJson(const TFindings& findings) {
 
 int CheckCommand(const std::vector<std::string>& args) {
   const std::optional<MenuArguments> options = ParseMenuArguments(args, true);
-  if (!options) {
-    std::fputs(Usage, stderr);
-    return 2;
-  }
+  if (!options) return UsageError(CheckUsage);
   const TFindings findings =
       CheckMenu(MenuFileName(options->Path), TCheckOptions{options->PixelsPerInch});
   const std::string summary = FindingsSummary(findings) + "\n";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,3 +12,21 @@ int RenderCommand(const std::vector<std::string>& args);
 int CheckCommand(const std::vector<std::string>& args);
 int PreviewCommand(const std::vector<std::string>& args);
 int PackCommand(const std::vector<std::string>& args);
+
+// What each subcommand takes, the one text its own usage error and the tool's usage show.
+inline constexpr char ListUsage[] = "list PATH [--dpi N] [--system linux|windows]";
+inline constexpr char CheckUsage[] = "check DIR|FILE [--json] [--dpi N]";
+inline constexpr char DecodeUsage[] = "decode FILE OUT.png [--size N] [--screen-bpp B]";
+inline constexpr char RenderUsage[] =
+    "render DIR OUT.png [--state idle|hot:N|down:N] [--client WxH] [--dpi N] [--scale S] "
+    "[--outline]";
+inline constexpr char PreviewUsage[] = "preview DIR";
+inline constexpr char PackUsage[] =
+    "pack MENU_DIR OUT_DIR [--force] [--linux-launcher FILE] [--windows-launcher FILE] "
+    "[--dpi N]";
+
+// A subcommand's usage error: its usage on standard error, and status 2.
+inline int UsageError(const char* usage) {
+  std::fprintf(stderr, "usage: autorun-tool %s\n", usage);
+  return 2;
+}

@@ -1,11 +1,10 @@
 // autorun-tool decode: loads a picture exactly as the launcher would and writes it as PNG.
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <optional>
 
 #include "Commands.h"
+#include "base/AsciiCase.h"
 #include "base/Exception.h"
 #include "imaging/Bitmap.h"
 #include "imaging/Icon.h"
@@ -19,11 +18,6 @@ struct DecodeOptions {
   int Size = 32;
   int ScreenBitsPerPixel = 32;
 };
-
-int Usage() {
-  std::fprintf(stderr, "usage: autorun-tool decode FILE OUT.png [--size N] [--screen-bpp B]\n");
-  return 2;
-}
 
 std::optional<int> ParseNumber(const std::string& text, int low, int high) {
   int value = 0;
@@ -57,10 +51,8 @@ std::optional<DecodeOptions> ParseOptions(const std::vector<std::string>& args) 
 }
 
 // The launcher knows a picture's kind from its role; here the name tells it.
-bool IsIconFileName(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return name.ends_with(".ico") || name.ends_with(".cur");
+bool IsIconFileName(std::string_view name) {
+  return EndsWithIgnoringAsciiCase(name, ".ico") || EndsWithIgnoringAsciiCase(name, ".cur");
 }
 
 int WriteRgba(const std::string& path, int width, int height,
@@ -113,7 +105,7 @@ int DecodeIcon(const DecodeOptions& options) {
 
 int DecodeCommand(const std::vector<std::string>& args) {
   const std::optional<DecodeOptions> options = ParseOptions(args);
-  if (!options) return Usage();
+  if (!options) return UsageError(DecodeUsage);
   try {
     return IsIconFileName(options->Input) ? DecodeIcon(*options) : DecodeBitmap(*options);
   } catch (const Exception& error) {

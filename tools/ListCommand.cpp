@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr char Usage[] = "usage: autorun-tool list PATH [--dpi N] [--system linux|windows]\n";
-
 const char* SystemName(TMenuSystem system) {
   return system == msWindows ? "windows" : "linux";
 }
@@ -105,10 +103,7 @@ std::string MenuJson(const TMenu& menu, TMenuSystem system, const ScreenView& vi
 
 int ListCommand(const std::vector<std::string>& args) {
   const std::optional<MenuArguments> options = ParseMenuArguments(args, false, true);
-  if (!options) {
-    std::fputs(Usage, stderr);
-    return 2;
-  }
+  if (!options) return UsageError(ListUsage);
   const std::string fileName = MenuFileName(options->Path);
   if (!ExistsOnDisk(fileName)) {
     std::fprintf(stderr, "autorun-tool: no menu file at %s\n", fileName.c_str());

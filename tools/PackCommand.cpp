@@ -2,7 +2,6 @@
 // [--dpi N]: the root of a stick or disc for both systems.
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,10 +11,6 @@
 #include "platform/HostServices.h"
 
 namespace {
-
-constexpr char Usage[] =
-    "usage: autorun-tool pack MENU_DIR OUT_DIR [--force] [--linux-launcher FILE]\n"
-    "                         [--windows-launcher FILE] [--dpi N]\n";
 
 std::optional<PackRequest> ParsePackArguments(const std::vector<std::string>& args) {
   PackRequest request;
@@ -56,13 +51,10 @@ void Write(const std::string& text, std::FILE* stream) {
 
 int PackCommand(const std::vector<std::string>& args) {
   std::optional<PackRequest> request = ParsePackArguments(args);
-  if (!request) {
-    std::fputs(Usage, stderr);
-    return 2;
-  }
+  if (!request) return UsageError(PackUsage);
   // The launchers are looked for beside this program's own file.
-  request->ToolDir =
-      std::filesystem::path(NewHostServices()->ExecutablePath()).parent_path().string();
+  const std::string tool = NewHostServices()->ExecutablePath();
+  request->ToolDir = tool.substr(0, tool.find_last_of("/\\") + 1);
   const PackReport report = PackMenu(*request);
   Write(report.Out, stdout);
   std::fflush(stdout);

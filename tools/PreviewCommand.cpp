@@ -23,17 +23,8 @@ using DesktopPlatform = Win32Platform;
 using DesktopPlatform = X11Platform;
 #endif
 
-namespace {
-
-constexpr char Usage[] = "usage: autorun-tool preview DIR\n";
-
-}  // namespace
-
 int PreviewCommand(const std::vector<std::string>& args) {
-  if (args.size() != 1 || args[0].empty() || args[0][0] == '-') {
-    std::fputs(Usage, stderr);
-    return 2;
-  }
+  if (args.size() != 1 || args[0].empty() || args[0][0] == '-') return UsageError(PreviewUsage);
   const std::string& dir = args[0];
   if (MenuFileName(dir) == dir) {
     std::fprintf(stderr, "autorun-tool: %s is not a folder\n", dir.c_str());

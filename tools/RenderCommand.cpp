@@ -22,10 +22,6 @@
 
 namespace {
 
-constexpr char Usage[] =
-    "usage: autorun-tool render DIR OUT.png [--state idle|hot:N|down:N] [--client WxH] [--dpi "
-    "N] [--scale S] [--outline]\n";
-
 enum class ButtonLook { Idle, Hot, Down };
 
 struct RenderOptions {
@@ -180,10 +176,7 @@ void SetUpScreen(HeadlessPlatform& platform, const RenderOptions& options) {
 
 int RenderCommand(const std::vector<std::string>& args) {
   const std::optional<RenderOptions> options = ParseArguments(args);
-  if (!options) {
-    std::fputs(Usage, stderr);
-    return 2;
-  }
+  if (!options) return UsageError(RenderUsage);
   HeadlessPlatform platform;
   // Current first: the font defaults read the system code page from it.
   CurrentPlatformScope current(platform);

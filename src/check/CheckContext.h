@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "base/AsciiCase.h"
 #include "base/Geometry.h"
 #include "check/Finding.h"
 #include "check/MenuCheck.h"
@@ -49,7 +50,6 @@ class TCheckContext {
 
 // "Prog_" and the entry's 1-based number.
 std::string EntrySection(std::int32_t number);
-std::string LowerAscii(std::string_view text);
 // A section's and a key's name as the messages show them: "[name]" and "'name'".
 std::string Bracketed(std::string_view name);
 std::string Quoted(std::string_view name);

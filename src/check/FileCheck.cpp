@@ -9,6 +9,7 @@
 #include "imaging/Icon.h"
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
+#include "profile/KeyChoice.h"
 
 namespace fs = std::filesystem;
 
@@ -16,7 +17,7 @@ namespace {
 
 bool Exists(const std::string& path) {
   std::error_code error;
-  return fs::exists(path, error);
+  return fs::exists(FileSystemPath(path), error);
 }
 
 std::string Forward(std::string path) {
@@ -44,8 +45,7 @@ std::optional<std::string> AsUtf8(const std::string& value, TTextEncoding encodi
 // launcher still puts the folder in front of it) or ".." past the folder.
 std::optional<std::string> PortabilityProblem(const std::string& value) {
   const std::string path = Forward(value);
-  if (path.starts_with('/') ||
-      (path.size() >= 2 && path[1] == ':' && ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z')))
+  if (path.starts_with('/') || (path.size() >= 2 && path[1] == ':' && IsAsciiLetter(path[0])))
     return "is absolute, but the launcher takes every path relative to the menu's folder, so it "
            "names nothing on another machine; write it relative to the menu's folder";
   int depth = 0;
@@ -83,7 +83,7 @@ bool HasRunBit(const std::string& path) {
   return true;
 #endif
   std::error_code error;
-  const fs::perms perms = fs::status(path, error).permissions();
+  const fs::perms perms = fs::status(FileSystemPath(path), error).permissions();
   return !error && (perms & (fs::perms::owner_exec | fs::perms::group_exec |
                              fs::perms::others_exec)) != fs::perms::none;
 }
@@ -106,6 +106,13 @@ class TFileChecker {
     return line ? std::string(line->Value) : std::string(fallback);
   }
 
+  // The key that system's launcher reads the value from.
+  std::string ReadKey(const std::string& section, std::string_view key, TMenuSystem system) const {
+    return ChooseSystemKey(key, MenuSystemKeySuffix(system), [&](const std::string& name) {
+      return Context_.KeyLine(section, name) != nullptr;
+    });
+  }
+
   // The file on disc for Dir + value, reporting names that fit only by case or after
   // conversion; nothing when it is not there.
   std::optional<std::string> Locate(int line, const char* key, const std::string& value,
@@ -122,10 +129,12 @@ class TFileChecker {
     }
     const std::string written = Forward(path);
     if (resolved == written ||
-        fs::path(resolved).lexically_normal() == fs::path(written).lexically_normal())
+        FileSystemPath(resolved).lexically_normal() == FileSystemPath(written).lexically_normal())
       return resolved;
     const std::string found =
-        fs::path(resolved).lexically_relative(fs::path(Forward(Context_.Menu().Dir()))).string();
+        FileSystemPath(resolved)
+            .lexically_relative(FileSystemPath(Forward(Context_.Menu().Dir())))
+            .string();
     const std::optional<std::string> utf8 = AsUtf8(value, Context_.Scan().Encoding);
     if (utf8 && Platform::Current().Host().ResolvePath(Context_.Menu().Dir() + *utf8) == resolved) {
       Context_.Report(line, TSeverity::Warning,
@@ -199,8 +208,7 @@ class TFileChecker {
     const std::string section = EntrySection(number);
     if (Context_.SectionLine(section) == 0) return;  // reported as missing
     // The key the launcher reads here: this system's own where the section has it.
-    const std::string systemKey = std::string("ExePath") + MenuSystemKeySuffix(ThisMenuSystem());
-    const std::string keyName = Context_.KeyLine(section, systemKey) ? systemKey : "ExePath";
+    const std::string keyName = ReadKey(section, "ExePath", ThisMenuSystem());
     const TProfileLine* key = Context_.KeyLine(section, keyName);
     if (!key || key->Value.empty()) {
       Context_.Report(Context_.LineFor(section, keyName), TSeverity::Note,
@@ -213,7 +221,7 @@ class TFileChecker {
     const std::optional<std::string> file =
         Locate(key->Number, keyName.c_str(), std::string(key->Value), entry.ExePath,
                TSeverity::Error, "the button opens nothing");
-    if (!file || fs::is_directory(*file)) return;
+    if (!file || fs::is_directory(FileSystemPath(*file))) return;
     if (IsProgramFile(*file) && !HasRunBit(*file)) {
       Context_.Report(key->Number, TSeverity::Warning,
                       keyName + " '" + std::string(key->Value) +
@@ -225,8 +233,8 @@ class TFileChecker {
 
   // A folder with both launchers is a stick or disc for Linux and Windows alike.
   bool ServesBothSystems() const {
-    const fs::path dir(Forward(Context_.Menu().Dir()).empty() ? "."
-                                                              : Forward(Context_.Menu().Dir()));
+    const std::string menuDir = Forward(Context_.Menu().Dir());
+    const fs::path dir = FileSystemPath(menuDir.empty() ? "." : menuDir);
     std::error_code error;
     return fs::is_regular_file(dir / "autorun", error) &&
            fs::is_regular_file(dir / "autorun.exe", error);
@@ -254,15 +262,17 @@ class TFileChecker {
   static bool IsLinuxOnlyProgram(const std::string& path) {
     const std::string resolved = Platform::Current().Host().ResolvePath(path);
     std::error_code error;
-    if (!fs::is_regular_file(resolved, error) || IsWindowsProgram(resolved)) return false;
-    return IsProgramFile(resolved) || LowerAscii(fs::path(resolved).extension().string()) == ".sh";
+    if (!fs::is_regular_file(FileSystemPath(resolved), error) || IsWindowsProgram(resolved))
+      return false;
+    return IsProgramFile(resolved) ||
+           LowerAscii(FileSystemPath(resolved).extension().string()) == ".sh";
   }
 
   void ReportOtherSystemsTarget(std::int32_t number, TMenuSystem system, const char* what) {
     const std::string section = EntrySection(number);
     const std::string suffix = MenuSystemKeySuffix(system);
     const std::string systemKey = "ExePath" + suffix;
-    const std::string keyName = Context_.KeyLine(section, systemKey) ? systemKey : "ExePath";
+    const std::string keyName = ReadKey(section, "ExePath", system);
     const TProfileLine* key = Context_.KeyLine(section, keyName);
     const std::string value = key ? std::string(key->Value) : std::string();
     const char* systemName = system == msLinux ? "Linux" : "Windows";
@@ -279,5 +289,8 @@ class TFileChecker {
 }  // namespace
 
 void CheckFiles(TCheckContext& context) {
+  // The launcher takes a UTF-8 menu's names as UTF-8 when it asks the system for files (its
+  // process text is UTF-8 then), so the checker looks for them the same way.
+  const TextIsUtf8Scope text(context.Scan().Encoding == teUtf8);
   TFileChecker(context).Run();
 }

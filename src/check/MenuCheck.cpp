@@ -23,14 +23,6 @@ std::string Quoted(std::string_view name) {
   return text += "'";
 }
 
-std::string LowerAscii(std::string_view view) {
-  std::string text(view);
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-  }
-  return text;
-}
-
 // Only the first block of a section and the first of a key count, as for the reads.
 TCheckContext::TCheckContext(const TProfileScan& scan, const TMenu& menu,
                              const TCheckOptions& options)

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/AsciiCase.h"
 #include "base/Exception.h"
 #include "base/Scale.h"
 #include "base/Utf8.h"
@@ -181,7 +182,7 @@ class TValueChecker {
 
   void CheckStyles(int line, std::string_view field) {
     for (char c : field) {
-      const char upper = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+      const char upper = UpperAscii(c);
       if (upper != 'B' && upper != 'I' && upper != 'U' && upper != 'S') {
         const std::string styles = FontStylesToString(StringToFontStyles(std::string(field)));
         Report(line, "FontInfo's styles " + Quoted(field) +

@@ -222,13 +222,7 @@ void TSkinBaseGraphicButton::MouseDown(TMouseButton button, TShiftState shift, i
   TSkinBaseControl::MouseDown(button, shift, x, y);
   if (!self || button != mbLeft || !Enabled()) return;
   PressArmed_ = true;
-  TSkinButtonState next = bsDown;
-  if (Pressed_) {
-    next = State_;
-  } else if (OldState_ == bsOptionSet && State_ == bsMouseOver && GroupIndex_ != 0) {
-    next = bsOptionSet;
-  }
-  StateChange(next);
+  StateChange(Pressed_ ? State_ : bsDown);
 }
 
 void TSkinBaseGraphicButton::MouseMove(TShiftState shift, int x, int y) {
@@ -238,12 +232,10 @@ void TSkinBaseGraphicButton::MouseMove(TShiftState shift, int x, int y) {
   if (!self || !Enabled()) return;
   const bool inside = InsideForMove({x, y}, ClientWidth(), ClientHeight());
   TSkinButtonState next = State_;
-  if (PressArmed_) {
-    if (inside) {
-      next = Pressed_ ? bsOptionSet : bsDown;
-    } else if (GroupIndex_ == 0 || State_ == bsDown) {
-      next = bsUp;
-    }
+  if (PressArmed_ && inside) {
+    next = Pressed_ ? bsOptionSet : bsDown;
+  } else if (PressArmed_) {
+    next = bsUp;
   }
   StateChange(next);
   if (inside && !MouseOver_) {
@@ -256,7 +248,7 @@ void TSkinBaseGraphicButton::MouseMove(TShiftState shift, int x, int y) {
 
 TSkinButtonState TSkinBaseGraphicButton::FollowUpState(bool inside) const {
   if (IsDisabledState(State_)) return State_;
-  if (GroupIndex_ == 0 && inside && HoverTracking_) return bsMouseOver;
+  if (inside && HoverTracking_) return bsMouseOver;
   return bsUp;
 }
 
@@ -296,7 +288,7 @@ void TSkinBaseGraphicButton::CMDialogChar(TMessage& message) {
   const char32_t accelerator = AcceleratorOf(Caption(), FontTextCodePage(Font().Charset()));
   const auto typed = static_cast<char32_t>(message.WParam);
   if (accelerator == 0 || UpperCharacter(accelerator) != UpperCharacter(typed)) return;
-  if (!Enabled() || !Parent() || !Parent()->Enabled() || !Visible() || GroupIndex_ != 0) return;
+  if (!Enabled() || !Parent() || !Parent()->Enabled() || !Visible()) return;
   message.Result = 1;
   TComponentRef self(this);
   SetMouseOver(true);

@@ -88,8 +88,6 @@ class TSkinBaseGraphicButton : public TSkinBaseControl {
   bool MultiLine() const { return MultiLine_; }
   void SetMultiLine(bool value);
   bool Pressed() const { return Pressed_; }
-  int GroupIndex() const { return GroupIndex_; }
-  bool AllowAllUp() const { return AllowAllUp_; }
 
   void StateChange(TSkinButtonState next);
   void SetMouseOver(bool value);
@@ -148,8 +146,6 @@ class TSkinBaseGraphicButton : public TSkinBaseControl {
   bool UseCaption_ = true;
   bool MultiLine_ = false;
   bool Pressed_ = false;
-  int GroupIndex_ = 0;
-  bool AllowAllUp_ = false;
   TSkinGlyph Glyph_;
   std::unique_ptr<TSkinFxCaption> FontFX_;
   std::unique_ptr<TSkinButtonLayout> ButtonLayout_;

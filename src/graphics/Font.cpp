@@ -3,6 +3,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "base/AsciiCase.h"
 #include "base/MulDiv.h"
 #include "base/ProcessContext.h"
 #include "base/Utf8.h"
@@ -27,17 +28,6 @@ constexpr char DoubleByteDefaultFontName[] =
 // Negation that wraps like the 32-bit machine arithmetic (the lowest value stays itself).
 std::int32_t Negate(std::int32_t value) {
   return static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(value));
-}
-
-bool EqualsIgnoringAsciiCase(const std::string& a, const char* b) {
-  std::size_t i = 0;
-  for (; i < a.size() && b[i] != '\0'; ++i) {
-    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return i == a.size() && b[i] == '\0';
 }
 
 }  // namespace

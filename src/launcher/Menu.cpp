@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "launcher/MenuScale.h"
+#include "profile/KeyChoice.h"
 #include "profile/Paths.h"
 
 TMenuSystem ThisMenuSystem() {
@@ -64,9 +65,12 @@ void TMenu::ReadEntry(std::int32_t number, TMenuEntry& entry) {
 }
 
 // A key present with an empty value counts: an empty command line for one system only.
-std::string TMenu::ReadSystemString(const std::string& section, const std::string& key) const {
-  const std::string own = key + MenuSystemKeySuffix(System_);
-  return Ini_->ReadString(section, Ini_->ValueExists(section, own) ? own : key, "");
+std::string TMenu::ReadSystemString(const std::string& section,
+                                          const std::string& key) const {
+  const std::string chosen =
+      ChooseSystemKey(key, MenuSystemKeySuffix(System_),
+                      [&](const std::string& name) { return Ini_->ValueExists(section, name); });
+  return Ini_->ReadString(section, chosen, "");
 }
 
 const TMenuEntry* TMenu::Item(std::int32_t index) const {

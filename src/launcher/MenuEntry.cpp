@@ -2,23 +2,8 @@
 
 #include <array>
 
+#include "base/AsciiCase.h"
 #include "base/FileName.h"
-
-namespace {
-
-char LowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view text, std::string_view lower) {
-  if (text.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (LowerAscii(text[i]) != lower[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 bool IsWindowsProgram(std::string_view path) {
   const std::string_view name = ExtractFileName(path);

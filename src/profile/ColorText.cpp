@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/AsciiCase.h"
 #include "base/Exception.h"
 #include "base/Format.h"
 #include "base/Messages.h"
@@ -59,15 +60,6 @@ constexpr TColorIdent ColorIdents[] = {
     {clNone, "clNone"},
 };
 
-bool SameTextAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<std::string_view> ColorToIdent(TColor color) {
@@ -79,7 +71,7 @@ std::optional<std::string_view> ColorToIdent(TColor color) {
 
 std::optional<TColor> IdentToColor(std::string_view ident) {
   for (const TColorIdent& row : ColorIdents) {
-    if (SameTextAscii(row.Name, ident)) return row.Value;
+    if (EqualsIgnoringAsciiCase(row.Name, ident)) return row.Value;
   }
   return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/AsciiCase.h"
 #include "base/Format.h"
 #include "profile/ColorText.h"
 #include "profile/IntegerText.h"
@@ -25,18 +26,6 @@ constexpr struct {
     {178, "ARABIC_CHARSET"}, {186, "BALTIC_CHARSET"},     {204, "RUSSIAN_CHARSET"},
     {222, "THAI_CHARSET"},   {238, "EASTEUROPE_CHARSET"}, {255, "OEM_CHARSET"},
 };
-
-char UpperAscii(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
-}
-
-bool SameTextAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-  }
-  return true;
-}
 
 std::string_view TrimControlAndSpace(std::string_view text) {
   const auto isTrimmed = [](char c) { return static_cast<unsigned char>(c) <= 32; };
@@ -141,7 +130,7 @@ std::optional<std::string_view> CharsetToIdent(TFontCharset charset) {
 
 std::optional<TFontCharset> IdentToCharset(std::string_view ident) {
   for (const auto& row : CharsetIdents) {
-    if (SameTextAscii(row.Name, ident)) return row.Charset;
+    if (EqualsIgnoringAsciiCase(row.Name, ident)) return row.Charset;
   }
   return std::nullopt;
 }

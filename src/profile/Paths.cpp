@@ -1,5 +1,6 @@
 #include "profile/Paths.h"
 
+#include "base/AsciiCase.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -13,10 +14,6 @@ std::size_t LastCharacterStart(std::string_view text, TLeadByteTest isLeadByte) 
     i += lead && i + 1 < text.size() ? 2 : 1;
   }
   return start;
-}
-
-bool IsAsciiLetter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 bool IsPosixSeparator(char c) {

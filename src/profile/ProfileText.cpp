@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/AsciiCase.h"
 #include "base/Utf8.h"
 
 namespace {
@@ -25,17 +26,6 @@ std::string_view TrimSpaces(std::string_view text) {
 
 std::string_view UpToZeroByte(std::string_view text) {
   return text.substr(0, text.find('\0'));
-}
-
-void AppendLowerAscii(std::string& out, std::string_view text) {
-  for (char c : text) out += c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
-std::string LowerAscii(std::string_view text) {
-  std::string lower;
-  lower.reserve(text.size());
-  AppendLowerAscii(lower, text);
-  return lower;
 }
 
 std::string_view StripMatchingQuotes(std::string_view value) {

@@ -302,6 +302,20 @@ TEST(Check, Files) {
   EXPECT_TRUE(findings.empty()) << Describe(findings);
 }
 
+// A UTF-8 menu's names are characters: on Windows the files are found by them, not by the
+// bytes read in the system's code page (which has no Cyrillic letters at all in the West).
+TEST(Check, AUtf8MenuFindsFilesWithNonAsciiNames) {
+  MenuFolder folder;
+  const fs::path menu = fs::path(folder.Path("menu.sfa")).parent_path();
+  std::ofstream(menu / fs::path(u8"caf\u00e9.bmp"), std::ios::binary) << Bmp(320, 240);
+  std::ofstream(menu / fs::path(u8"\u0444\u0430\u0439\u043b.txt"), std::ios::binary) << "text";
+  folder.Write("menu.sfa",
+               "\xEF\xBB\xBF" + Replace(Replace(MenuText, "pic.bmp", "caf\xC3\xA9.bmp"), "run.sh",
+                                        "\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB.txt"));
+  const TFindings findings = CheckMenu(folder.Path("menu.sfa"));
+  EXPECT_TRUE(findings.empty()) << Describe(findings);
+}
+
 TEST(Check, Layout) {
   ExpectFindings({
       {"button outside the picture", Replace(Replace(MenuText, "X=10", "X=400"), "&Go", "Go"), 5, E,

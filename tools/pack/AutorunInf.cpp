@@ -52,7 +52,7 @@ std::string AutorunInfIcon(const std::string& menuIcon, const fs::path& menuDir)
   if (StaysInside(icon)) {
     const std::string found = Platform::Current().Host().ResolvePath(menuDir.string() + "/" + icon);
     std::error_code error;
-    if (fs::is_regular_file(found, error)) return icon;
+    if (fs::is_regular_file(FileSystemPath(found), error)) return icon;
   }
   return LauncherFileName(LauncherSystem::Windows);
 }

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/CodePage.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -48,12 +50,13 @@ LauncherLookup FindLauncher(LauncherSystem system, const std::string& named,
   const LauncherKind& kind = KindOf(system);
   const std::string what = std::string("the ") + kind.SystemName + " launcher";
   if (!named.empty()) {
-    if (!IsRegularFile(named)) return {{}, what + " " + named + " is not there"};
-    if (!StartsWith(named, kind.Signature)) {
+    const fs::path file = FileSystemPath(named);
+    if (!IsRegularFile(file)) return {{}, what + " " + named + " is not there"};
+    if (!StartsWith(file, kind.Signature)) {
       return {{},
               named + " is no " + kind.SystemName + " program; " + kind.Option + " names " + what};
     }
-    return {named, {}};
+    return {file, {}};
   }
   const std::vector<fs::path> places{toolDir / kind.FileName,
                                      toolDir / ".." / kind.ReleaseFolder / kind.FileName};

@@ -2,22 +2,17 @@
 
 #include <algorithm>
 
+#include "base/AsciiCase.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-  });
-  return text;
-}
-
 bool IsReserved(const fs::path& relative, const std::vector<std::string>& reserved) {
   if (relative.has_parent_path()) return false;
-  const std::string name = Lower(relative.string());
+  const std::string name = relative.string();
   return std::any_of(reserved.begin(), reserved.end(),
-                     [&](const std::string& own) { return Lower(own) == name; });
+                     [&](const std::string& own) { return EqualsIgnoringAsciiCase(own, name); });
 }
 
 fs::path Resolved(const fs::path& path) {

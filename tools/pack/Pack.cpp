@@ -10,6 +10,7 @@
 #include "pack/AutorunInf.h"
 #include "pack/LauncherLookup.h"
 #include "pack/MenuFiles.h"
+#include "platform/CodePage.h"
 #include "profile/Paths.h"
 
 namespace fs = std::filesystem;
@@ -198,8 +199,8 @@ PackItem InfItem(const fs::path& menuDir, const std::string& menuFile) {
 
 PackReport PackMenu(const PackRequest& request) {
   PackReport report;
-  const fs::path menuDir = request.MenuDir;
-  const fs::path outDir = request.OutDir;
+  const fs::path menuDir = FileSystemPath(request.MenuDir);
+  const fs::path outDir = FileSystemPath(request.OutDir);
   if (std::string problem = FolderProblem(menuDir, outDir); !problem.empty()) {
     return Refuse(report, problem);
   }
@@ -215,9 +216,9 @@ PackReport PackMenu(const PackRequest& request) {
   }
 
   const LauncherLookup linuxLauncher =
-      FindLauncher(LauncherSystem::Linux, request.LinuxLauncher, request.ToolDir);
-  const LauncherLookup windowsLauncher =
-      FindLauncher(LauncherSystem::Windows, request.WindowsLauncher, request.ToolDir);
+      FindLauncher(LauncherSystem::Linux, request.LinuxLauncher, FileSystemPath(request.ToolDir));
+  const LauncherLookup windowsLauncher = FindLauncher(
+      LauncherSystem::Windows, request.WindowsLauncher, FileSystemPath(request.ToolDir));
   if (!linuxLauncher.Error.empty()) Refuse(report, linuxLauncher.Error);
   if (!windowsLauncher.Error.empty()) Refuse(report, windowsLauncher.Error);
   if (report.Status != 0) return report;

@@ -1,16 +1,6 @@
 #include "platform/headless/HeadlessHost.h"
 
-namespace {
-
-std::string LowerAscii(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
-}  // namespace
+#include "base/AsciiCase.h"
 
 HeadlessHost::HeadlessHost() : HostDecorator(NewHostServices()) {}
 

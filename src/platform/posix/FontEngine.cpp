@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/AsciiCase.h"
 #include "platform/CodePage.h"
 #include "platform/posix/CodePageConversion.h"
 
@@ -71,11 +72,7 @@ struct FaceChoice {
 };
 
 bool IsDefaultFace(const std::string& face) {
-  if (face.empty()) return true;
-  std::string lower = face;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower == "default";
+  return face.empty() || EqualsIgnoringAsciiCase(face, "default");
 }
 
 // A face name is 8-bit text of the process, as the menu gave it; fontconfig's names are UTF-8.

@@ -3,12 +3,12 @@
 #include "platform/win32/SystemHeaders.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <cwchar>
 #include <unordered_map>
 #include <vector>
 
+#include "base/AsciiCase.h"
 #include "platform/CodePage.h"
 #include "platform/win32/DibInfo.h"
 #include "platform/win32/Win32Text.h"
@@ -19,12 +19,7 @@ namespace {
 constexpr int DefaultCharacterHeight = 12;
 
 bool IsDefaultFace(const std::string& face) {
-  if (face.empty()) return true;
-  if (face.size() != 7) return false;
-  for (std::size_t i = 0; i < 7; ++i) {
-    if (std::tolower(static_cast<unsigned char>(face[i])) != "default"[i]) return false;
-  }
-  return true;
+  return face.empty() || EqualsIgnoringAsciiCase(face, "default");
 }
 
 BYTE PitchOf(std::uint8_t pitch) {

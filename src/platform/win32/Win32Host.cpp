@@ -104,7 +104,7 @@ bool Win32Host::SetCurrentDir(std::string_view path) {
 }
 
 // The shell decides what "open" means (a program, a document's program, a folder window).
-// Its own error boxes are left out: the launcher reports nothing of a launch.
+// The shell shows its own error boxes; the launcher itself reports nothing of a launch.
 bool Win32Host::ShellOpen(std::string_view file, std::string_view parameters,
                           std::string_view directory) {
   const std::wstring wideFile = Wide(file);
