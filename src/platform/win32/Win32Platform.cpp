@@ -242,17 +242,6 @@ WindowId Win32Platform::IdOf(HWND hwnd) const {
   return NoWindow;
 }
 
-void Win32Platform::Push(Event event) {
-  Pending_.push_back(std::move(event));
-}
-
-void Win32Platform::Push(EventType type, WindowId window) {
-  Event event;
-  event.Type = type;
-  event.Window = window;
-  Push(std::move(event));
-}
-
 // Windows.
 
 WindowId Win32Platform::NewWindow(WindowKind kind) {
@@ -278,7 +267,6 @@ void Win32Platform::DestroyWindow(WindowId window) {
   ::DestroyWindow(hwnd);
   if (window == Carried_) DropCarrier();
   if (icon) DestroyIcon(icon);
-  std::erase_if(Pending_, [window](const Event& e) { return e.Window == window; });
 }
 
 void Win32Platform::SetCaption(WindowId window, const std::string& caption) {
@@ -428,7 +416,7 @@ void Win32Platform::Paint(WindowId window, HWND hwnd) {
   event.Type = EventType::Paint;
   event.Window = window;
   event.Area = area;
-  Push(event);
+  Events_.Push(event);
 }
 
 // Messages.
@@ -440,7 +428,7 @@ bool Win32Platform::HandleMessage(HWND__* hwnd, unsigned message, std::uintptr_t
   result = 0;
   switch (message) {
     case WM_CLOSE:
-      Push(EventType::Close, window);
+      Events_.Push(EventType::Close, window);
       return true;
     case WM_ERASEBKGND:
       result = 1;  // the whole client is painted from our pixels
@@ -455,7 +443,7 @@ bool Win32Platform::HandleMessage(HWND__* hwnd, unsigned message, std::uintptr_t
       Event event;
       event.Type = LOWORD(wParam) == WA_INACTIVE ? EventType::Deactivate : EventType::Activate;
       event.Window = window;
-      Push(event);
+      Events_.Push(event);
       return false;
     }
     case WM_QUERYENDSESSION:
@@ -485,7 +473,7 @@ void Win32Platform::HandleDensity(WindowId window, int pixelsPerInch, const RECT
   event.Window = window;
   event.Key = pixelsPerInch;
   event.Area = RectOf(suggested);
-  Push(event);
+  Events_.Push(event);
 }
 
 void Win32Platform::HandleSize(WindowId window, std::uintptr_t kind, std::intptr_t size) {
@@ -494,16 +482,16 @@ void Win32Platform::HandleSize(WindowId window, std::uintptr_t kind, std::intptr
   if (kind == SIZE_MINIMIZED) {
     WasMinimized_ = true;
     event.Type = EventType::Minimize;
-    return Push(event);
+    return Events_.Push(event);
   }
   if (WasMinimized_) {
     WasMinimized_ = false;
     event.Type = EventType::Restore;
-    Push(event);
+    Events_.Push(event);
   }
   event.Type = EventType::Resize;
   event.Size = {LOWORD(size), HIWORD(size)};
-  Push(event);
+  Events_.Push(event);
 }
 
 // Input: true when the message was taken and needs no default handling. Keys of the system
@@ -528,7 +516,7 @@ bool Win32Platform::HandleInput(WindowId window, unsigned message, std::uintptr_
               : EventType::MouseUp;
       event.Button = ButtonOf(message);
       event.Position = PointOf(lParam);
-      Push(event);
+      Events_.Push(event);
       return true;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -537,7 +525,7 @@ bool Win32Platform::HandleInput(WindowId window, unsigned message, std::uintptr_
       event.Type =
           message == WM_KEYDOWN || message == WM_SYSKEYDOWN ? EventType::KeyDown : EventType::KeyUp;
       event.Key = static_cast<int>(wParam);
-      Push(event);
+      Events_.Push(event);
       return message == WM_KEYDOWN || message == WM_KEYUP;
     case WM_CHAR:
     case WM_SYSCHAR:
@@ -567,28 +555,21 @@ void Win32Platform::HandleCharacter(WindowId window, wchar_t unit, bool alt) {
   event.Char = c;
   event.Text = EncodeText(std::u32string(1, c), TextCodePage());
   event.Shift = ShiftState() | (alt ? ssAlt : 0);
-  Push(event);
+  Events_.Push(event);
 }
 
 void Win32Platform::HandleQueueMessage(unsigned message, std::uintptr_t wParam) {
   if (message == WM_TIMER && wParam == TimerId && TimerRunning_) {
-    const bool waiting = std::any_of(Pending_.begin(), Pending_.end(),
-                                     [](const Event& e) { return e.Type == EventType::Timer; });
-    if (!waiting) {
-      Event event;
-      event.Type = EventType::Timer;
-      Push(event);
-    }
+    Events_.PushOnce(EventType::Timer);
   } else if (message == WM_ENDSESSION && wParam) {
     // The session ends: the program is to end now, without waiting for its quit message.
-    TerminationRequested_ = true;
-    PostQuit();
+    QueueTermination();
   }
 }
 
 void Win32Platform::Pump() {
   MSG msg;
-  while (Pending_.empty() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (Events_.Empty() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       PostQuit();
       continue;
@@ -598,14 +579,9 @@ void Win32Platform::Pump() {
   }
 }
 
-bool Win32Platform::PeekEvent(Event& event) {
+void Win32Platform::Gather() {
   Pump();
-  if (Pending_.empty()) QueueFileChange();
-  if (Pending_.empty()) return false;
-  event = std::move(Pending_.front());
-  Pending_.pop_front();
-  if (event.Type == EventType::FileChange) FileSettle_.Taken();
-  return true;
+  if (Events_.Empty()) SettleFiles();
 }
 
 void Win32Platform::WaitEvent() {
@@ -619,44 +595,29 @@ bool Win32Platform::WaitEventFor(int ms) {
 bool Win32Platform::WaitFor(int timeoutMs) {
   const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(std::max(0, timeoutMs));
   Pump();
-  QueueFileChange();
-  while (Pending_.empty()) {
+  SettleFiles();
+  while (Events_.Empty()) {
     const ULONGLONG now = GetTickCount64();
     if (timeoutMs >= 0 && now >= until) return false;
     DWORD wait = timeoutMs < 0 ? INFINITE : static_cast<DWORD>(until - now);
-    const int settle = FileSettle_.MsToDue(now);
+    const int settle = MsToSettledFiles(now);
     if (settle >= 0) wait = std::min(wait, static_cast<DWORD>(settle));
     const std::vector<void*>& folders = Files_.Handles();
     MsgWaitForMultipleObjectsEx(static_cast<DWORD>(folders.size()),
                                 const_cast<HANDLE*>(folders.data()), wait, QS_ALLINPUT,
                                 MWMO_INPUTAVAILABLE);
     Pump();
-    QueueFileChange();
+    SettleFiles();
   }
   return true;
 }
 
-void Win32Platform::QueueFileChange() {
-  const std::uint64_t now = GetTickCount64();
-  if (Files_.TakeChanges()) FileSettle_.Noted(now);
-  if (!FileSettle_.TakeDue(now)) return;
-  Event event;
-  event.Type = EventType::FileChange;
-  Push(event);
+void Win32Platform::SettleFiles() {
+  SettleFileChanges(Files_.TakeChanges(), GetTickCount64());
 }
 
 bool Win32Platform::WatchFiles(const std::vector<std::string>& paths) {
   return Files_.Watch(paths);
-}
-
-void Win32Platform::PostQuit() {
-  Event event;
-  event.Type = EventType::Quit;
-  Push(event);
-}
-
-bool Win32Platform::TakeTerminationRequest() {
-  return TerminationRequested_.exchange(false);
 }
 
 // Timer: WM_TIMER is made only when the queue is otherwise empty, and never twice.
@@ -674,7 +635,7 @@ void Win32Platform::StopTimer() {
   MSG msg;
   while (PeekMessageW(&msg, Queue_, WM_TIMER, WM_TIMER, PM_REMOVE)) {
   }
-  std::erase_if(Pending_, [](const Event& e) { return e.Type == EventType::Timer; });
+  Events_.DropAll(EventType::Timer);
 }
 
 std::uint64_t Win32Platform::TickCount() const {
@@ -844,7 +805,7 @@ bool Win32Platform::HandleCarrierMessage(unsigned message, std::uintptr_t wParam
       }
       return true;
     case WM_CLOSE:
-      Push(EventType::Close, Carried_);
+      Events_.Push(EventType::Close, Carried_);
       return true;
     case WM_SIZE: {
       if (wParam != SIZE_MINIMIZED && !WasMinimized_) return false;

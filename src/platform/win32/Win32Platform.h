@@ -1,11 +1,8 @@
 #pragma once
 
-#include <atomic>
-#include <deque>
 #include <vector>
 
 #include "platform/BackendPlatform.h"
-#include "platform/FileSettle.h"
 #include "platform/win32/FolderWatch.h"
 
 // The system's handle types, without its headers (their macros would rename our names).
@@ -58,10 +55,7 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   void EnableInput(WindowId window, bool enabled) override;
   void Present(WindowId window, PixelView pixels, std::span<const TRect> dirty) override;
   PixelView WindowPixels(WindowId window, TPoint size) override;
-  bool PeekEvent(Event& event) override;
   void WaitEvent() override;
-  void PostQuit() override;
-  bool TakeTerminationRequest() override;
   bool StartTimer(int intervalMs) override;
   void StopTimer() override;
   std::uint64_t TickCount() const override;
@@ -100,14 +94,14 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   void HideOwnedWindows();
   void ShowOwnedWindows();
   WindowId IdOf(HWND__* hwnd) const;
-  void Push(Event event);
-  void Push(EventType type, WindowId window);
   // Takes the system's messages until an event is pending or none is left.
   void Pump();
   // Sleeps until a message, a watched folder's change or a settled file change; timeoutMs -1
   // waits without limit. False when nothing arrived in time.
   bool WaitFor(int timeoutMs);
-  void QueueFileChange();
+  void Gather() override;
+  // Queues FileChange once the watched folders' changes have settled.
+  void SettleFiles();
 
   HINSTANCE__* Instance_ = nullptr;
   HWND__* Queue_ = nullptr;  // message-only window: timer ticks and the session's end
@@ -115,15 +109,11 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   HWND__* Carrier_ = nullptr;
   WindowId Carried_ = NoWindow;
   std::vector<WindowId> HiddenWhileMinimized_;
-  std::deque<Event> Pending_;
   WindowId NextId_ = 1;
   bool TimerRunning_ = false;
   bool FirstShow_ = true;
   bool WasMinimized_ = false;
-  std::atomic<bool> TerminationRequested_{false};
   wchar_t HighSurrogate_ = 0;
   int PixelsPerInch_ = 96;
-  // Watched files, and when their change is queued.
   FolderWatch Files_;
-  FileSettle FileSettle_;
 };
