@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <utility>
 
+#include "platform/EventQueue.h"
+#include "platform/FileSettle.h"
 #include "platform/HostServices.h"
 #include "platform/Platform.h"
 
@@ -29,10 +32,19 @@ class HostedPlatform : public Platform {
   std::unique_ptr<HostServices> Host_;
 };
 
-// Data is the backend's per-window record, derived from WindowRecord.
+// Data is the backend's per-window record, derived from WindowRecord. The queue of events is
+// kept here too: a backend turns the system's events into ours (Gather, and its window
+// procedures or callbacks) and waits for them.
 template <class Data>
 class BackendPlatform : public HostedPlatform {
  public:
+  bool PeekEvent(Event& event) final {
+    if (Events_.Empty()) Gather();
+    return Events_.Take(event);
+  }
+  void PostQuit() final { Events_.Push(EventType::Quit); }
+  bool TakeTerminationRequest() final { return Events_.TakeTerminationRequest(); }
+
   // A disabled window gets no mouse or keyboard input.
   void EnableInput(WindowId window, bool enabled) override {
     if (Data* data = Find(window)) data->Enabled = enabled;
@@ -57,6 +69,22 @@ class BackendPlatform : public HostedPlatform {
  protected:
   using HostedPlatform::HostedPlatform;
 
+  // Turns what the system has ready into events, without waiting.
+  virtual void Gather() {}
+  // The system asked the program to end, on the backend's own thread.
+  void QueueTermination() {
+    Events_.NoteTerminationRequest();
+    PostQuit();
+  }
+  // Watched files changed (changed) or not at now, in the backend's milliseconds: queues
+  // FileChange once they have settled.
+  void SettleFileChanges(bool changed, std::uint64_t now) {
+    if (changed) FileSettle_.Noted(now);
+    if (FileSettle_.TakeDue(now)) Events_.PushOnce(EventType::FileChange);
+  }
+  // Milliseconds until a settling change is due; -1 when none is waiting.
+  int MsToSettledFiles(std::uint64_t now) const { return FileSettle_.MsToDue(now); }
+
   // Tells the window system to send the pointer's events to the window wherever the pointer
   // is, and to stop doing so.
   virtual void GrabPointer(const Data& /*window*/) {}
@@ -73,14 +101,18 @@ class BackendPlatform : public HostedPlatform {
   Data& AddWindow(WindowId window, Data data) {
     return Windows_.insert_or_assign(window, std::move(data)).first->second;
   }
-  // False when there was no such window.
+  // The window's queued events go with it. False when there was no such window.
   bool RemoveWindow(WindowId window) {
     if (Capture_ == window) ReleaseCapture();
-    return Windows_.erase(window) != 0;
+    if (Windows_.erase(window) == 0) return false;
+    Events_.DropWindow(window);
+    return true;
   }
 
   std::map<WindowId, Data> Windows_;
+  EventQueue Events_;
 
  private:
   WindowId Capture_ = NoWindow;
+  FileSettle FileSettle_;
 };

@@ -37,15 +37,8 @@ std::vector<WindowId> HeadlessPlatform::Windows() const {
   return ids;
 }
 
-void HeadlessPlatform::Queue(EventType type, WindowId window) {
-  Event event;
-  event.Type = type;
-  event.Window = window;
-  Queue_.push_back(std::move(event));
-}
-
 void HeadlessPlatform::Post(Event event) {
-  Queue_.push_back(std::move(event));
+  Events_.Push(std::move(event));
 }
 
 // Windows.
@@ -62,7 +55,6 @@ WindowId HeadlessPlatform::NewWindow(WindowKind kind) {
 void HeadlessPlatform::DestroyWindow(WindowId window) {
   if (!RemoveWindow(window)) return;
   std::erase(ZOrder_, window);
-  std::erase_if(Queue_, [window](const Event& e) { return e.Window == window; });
   if (Active_ == window) Active_ = NoWindow;
 }
 
@@ -93,7 +85,7 @@ void HeadlessPlatform::SetBounds(WindowId window, const TRect& outer) {
   event.Type = EventType::Resize;
   event.Window = window;
   event.Size = {state.PixelWidth, state.PixelHeight};
-  Queue_.push_back(event);
+  Events_.Push(event);
 }
 
 TRect HeadlessPlatform::Bounds(WindowId window) const {
@@ -121,9 +113,9 @@ void HeadlessPlatform::RaiseToTop(WindowId window) {
 
 void HeadlessPlatform::SetActive(WindowId window) {
   if (Active_ == window) return;
-  if (Active_ != NoWindow) Queue(EventType::Deactivate, Active_);
+  if (Active_ != NoWindow) Events_.Push(EventType::Deactivate, Active_);
   Active_ = window;
-  if (Active_ != NoWindow) Queue(EventType::Activate, Active_);
+  if (Active_ != NoWindow) Events_.Push(EventType::Activate, Active_);
 }
 
 void HeadlessPlatform::Show(WindowId window, ShowCommand command) {
@@ -136,7 +128,7 @@ void HeadlessPlatform::Show(WindowId window, ShowCommand command) {
     case ShowCommand::Show:
     case ShowCommand::Restore: {
       const bool wasShowing = state.Visible && !state.Minimized;
-      if (state.Minimized) Queue(EventType::Restore, window);
+      if (state.Minimized) Events_.Push(EventType::Restore, window);
       state.Visible = true;
       state.Minimized = false;
       RaiseToTop(window);
@@ -145,7 +137,7 @@ void HeadlessPlatform::Show(WindowId window, ShowCommand command) {
       break;
     }
     case ShowCommand::Minimize:
-      if (!state.Minimized) Queue(EventType::Minimize, window);
+      if (!state.Minimized) Events_.Push(EventType::Minimize, window);
       state.Visible = true;
       state.Minimized = true;
       if (Active_ == window) SetActive(NoWindow);
@@ -186,15 +178,8 @@ void HeadlessPlatform::Present(WindowId window, PixelView pixels, std::span<cons
 
 // Events.
 
-bool HeadlessPlatform::PeekEvent(Event& event) {
-  if (Queue_.empty()) return false;
-  event = std::move(Queue_.front());
-  Queue_.pop_front();
-  return true;
-}
-
 void HeadlessPlatform::WaitEvent() {
-  while (Queue_.empty()) {
+  while (Events_.Empty()) {
     if (Script_.empty()) {
       throw std::logic_error("headless: waiting for an event with no script step left");
     }
@@ -205,24 +190,11 @@ void HeadlessPlatform::WaitEvent() {
 }
 
 void HeadlessPlatform::ReportFileChange() {
-  if (WatchedFiles_.empty()) return;
-  const bool waiting = std::any_of(Queue_.begin(), Queue_.end(), [](const Event& event) {
-    return event.Type == EventType::FileChange;
-  });
-  if (!waiting) Queue(EventType::FileChange, NoWindow);
-}
-
-void HeadlessPlatform::PostQuit() {
-  Queue(EventType::Quit, NoWindow);
+  if (!WatchedFiles_.empty()) Events_.PushOnce(EventType::FileChange);
 }
 
 void HeadlessPlatform::RequestTermination() {
-  TerminationRequested_ = true;
-  PostQuit();
-}
-
-bool HeadlessPlatform::TakeTerminationRequest() {
-  return std::exchange(TerminationRequested_, false);
+  QueueTermination();
 }
 
 void HeadlessPlatform::Expose(WindowId window) {
@@ -231,12 +203,12 @@ void HeadlessPlatform::Expose(WindowId window) {
   event.Type = EventType::Paint;
   event.Window = window;
   event.Area = {0, 0, state.PixelWidth, state.PixelHeight};
-  Queue_.push_back(event);
+  Events_.Push(event);
 }
 
 void HeadlessPlatform::RequestClose(WindowId window) {
   State(window);
-  Queue(EventType::Close, window);
+  Events_.Push(EventType::Close, window);
 }
 
 // Timer and clock.
@@ -250,16 +222,14 @@ bool HeadlessPlatform::StartTimer(int intervalMs) {
 
 void HeadlessPlatform::StopTimer() {
   TimerInterval_ = 0;
-  std::erase_if(Queue_, [](const Event& e) { return e.Type == EventType::Timer; });
+  Events_.DropAll(EventType::Timer);
 }
 
 void HeadlessPlatform::AdvanceClock(std::uint64_t ms) {
   const std::uint64_t end = Now_ + ms;
   while (TimerInterval_ > 0 && NextTick_ <= end) {
     Now_ = NextTick_;
-    const bool pending = std::any_of(Queue_.begin(), Queue_.end(),
-                                     [](const Event& e) { return e.Type == EventType::Timer; });
-    if (!pending) Queue(EventType::Timer, NoWindow);
+    Events_.PushOnce(EventType::Timer);
     NextTick_ += static_cast<std::uint64_t>(TimerInterval_);
   }
   Now_ = end;
@@ -294,7 +264,7 @@ void HeadlessPlatform::QueueMouse(EventType type, TMouseButton button) {
   event.Window = window;
   event.Button = button;
   event.Position = ScreenToClient(*this, window, Cursor_);
-  Queue_.push_back(event);
+  Events_.Push(event);
 }
 
 void HeadlessPlatform::MoveMouse(TPoint screen) {
@@ -323,17 +293,17 @@ void HeadlessPlatform::PressKey(int key, char32_t c, unsigned shift) {
   down.Window = Active_;
   down.Key = key;
   down.Shift = shift;
-  Queue_.push_back(down);
+  Events_.Push(down);
   if (c != 0) {
     Event character = down;
     character.Type = EventType::Char;
     character.Char = c;
     character.Text = Host().EncodeText(std::u32string(1, c), TextCodePage());
-    Queue_.push_back(character);
+    Events_.Push(character);
   }
   Event up = down;
   up.Type = EventType::KeyUp;
-  Queue_.push_back(up);
+  Events_.Push(up);
 }
 
 void HeadlessPlatform::ShowErrorBox(WindowId owner, const std::string& caption,

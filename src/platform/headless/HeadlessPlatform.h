@@ -109,7 +109,7 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   std::uint32_t Pixel(WindowId window, int x, int y) const;
   std::vector<WindowId> Windows() const;
   const std::vector<ErrorBox>& ErrorBoxes() const { return ErrorBoxes_; }
-  std::size_t QueuedEvents() const { return Queue_.size(); }
+  std::size_t QueuedEvents() const { return Events_.Size(); }
   // Every ShellOpen and SetCurrentDir in order; none of them runs anything.
   const std::vector<ShellRequest>& ShellRequests() const { return Desktop_.ShellRequests(); }
   const std::vector<std::string>& CurrentDirRequests() const {
@@ -131,10 +131,7 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   void Activate(WindowId window) override;
   WindowId ActiveWindow() const override { return Active_; }
   void Present(WindowId window, PixelView pixels, std::span<const TRect> dirty) override;
-  bool PeekEvent(Event& event) override;
   void WaitEvent() override;
-  void PostQuit() override;
-  bool TakeTerminationRequest() override;
   bool StartTimer(int intervalMs) override;
   void StopTimer() override;
   std::uint64_t TickCount() const override { return Now_; }
@@ -156,7 +153,6 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
  private:
   explicit HeadlessPlatform(std::unique_ptr<HeadlessHost> desktop);
   WindowState& Mutable(WindowId window);
-  void Queue(EventType type, WindowId window);
   void QueueMouse(EventType type, TMouseButton button);
   WindowId MouseTarget() const;
   void RaiseToTop(WindowId window);
@@ -176,7 +172,6 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   WindowId Active_ = NoWindow;
   TPoint Cursor_;
 
-  std::deque<Event> Queue_;
   std::deque<ScriptStep> Script_;
   std::uint64_t Now_ = 0;
   int TimerInterval_ = 0;
@@ -185,5 +180,4 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   std::vector<ErrorBox> ErrorBoxes_;
   std::function<void(const ErrorBox&)> ErrorBoxHandler_;
   std::vector<std::string> WatchedFiles_;
-  bool TerminationRequested_ = false;
 };

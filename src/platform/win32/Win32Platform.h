@@ -1,16 +1,14 @@
 #pragma once
 
-#include <atomic>
-#include <deque>
 #include <vector>
 
 #include "platform/BackendPlatform.h"
-#include "platform/FileSettle.h"
 #include "platform/win32/FolderWatch.h"
+#include "platform/win32/Win32Events.h"
+#include "platform/win32/Win32Taskbar.h"
 
 // The system's handle types, without its headers (their macros would rename our names).
 struct HWND__;
-struct tagRECT;
 struct HICON__;
 struct HINSTANCE__;
 
@@ -58,10 +56,7 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   void EnableInput(WindowId window, bool enabled) override;
   void Present(WindowId window, PixelView pixels, std::span<const TRect> dirty) override;
   PixelView WindowPixels(WindowId window, TPoint size) override;
-  bool PeekEvent(Event& event) override;
   void WaitEvent() override;
-  void PostQuit() override;
-  bool TakeTerminationRequest() override;
   bool StartTimer(int intervalMs) override;
   void StopTimer() override;
   std::uint64_t TickCount() const override;
@@ -76,54 +71,35 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   void SetOwner(WindowId window, WindowId owner) override;
   void SetTaskbarTitle(WindowId window, const std::string& title) override;
 
-  // For the window procedures: a message of one of our windows, of the queue window, of the
-  // task-bar carrier. False when the system's default handling is to follow.
+  // For the window procedures: a message of one of our windows, of the queue window. False
+  // when the system's default handling is to follow.
   bool HandleMessage(HWND__* hwnd, unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
                      std::intptr_t& result);
   void HandleQueueMessage(unsigned message, std::uintptr_t wParam);
-  void HandleDensity(WindowId window, int pixelsPerInch, const tagRECT& suggested);
-  bool HandleCarrierMessage(unsigned message, std::uintptr_t wParam, std::intptr_t& result);
 
  protected:
   void GrabPointer(const Win32WindowData& window) override;
   void UngrabPointer() override;
 
  private:
-  bool HandleInput(WindowId window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
-  void HandleCharacter(WindowId window, wchar_t unit, bool alt);
-  void HandleSize(WindowId window, std::uintptr_t kind, std::intptr_t size);
   void Paint(WindowId window, HWND__* hwnd);
-  void ShowCarried(const Win32WindowData& data, ShowCommand command);
-  void GiveCarrierIcon(HICON__* icon);
-  bool CreateCarrier();
-  void DropCarrier();
-  void HideOwnedWindows();
-  void ShowOwnedWindows();
   WindowId IdOf(HWND__* hwnd) const;
-  void Push(Event event);
-  void Push(EventType type, WindowId window);
-  // Takes the system's messages until an event is pending or none is left.
-  void Pump();
+  std::vector<WindowId> WindowIds() const;
   // Sleeps until a message, a watched folder's change or a settled file change; timeoutMs -1
   // waits without limit. False when nothing arrived in time.
   bool WaitFor(int timeoutMs);
-  void QueueFileChange();
+  void Gather() override;
+  // Queues FileChange once the watched folders' changes have settled.
+  void SettleFiles();
 
   HINSTANCE__* Instance_ = nullptr;
   HWND__* Queue_ = nullptr;  // message-only window: timer ticks and the session's end
-  // The hidden owner that holds the task-bar button, and the window it carries.
-  HWND__* Carrier_ = nullptr;
-  WindowId Carried_ = NoWindow;
-  std::vector<WindowId> HiddenWhileMinimized_;
-  std::deque<Event> Pending_;
   WindowId NextId_ = 1;
   bool TimerRunning_ = false;
   bool FirstShow_ = true;
-  bool WasMinimized_ = false;
-  std::atomic<bool> TerminationRequested_{false};
-  wchar_t HighSurrogate_ = 0;
   int PixelsPerInch_ = 96;
-  // Watched files, and when their change is queued.
   FolderWatch Files_;
-  FileSettle FileSettle_;
+  Win32Events Translation_{Events_};
+  Win32Taskbar Taskbar_{Translation_, [this](WindowId window) { return HandleOf(window); },
+                        [this] { return WindowIds(); }};
 };

@@ -96,7 +96,7 @@ X11Platform::X11Platform() : BackendPlatform(NewHostServices()) {
   // Before any thread starts, so that every thread inherits the blocked signal.
   WakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   Termination_ = std::make_unique<posix::TerminationWatch>([this] {
-    TerminationRequested_ = true;
+    Events_.NoteTerminationRequest();
     PostQuitFromAnyThread();
   });
   // Font matching reads its configuration and caches while the window is being made.
@@ -185,7 +185,6 @@ void X11Platform::DestroyWindow(WindowId window) {
   XDestroyWindow(Display_, data->Handle);
   XFlush(Display_);
   RemoveWindow(window);
-  std::erase_if(Pending_, [window](const Event& e) { return e.Window == window; });
 }
 
 void X11Platform::SetCaption(WindowId window, const std::string& caption) {
@@ -251,7 +250,7 @@ void X11Platform::ReportSize(WindowData& data) {
   event.Type = EventType::Resize;
   event.Window = static_cast<WindowId>(data.Handle);
   event.Size = data.ClientSize;
-  Push(event);
+  Events_.Push(event);
 }
 
 void X11Platform::ReadWmState(WindowData& data) {
@@ -261,7 +260,7 @@ void X11Platform::ReadWmState(WindowData& data) {
   Event event;
   event.Type = iconic ? EventType::Minimize : EventType::Restore;
   event.Window = static_cast<WindowId>(data.Handle);
-  Push(event);
+  Events_.Push(event);
 }
 
 void X11Platform::Show(WindowId window, ShowCommand command) {
@@ -365,7 +364,7 @@ void X11Platform::Translate(XEvent& x) {
       event.Type = EventType::Paint;
       event.Area = data->Exposed;
       data->Exposed = {};
-      return Push(event);
+      return Events_.Push(event);
     case ConfigureNotify:
       return TranslateConfigure(*data, x.xconfigure);
     case ReparentNotify:
@@ -449,7 +448,7 @@ void X11Platform::TranslateFocus(WindowData& data, const XFocusChangeEvent& x) {
   Event event;
   event.Type = in ? EventType::Activate : EventType::Deactivate;
   event.Window = id;
-  Push(event);
+  Events_.Push(event);
 }
 
 void X11Platform::TranslateClientMessage(WindowData& data, const XClientMessageEvent& x) {
@@ -468,7 +467,7 @@ void X11Platform::TranslateClientMessage(WindowData& data, const XClientMessageE
   Event event;
   event.Type = EventType::Close;
   event.Window = static_cast<WindowId>(data.Handle);
-  Push(event);
+  Events_.Push(event);
 }
 
 // While a window holds the capture, every mouse event is its own, in its client
@@ -495,7 +494,7 @@ void X11Platform::TranslateButton(WindowData& data, const XButtonEvent& x) {
   event.Position = position;
   event.Button = ButtonOf(x.button);
   event.Shift = ShiftStateOf(x.state);
-  Push(event);
+  Events_.Push(event);
 }
 
 void X11Platform::TranslateMotion(WindowData& data, const XMotionEvent& x) {
@@ -507,7 +506,7 @@ void X11Platform::TranslateMotion(WindowData& data, const XMotionEvent& x) {
   event.Window = static_cast<WindowId>(target->Handle);
   event.Position = position;
   event.Shift = ShiftStateOf(x.state);
-  Push(event);
+  Events_.Push(event);
 }
 
 // The virtual key comes from the keyboard's first group, the typed text from the input
@@ -519,7 +518,7 @@ void X11Platform::TranslateKey(WindowData& data, XKeyEvent& x) {
   event.Window = static_cast<WindowId>(data.Handle);
   event.Key = VirtualKeyOf(XLookupKeysym(&x, 0));
   event.Shift = ShiftStateOf(x.state);
-  if (event.Key != 0) Push(event);
+  if (event.Key != 0) Events_.Push(event);
   if (x.type != KeyPress) return;
   const std::u32string typed = InputMethod_ ? InputMethod_->Lookup(x) : TypedWithoutMethod(x);
   for (char32_t c : typed) {
@@ -529,13 +528,13 @@ void X11Platform::TranslateKey(WindowData& data, XKeyEvent& x) {
     text.Char = c;
     text.Text = Host().EncodeText(std::u32string(1, c), TextCodePage());
     text.Shift = event.Shift;
-    Push(text);
+    Events_.Push(text);
   }
 }
 
 // The loop.
 
-void X11Platform::Pump() {
+void X11Platform::Gather() {
   TakeWakeRequests();
   while (XPending(Display_) > 0) {
     XEvent x;
@@ -543,16 +542,7 @@ void X11Platform::Pump() {
     Translate(x);
   }
   QueueTimerTick();
-  QueueFilesChanged();
-}
-
-void X11Platform::QueueFilesChanged() {
-  const std::uint64_t now = MonotonicMs();
-  if (Files_.TakeChanges()) FileSettle_.Noted(now);
-  if (!FileSettle_.TakeDue(now)) return;
-  Event event;
-  event.Type = EventType::FileChange;
-  Push(event);
+  SettleFileChanges(Files_.TakeChanges(), MonotonicMs());
 }
 
 bool X11Platform::WatchFiles(const std::vector<std::string>& paths) {
@@ -572,11 +562,7 @@ void X11Platform::QueueTimerTick() {
   if (now < NextTick_) return;
   const std::uint64_t periods = (now - NextTick_) / static_cast<std::uint64_t>(TimerInterval_) + 1;
   NextTick_ += periods * static_cast<std::uint64_t>(TimerInterval_);
-  if (TickQueued_) return;
-  TickQueued_ = true;
-  Event event;
-  event.Type = EventType::Timer;
-  Push(event);
+  Events_.PushOnce(EventType::Timer);
 }
 
 int X11Platform::MsToNextTick() const {
@@ -588,7 +574,7 @@ int X11Platform::MsToNextTick() const {
 // The nearer of the timer's tick and a settling file change; -1 when neither waits.
 int X11Platform::MsToNextWake() const {
   const int tick = MsToNextTick();
-  const int files = FileSettle_.MsToDue(MonotonicMs());
+  const int files = MsToSettledFiles(MonotonicMs());
   if (tick < 0 || files < 0) return std::max(tick, files);
   return std::min(tick, files);
 }
@@ -597,8 +583,8 @@ int X11Platform::MsToNextWake() const {
 // have something, or timeoutMs passes (-1: no limit).
 bool X11Platform::WaitFor(int timeoutMs) {
   const std::uint64_t until = timeoutMs < 0 ? 0 : MonotonicMs() + static_cast<unsigned>(timeoutMs);
-  Pump();
-  while (Pending_.empty()) {
+  Gather();
+  while (Events_.Empty()) {
     if (!InputMethod_ && Presented_) {
       // Off the start-up path: the input method loads its tables only once the first frame
       // is on the screen.
@@ -623,18 +609,8 @@ bool X11Platform::WaitFor(int timeoutMs) {
                        {Files_.Descriptor(), POLLIN, 0}};
       poll(fds, 3, timeout);
     }
-    Pump();
+    Gather();
   }
-  return true;
-}
-
-bool X11Platform::PeekEvent(Event& event) {
-  if (Pending_.empty()) Pump();
-  if (Pending_.empty()) return false;
-  event = std::move(Pending_.front());
-  Pending_.pop_front();
-  if (event.Type == EventType::Timer) TickQueued_ = false;
-  if (event.Type == EventType::FileChange) FileSettle_.Taken();
   return true;
 }
 
@@ -646,21 +622,11 @@ bool X11Platform::WaitEventFor(int ms) {
   return WaitFor(std::max(0, ms));
 }
 
-void X11Platform::PostQuit() {
-  Event event;
-  event.Type = EventType::Quit;
-  Push(event);
-}
-
 // Only an eventfd write: safe from any thread, and it wakes the poll.
 void X11Platform::PostQuitFromAnyThread() {
   const std::uint64_t one = 1;
   if (WakeFd_ >= 0) [[maybe_unused]]
     auto written = write(WakeFd_, &one, sizeof one);
-}
-
-bool X11Platform::TakeTerminationRequest() {
-  return TerminationRequested_.exchange(false);
 }
 
 // Timer.
@@ -675,8 +641,7 @@ bool X11Platform::StartTimer(int intervalMs) {
 
 void X11Platform::StopTimer() {
   TimerInterval_ = 0;
-  TickQueued_ = false;
-  std::erase_if(Pending_, [](const Event& e) { return e.Type == EventType::Timer; });
+  Events_.DropAll(EventType::Timer);
 }
 
 std::uint64_t X11Platform::TickCount() const {

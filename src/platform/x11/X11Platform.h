@@ -2,16 +2,13 @@
 
 #include <X11/Xlib.h>
 
-#include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/BackendPlatform.h"
-#include "platform/FileSettle.h"
 #include "platform/posix/FileWatch.h"
 #include "platform/posix/TerminationWatch.h"
 #include "platform/x11/X11Atoms.h"
@@ -76,10 +73,7 @@ class X11Platform final : public BackendPlatform<X11WindowData> {
   void Present(WindowId window, PixelView pixels, std::span<const TRect> dirty) override;
   PixelView WindowPixels(WindowId window, TPoint size) override;
   bool ShowsPicture(WindowId window) const override;
-  bool PeekEvent(Event& event) override;
   void WaitEvent() override;
-  void PostQuit() override;
-  bool TakeTerminationRequest() override;
   bool StartTimer(int intervalMs) override;
   void StopTimer() override;
   std::uint64_t TickCount() const override;
@@ -110,15 +104,13 @@ class X11Platform final : public BackendPlatform<X11WindowData> {
   void FocusNow(WindowData& data);
 
   // The loop.
-  void Pump();
+  void Gather() override;
   void UseUserLocaleForTyping();
   bool WaitFor(int timeoutMs);
   int MsToNextTick() const;
   void QueueTimerTick();
-  void QueueFilesChanged();
   int MsToNextWake() const;
   void TakeWakeRequests();
-  void Push(Event event) { Pending_.push_back(std::move(event)); }
 
   // Translation of X events.
   void Translate(XEvent& x);
@@ -135,22 +127,17 @@ class X11Platform final : public BackendPlatform<X11WindowData> {
   Display* Display_ = nullptr;
   X11Atoms Atoms_;
   int WakeFd_ = -1;
-  std::deque<Event> Pending_;
   WindowId Active_ = NoWindow;
   WindowId PointerWindow_ = NoWindow;
   int PixelsPerInch_ = 96;
   std::string StartupId_;
   std::unique_ptr<X11InputMethod> InputMethod_;
   bool Presented_ = false;
-  // The one timer: the next deadline, and whether a tick is waiting to be taken.
+  // The one timer's next deadline.
   int TimerInterval_ = 0;
   std::uint64_t NextTick_ = 0;
-  bool TickQueued_ = false;
-  // Watched files, and when their change is queued.
   posix::FileWatch Files_;
-  FileSettle FileSettle_;
   std::thread FontWarmUp_;
-  std::atomic<bool> TerminationRequested_{false};
   // Stopped and joined first when the platform goes: its thread writes to WakeFd_.
   std::unique_ptr<posix::TerminationWatch> Termination_;
 };
