@@ -29,6 +29,19 @@ void SetSystemCodePage(int codePage);
 void SetTextIsUtf8(bool on);
 bool TextIsUtf8();
 
+// Sets the switch for the scope's life (text measured for a menu other than the one shown),
+// then restores it.
+class TextIsUtf8Scope {
+ public:
+  explicit TextIsUtf8Scope(bool on) : Previous_(TextIsUtf8()) { SetTextIsUtf8(on); }
+  ~TextIsUtf8Scope() { SetTextIsUtf8(Previous_); }
+  TextIsUtf8Scope(const TextIsUtf8Scope&) = delete;
+  TextIsUtf8Scope& operator=(const TextIsUtf8Scope&) = delete;
+
+ private:
+  bool Previous_;
+};
+
 // What the process's 8-bit strings are in: UTF-8 while TextIsUtf8, else the system code page.
 int TextCodePage();
 // Whether byte starts a double-byte character in the text code page (the system's table).
