@@ -8,6 +8,7 @@
 #include "controls/SpeedButton.h"
 #include "controls/TextEffects.h"
 #include "graphics/Canvas.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -30,12 +31,11 @@ TRect CaptionArea(const TMenuEntry& entry) {
   return ButtonRect(entry).Inflate(-bevel, -bevel);
 }
 
-TRect CaptionBox(const TMenuEntry& entry) {
-  return CaptionBox(entry, entry.Font.Height());
-}
-
-TRect CaptionBox(const TMenuEntry& entry, int fontHeight) {
+// The launcher reads every caption of a UTF-8 menu as UTF-8 (its process-wide switch); the
+// tools measure menus of either kind in one process.
+TRect CaptionBox(const TMenuEntry& entry, TTextEncoding encoding, int fontHeight) {
   if (entry.ButtonText.empty()) return {};
+  const TextIsUtf8Scope textEncoding(encoding == teUtf8);
   const TRect area = CaptionArea(entry);
   TCanvas canvas;
   canvas.Font().Assign(entry.Font);
@@ -48,4 +48,12 @@ TRect CaptionBox(const TMenuEntry& entry, int fontHeight) {
   const int left = area.Left + (area.Width() - block.Width()) / 2;
   const int top = area.Top + (area.Height() - block.Height()) / 2;
   return Bounds(left, top, block.Width(), block.Height());
+}
+
+TRect WindowCaptionBox(const TMenuEntry& entry, const TWindowLayout& layout) {
+  return layout.Scale.Apply(CaptionBox(entry, layout.Encoding, layout.FontHeight(entry.Font)));
+}
+
+TRect WindowCaptionArea(const TMenuEntry& entry, const TWindowLayout& layout) {
+  return layout.Scale.Apply(CaptionArea(entry));
 }

@@ -2,6 +2,8 @@
 
 #include "base/Geometry.h"
 #include "launcher/MenuEntry.h"
+#include "launcher/MenuScale.h"
+#include "profile/ProfileText.h"
 
 // Where the launcher puts an entry's button in the window's client area; coordinates are
 // clamped so that no edge overflows, and a negative size is empty.
@@ -10,9 +12,13 @@ TRect ButtonRect(const TMenuEntry& entry);
 // The area inside the button's one-pixel frame, where the caption is placed.
 TRect CaptionArea(const TMenuEntry& entry);
 
-// The caption's block as an idle button measures and centres it (its font, the sunken-shadow
-// effect and the layout's margins), in the window's client area; empty without a caption.
-TRect CaptionBox(const TMenuEntry& entry);
-// The same with the font at fontHeight pixels (a scaled window lays captions out at 96 pixels
-// per inch).
-TRect CaptionBox(const TMenuEntry& entry, int fontHeight);
+// The caption's block as an idle button measures and centres it (its font at fontHeight
+// pixels, the sunken-shadow effect and the layout's margins), in the window's client area
+// before any scaling; empty without a caption. The text is read as the launcher reads it in
+// a menu of that encoding.
+TRect CaptionBox(const TMenuEntry& entry, TTextEncoding encoding, int fontHeight);
+
+// The caption's block and the area inside the button's frame as the window of that layout
+// shows them: what check measures and the outlines draw.
+TRect WindowCaptionBox(const TMenuEntry& entry, const TWindowLayout& layout);
+TRect WindowCaptionArea(const TMenuEntry& entry, const TWindowLayout& layout);

@@ -8,6 +8,7 @@
 #include "check/ButtonGeometry.h"
 #include "check/CheckContext.h"
 #include "controls/GraphicButton.h"
+#include "launcher/MenuScale.h"
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
 
@@ -111,8 +112,10 @@ class TLayoutChecker {
 
   void CheckCaption(const TButtonPlace& place, const TMenuEntry& entry) {
     if (entry.ButtonText.empty()) return;
-    const TRect inner = CaptionArea(entry);
-    const TRect block = CaptionBox(entry);
+    const TWindowLayout layout = WindowLayout(Context_.Menu(), Context_.Options().PixelsPerInch,
+                                              Context_.PictureSize.value_or(TPoint{}));
+    const TRect inner = WindowCaptionArea(entry, layout);
+    const TRect block = WindowCaptionBox(entry, layout);
     if (block.Width() <= inner.Width() && block.Height() <= inner.Height()) return;
     const std::string section = EntrySection(place.Number);
     const TProfileLine* text = Context_.KeyLine(section, "ButtonText");

@@ -159,13 +159,11 @@ void TLauncherWindow::LoadBackground() {
 
 void TLauncherWindow::ScalePicture(TBitmap& picture) {
   if (Scale_.IsOne()) return;
-  const int width = Scale_.Apply(picture.Width());
-  const int height = Scale_.Apply(picture.Height());
-  if (width > MaxScaledPictureSide || height > MaxScaledPictureSide) {
+  if (!ScaledPictureFits(TPoint{picture.Width(), picture.Height()}, Scale_)) {
     Scale_ = {};
     return;
   }
-  picture.Resample(width, height);
+  picture.Resample(Scale_.Apply(picture.Width()), Scale_.Apply(picture.Height()));
 }
 
 // What the constructor does not overwrite of the template (a menu without entries) is scaled

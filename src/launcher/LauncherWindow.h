@@ -86,6 +86,3 @@ int RunLauncher(const std::function<std::unique_ptr<Platform>()>& openPlatform);
 // The pixel positions and sizes a menu may give a button are clamped to this magnitude, so
 // that no edge computed from them overflows; the panel is far smaller.
 inline constexpr int MaxButtonCoordinate = 1 << 28;
-
-// A picture that would be larger than this on either side when scaled is shown unscaled.
-inline constexpr int MaxScaledPictureSide = 16384;

@@ -51,6 +51,21 @@ TScale MenuScale(const TMenu& menu, int pixelsPerInch, std::optional<TScale> req
   return ScaleFor(pixelsPerInch, requested ? requested : menu.Scale());
 }
 
+bool ScaledPictureFits(TPoint size, const TScale& scale) {
+  return scale.Apply(size.X) <= MaxScaledPictureSide && scale.Apply(size.Y) <= MaxScaledPictureSide;
+}
+
+int TWindowLayout::FontHeight(const TFont& font) const {
+  return Scale.IsOne() ? font.Height() : LayoutFontHeight(font, LayoutPixelsPerInch);
+}
+
+TWindowLayout WindowLayout(const TMenu& menu, int pixelsPerInch, TPoint pictureSize,
+                           std::optional<TScale> requested) {
+  TScale scale = MenuScale(menu, pixelsPerInch, requested);
+  if (!ScaledPictureFits(pictureSize, scale)) scale = {};
+  return {scale, LayoutPixelsPerInch(pixelsPerInch, scale), menu.Encoding()};
+}
+
 int LayoutFontHeight(const TFont& font, int layoutPixelsPerInch) {
   if (layoutPixelsPerInch == font.PixelsPerInch()) return font.Height();
   if (font.Height() < 0) return -MulDiv(font.Size(), layoutPixelsPerInch, 72);

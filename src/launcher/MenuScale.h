@@ -22,3 +22,25 @@ TScale MenuScale(const TMenu& menu, int pixelsPerInch,
 // The pixel height a font read at its PixelsPerInch has at layoutPixelsPerInch: from its
 // point size, so that a menu's font is exactly what it would be read on such a screen.
 int LayoutFontHeight(const TFont& font, int layoutPixelsPerInch);
+
+// A picture that would be larger than this on either side when scaled is shown unscaled.
+inline constexpr int MaxScaledPictureSide = 16384;
+
+// Whether a picture of size stays within MaxScaledPictureSide scaled by scale.
+bool ScaledPictureFits(TPoint size, const TScale& scale);
+
+// How the launcher's window shows a menu on a screen: the factor it scales the window by,
+// the pixels per inch its captions are laid out at, and how its text is read.
+struct TWindowLayout {
+  TScale Scale;
+  int LayoutPixelsPerInch = DesignPixelsPerInch;
+  TTextEncoding Encoding = teAnsi;
+
+  // The height an entry's font is laid out at.
+  int FontHeight(const TFont& font) const;
+};
+
+// The layout of menu's window at pixelsPerInch, for a picture of pictureSize (an unscaled
+// window when the scaled picture would not fit).
+TWindowLayout WindowLayout(const TMenu& menu, int pixelsPerInch, TPoint pictureSize,
+                           std::optional<TScale> requested = std::nullopt);

@@ -29,10 +29,9 @@ void DrawFrame(PixelView pixels, const TRect& rect, std::uint32_t colour) {
 
 void DrawOutlines(PixelView pixels, const TMenu& menu, const TScale& scale,
                   int layoutPixelsPerInch) {
+  const TWindowLayout layout{scale, layoutPixelsPerInch, menu.Encoding()};
   for (const auto& entry : menu.Items()) {
-    const int fontHeight =
-        scale.IsOne() ? entry->Font.Height() : LayoutFontHeight(entry->Font, layoutPixelsPerInch);
     DrawFrame(pixels, scale.Apply(ButtonRect(*entry)), ButtonOutline);
-    DrawFrame(pixels, scale.Apply(CaptionBox(*entry, fontHeight)), CaptionOutline);
+    DrawFrame(pixels, WindowCaptionBox(*entry, layout), CaptionOutline);
   }
 }
