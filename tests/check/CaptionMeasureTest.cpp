@@ -24,7 +24,7 @@ namespace {
 struct Caption {
   const char* Name;
   std::u16string Text;
-  int Charset;  // the entry's character set in the 8-bit menu
+  int Charset;
   int CodePage;
 };
 
@@ -57,12 +57,12 @@ std::u16string Ascii(const std::string& text) {
   return std::u16string(text.begin(), text.end());
 }
 
-std::u16string EntrySection(std::size_t i, const Caption& caption, bool ansi) {
-  const int charset = ansi ? caption.Charset : 1;
+// Every kind of file names the same character set, which picks the font on Windows.
+std::u16string EntrySection(std::size_t i, const Caption& caption) {
   return Ascii("[Prog_" + std::to_string(i + 1) + "]\nX=" + std::to_string(ColumnX) +
                "\nY=" + std::to_string(Spacing * static_cast<int>(i + 1)) +
                "\nWidth=12\nHeight=8\nFontInfo=DejaVu Sans,12,,0,clWhite," +
-               std::to_string(charset) + "\nButtonText=");
+               std::to_string(caption.Charset) + "\nButtonText=");
 }
 
 // The menu file's bytes: every caption of the table as the kind of file writes it.
@@ -72,14 +72,14 @@ std::string MenuFile(MenuKind kind) {
   if (kind == MenuKind::Ansi) {
     std::string bytes = Utf8Of(head);
     for (std::size_t i = 0; i < Captions.size(); ++i) {
-      bytes += Utf8Of(EntrySection(i, Captions[i], true));
+      bytes += Utf8Of(EntrySection(i, Captions[i]));
       bytes += ToCodePage(Utf8Of(Captions[i].Text), Captions[i].CodePage) + "\n";
     }
     return bytes;
   }
   std::u16string text = head;
   for (std::size_t i = 0; i < Captions.size(); ++i)
-    text += EntrySection(i, Captions[i], false) + Captions[i].Text + u"\n";
+    text += EntrySection(i, Captions[i]) + Captions[i].Text + u"\n";
   return kind == MenuKind::Utf8 ? Utf8File(text) : Utf16LeFile(text);
 }
 
