@@ -371,7 +371,12 @@ TEST(PackFailure, TooLittleSpaceRefusesBeforeWriting) {
   const std::uintmax_t free = fs::space(scene.Dir.Path()).available;
   std::ofstream(scene.Menu("huge.bin")).close();
   fs::resize_file(scene.Menu("huge.bin"), free + (std::uintmax_t{1} << 30));  // sparse
-  const PackReport report = scene.Pack();
+  PackReport report;
+  {
+    // Should the copy start all the same, it stops here rather than fill the disk.
+    const FileSizeLimit net(1 << 20);
+    report = scene.Pack();
+  }
   EXPECT_EQ(report.Status, 1);
   EXPECT_NE(report.Err.find("bytes free; the files take about"), std::string::npos) << report.Err;
   EXPECT_FALSE(fs::exists(scene.Out()));
