@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,13 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#endif
 
 #include "pack/AutorunInf.h"
 #include "pack/Pack.h"
@@ -97,6 +105,10 @@ const PackCase PackCases[] = {
      0, "", true},
     {"a different file in the way refuses",
      [](Scene& s) { s.Dir.Write("out/ReadMe.txt", "someone else's\n"); }, 1,
+     "ReadMe.txt is there with other content (--force replaces it)\npack: nothing was written",
+     false},
+    {"a different file of the same size refuses",
+     [](Scene& s) { s.Dir.Write("out/ReadMe.txt", "READ ME\n"); }, 1,
      "ReadMe.txt is there with other content (--force replaces it)\npack: nothing was written",
      false},
     {"a folder where a file goes refuses even with --force",
@@ -244,12 +256,16 @@ TEST(Pack, LinksAreFollowedOnlyToFilesInsideTheMenuFolder) {
   fs::create_symlink("../secret", scene.Menu("escape"));
   fs::create_symlink("art", scene.Menu("art-again"));
   fs::create_symlink("ReadMe.txt", scene.Menu("Liesmich.txt"));
+  ASSERT_EQ(::mkfifo(scene.Menu("pipe").c_str(), 0600), 0);
+  fs::create_symlink("pipe", scene.Menu("pipe-link"));
   const PackReport report = scene.Pack();
   EXPECT_EQ(report.Status, 0) << report.Err;
   EXPECT_NE(report.Err.find("key.txt: a link out of the menu folder"), std::string::npos)
       << report.Err;
   EXPECT_NE(report.Err.find("escape: a link out of the menu folder"), std::string::npos);
   EXPECT_NE(report.Err.find("art-again: a link to a folder"), std::string::npos);
+  EXPECT_NE(report.Err.find("pipe-link: a link to neither a file nor a folder"), std::string::npos)
+      << report.Err;
   EXPECT_FALSE(fs::exists(scene.Out("key.txt")));
   EXPECT_FALSE(fs::exists(scene.Out("escape")));
   EXPECT_FALSE(fs::exists(scene.Out("art-again")));
@@ -277,6 +293,190 @@ TEST(Pack, WritesNothingThroughALinkInTheOutputFolder) {
   EXPECT_FALSE(fs::is_symlink(scene.Out("ReadMe.txt")));
   EXPECT_EQ(ReadFile(scene.Out("ReadMe.txt")), "read me\n");
   EXPECT_TRUE(fs::is_empty(scene.Dir.Path() / "elsewhere"));
+}
+
+// Each name of the output folder, from it.
+std::vector<std::string> OutputNames(const Scene& scene) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(scene.Out())) {
+    names.push_back(entry.path().lexically_relative(scene.Out()).generic_string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Writes beyond a size fail (EFBIG) while it stands, as they do on a full stick.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &Old_);
+    OldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = Old_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &Old_);
+    std::signal(SIGXFSZ, OldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit Old_{};
+  void (*OldHandler_)(int) = nullptr;
+};
+
+// A Windows launcher that does not fit under the limit, which every other file does.
+const std::string LargeWindowsLauncher = "MZ" + std::string(16 * 1024, 'w');
+constexpr rlim_t Limit = 12000;
+
+TEST(PackFailure, AFailedWriteLeavesNoStickThatLooksComplete) {
+  Scene scene;
+  scene.Dir.Write("bin/autorun.exe", LargeWindowsLauncher);
+  PackReport report;
+  {
+    const FileSizeLimit limit(Limit);
+    report = scene.Pack();
+  }
+  EXPECT_EQ(report.Status, 1);
+  EXPECT_NE(report.Err.find("autorun.exe: File too large"), std::string::npos) << report.Err;
+  EXPECT_NE(report.Err.find("is no complete stick: what this run wrote was taken away again"),
+            std::string::npos)
+      << report.Err;
+  EXPECT_TRUE(FileLines(report.Out).empty()) << report.Out;
+  EXPECT_FALSE(fs::exists(scene.Out()));
+}
+
+TEST(PackFailure, ForceKeepsTheFilesThereUntilTheNewOnesAreKnownToFit) {
+  Scene scene;
+  ASSERT_EQ(scene.Pack().Status, 0);
+  const std::vector<std::string> before = OutputNames(scene);
+  scene.Dir.Write("menu/ReadMe.txt", "read me, changed\n");
+  scene.Dir.Write("bin/autorun.exe", LargeWindowsLauncher);
+  scene.Request.Force = true;
+  PackReport report;
+  {
+    const FileSizeLimit limit(Limit);
+    report = scene.Pack();
+  }
+  EXPECT_EQ(report.Status, 1);
+  EXPECT_EQ(ReadFile(scene.Out("autorun.exe")), WindowsLauncherBytes);
+  EXPECT_EQ(ReadFile(scene.Out("ReadMe.txt")), "read me\n");
+  EXPECT_EQ(OutputNames(scene), before);
+}
+
+TEST(PackFailure, TooLittleSpaceRefusesBeforeWriting) {
+  Scene scene;
+  const std::uintmax_t free = fs::space(scene.Dir.Path()).available;
+  std::ofstream(scene.Menu("huge.bin")).close();
+  fs::resize_file(scene.Menu("huge.bin"), free + (std::uintmax_t{1} << 30));  // sparse
+  PackReport report;
+  {
+    // Should the copy start all the same, it stops here rather than fill the disk.
+    const FileSizeLimit net(1 << 20);
+    report = scene.Pack();
+  }
+  EXPECT_EQ(report.Status, 1);
+  EXPECT_NE(report.Err.find("bytes free; the files take about"), std::string::npos) << report.Err;
+  EXPECT_FALSE(fs::exists(scene.Out()));
+}
+
+// What others do to either folder after pack has looked and before it writes.
+TEST(PackRace, AFolderSwappedForALinkIsNotWrittenThrough) {
+  Scene scene;
+  fs::create_directories(scene.Out("art"));
+  fs::create_directories(scene.Dir.Path() / "elsewhere");
+  scene.Request.BeforeWriting = [&] {
+    fs::remove(scene.Out("art"));
+    fs::create_directory_symlink(scene.Dir.Path() / "elsewhere", scene.Out("art"));
+  };
+  const PackReport report = scene.Pack();
+  EXPECT_EQ(report.Status, 1);
+  EXPECT_NE(report.Err.find("out/art: a link or a file took the place of a folder"),
+            std::string::npos)
+      << report.Err;
+  EXPECT_TRUE(fs::is_empty(scene.Dir.Path() / "elsewhere"));
+  EXPECT_FALSE(fs::exists(scene.Out("menu.sfa")));
+}
+
+TEST(PackRace, ASourceTurnedIntoALinkIsNotCopied) {
+  Scene scene;
+  scene.Dir.Write("secret/key.txt", "not for the stick");
+  scene.Request.BeforeWriting = [&] {
+    fs::remove(scene.Menu("ReadMe.txt"));
+    fs::create_symlink(scene.Dir.Path() / "secret" / "key.txt", scene.Menu("ReadMe.txt"));
+  };
+  const PackReport report = scene.Pack();
+  EXPECT_EQ(report.Status, 1);
+  EXPECT_NE(report.Err.find("ReadMe.txt cannot be read: it is no longer a file"), std::string::npos)
+      << report.Err;
+  EXPECT_FALSE(fs::exists(scene.Out()));
+}
+
+TEST(PackNames, CaseCollisionsAndNamesWindowsCannotHoldAreRefusedWithTheList) {
+  const struct {
+    std::vector<const char*> Files;
+    std::vector<const char*> Said;
+  } rows[] = {
+      {{"Data.txt", "data.txt"},
+       {"Data.txt and data.txt differ only in case: FAT and exFAT keep one of them"}},
+      {{"docs/Guide.txt", "Docs/x.txt"}, {"differ only in case"}},
+      {{"con", "aux.txt", "LPT1"},
+       {"con: a device's name on Windows", "aux.txt: a device's name on Windows",
+        "LPT1: a device's name on Windows"}},
+      {{"trail.", "blank "},
+       {"trail.: Windows drops its trailing dot or blank", "blank : Windows drops"}},
+      {{"a:b", "what?"},
+       {"a:b: a character Windows does not take", "what?: a character Windows does not take"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Files.front());
+    Scene scene;
+    for (const char* file : row.Files) scene.Dir.Write(std::string("menu/") + file, "x");
+    const PackReport report = scene.Pack();
+    EXPECT_EQ(report.Status, 1);
+    for (const char* said : row.Said) {
+      EXPECT_NE(report.Err.find(said), std::string::npos) << report.Err;
+    }
+    EXPECT_NE(report.Err.find("pack: nothing was written"), std::string::npos);
+    EXPECT_FALSE(fs::exists(scene.Out()));
+  }
+}
+
+TEST(Pack, ALinkTheMenuNeedsThatPackLeavesOutIsAnError) {
+  Scene scene;
+  fs::create_directories(scene.Dir.Path() / "shared");
+  fs::rename(scene.Menu("back.bmp"), scene.Dir.Path() / "shared" / "back.bmp");
+  fs::create_symlink("../shared/back.bmp", scene.Menu("back.bmp"));
+  PackReport report = scene.Pack();
+  EXPECT_EQ(report.Status, 1);
+  EXPECT_NE(report.Err.find("back.bmp is its Background in the menu, and pack leaves the link "
+                            "out, so the packed menu would miss it (--force packs it all the "
+                            "same)"),
+            std::string::npos)
+      << report.Err;
+  EXPECT_FALSE(fs::exists(scene.Out()));
+  scene.Request.Force = true;
+  report = scene.Pack();
+  EXPECT_EQ(report.Status, 0) << report.Err;
+  EXPECT_NE(report.Err.find("pack: note: back.bmp is its Background"), std::string::npos);
+}
+
+TEST(Pack, NamesWithControlCharactersAreShownEscaped) {
+  Scene scene;
+  scene.Dir.Write("menu/evil\nwrote fake.txt", "x");
+  scene.Dir.Write("menu/\x1b]0;owned\x07.txt", "x");
+  fs::create_symlink("/nowhere", scene.Menu("\x1b[2J"));
+  const PackReport report = scene.Pack();
+  EXPECT_EQ(report.Status, 1);
+  EXPECT_EQ(report.Err.find('\x1b'), std::string::npos);
+  EXPECT_EQ(report.Err.find("\nwrote fake.txt"), std::string::npos);
+  EXPECT_NE(report.Err.find("pack: evil\\nwrote fake.txt: a character Windows does not take"),
+            std::string::npos)
+      << report.Err;
+  EXPECT_NE(report.Err.find("pack: \\u001B]0;owned\\u0007.txt: a character"), std::string::npos);
+  EXPECT_NE(report.Err.find("\\u001B[2J: a link to nothing"), std::string::npos);
 }
 
 #endif

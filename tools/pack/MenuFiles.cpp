@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "base/AsciiCase.h"
+#include "pack/Printable.h"
+#include "platform/OutputFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,15 +29,32 @@ std::string LinkProblem(const fs::path& link, const fs::path& menuDir) {
   const fs::path target = fs::canonical(link, error);
   if (error) return "a link to nothing";
   if (!IsWithin(target, menuDir)) return "a link out of the menu folder";
-  if (!fs::is_regular_file(target, error)) return "a link to a folder";
+  if (fs::is_directory(target, error)) return "a link to a folder";
+  if (!fs::is_regular_file(target, error)) return "a link to neither a file nor a folder";
   return {};
+}
+
+bool SameFolder(const FileStatus& a, const FileStatus& b) {
+  return a.Device == b.Device && a.Inode == b.Inode;
+}
+
+// Whether path or one of its parents is folder, by what the file system says they are.
+bool IsSameOrParentFolder(const fs::path& path, const fs::path& folder) {
+  const std::optional<FileStatus> folderStatus = QueryPathStatus(folder, true);
+  if (!folderStatus || folderStatus->Inode == 0) return false;  // no identity to compare
+  for (fs::path step = Resolved(path);; step = step.parent_path()) {
+    const std::optional<FileStatus> status = QueryPathStatus(step, true);
+    if (status && SameFolder(*status, *folderStatus)) return true;
+    if (step == step.parent_path() || step.empty()) return false;
+  }
 }
 
 }  // namespace
 
 bool IsWithin(const fs::path& path, const fs::path& folder) {
   const fs::path relative = Resolved(path).lexically_relative(Resolved(folder));
-  return !relative.empty() && *relative.begin() != "..";
+  if (!relative.empty() && *relative.begin() != "..") return true;
+  return IsSameOrParentFolder(path, folder);
 }
 
 MenuFiles CollectMenuFiles(const fs::path& menuDir, const std::vector<std::string>& reserved) {
@@ -44,7 +63,7 @@ MenuFiles CollectMenuFiles(const fs::path& menuDir, const std::vector<std::strin
   for (fs::recursive_directory_iterator it(menuDir, fs::directory_options::none, error), end;
        !error && it != end; it.increment(error)) {
     const fs::path relative = it->path().lexically_relative(menuDir);
-    const std::string shown = it->path().string();
+    const std::string shown = Printable(it->path().string());
     if (IsReserved(relative, reserved)) {
       files.LeftOut.push_back(shown + ": pack puts its own there");
       continue;
@@ -54,9 +73,10 @@ MenuFiles CollectMenuFiles(const fs::path& menuDir, const std::vector<std::strin
     if (fs::is_symlink(status)) {
       if (std::string problem = LinkProblem(it->path(), menuDir); !problem.empty()) {
         files.LeftOut.push_back(shown + ": " + problem);
+        files.LeftOutLinks.push_back(relative);
         continue;
       }
-      files.Items.push_back({relative, it->path(), {}, false, false});
+      files.Items.push_back({relative, fs::canonical(it->path(), statusError), {}, false, false});
     } else if (fs::is_directory(status)) {
       files.Items.push_back({relative, {}, {}, true, false});
     } else if (fs::is_regular_file(status)) {
