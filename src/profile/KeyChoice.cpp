@@ -11,9 +11,9 @@ bool IsAsciiDigit(char c) {
 }
 
 bool IsSubtag(std::string_view part) {
-  return !part.empty() && part.size() <= 8 && std::all_of(part.begin(), part.end(), [](char c) {
-    return IsAsciiLetter(c) || IsAsciiDigit(c);
-  });
+  return part.size() >= 2 && part.size() <= 8 && std::all_of(part.begin(), part.end(), [](char c) {
+           return IsAsciiLetter(c) || IsAsciiDigit(c);
+         });
 }
 
 bool IsLanguage(std::string_view part) {

@@ -14,7 +14,7 @@
 // "de-de"). Nothing for the C and POSIX locales and for text that is no language tag.
 std::optional<std::string> LanguageTagOf(std::string_view name);
 // Whether text is a language tag as a key may end with: a language of 2 or 3 letters, then
-// subtags of 1 to 8 letters or digits, each after "-" or "_".
+// subtags of 2 to 8 letters or digits (a script, a region, a variant), each after "-" or "_".
 bool IsLanguageTag(std::string_view text);
 // The language of a tag: "pt" of "pt-br".
 std::string LanguageOfTag(std::string_view tag);

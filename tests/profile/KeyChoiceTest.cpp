@@ -72,6 +72,8 @@ TEST(KeyChoice, LocaleNamesAndTagsBecomeOneFormOfTag) {
       {"de-", std::nullopt},
       {"de--at", std::nullopt},
       {"de-toolongsub", std::nullopt},
+      {"xx_1", std::nullopt},
+      {"de-DE-1996", "de-de-1996"},
       {"1e", std::nullopt},
       {"de DE", std::nullopt},
   };
