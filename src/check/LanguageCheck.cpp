@@ -34,6 +34,7 @@ class TLanguageChecker {
   explicit TLanguageChecker(TCheckContext& context) : Context_(context) {}
 
   void Run() {
+    CheckOfferedLanguages();
     CollectVariants();
     for (const std::string& section : ReadSections()) {
       for (const char* key : TextKeys) CheckTextHasEveryLanguage(section, key);
@@ -42,6 +43,18 @@ class TLanguageChecker {
   }
 
  private:
+  void CheckOfferedLanguages() {
+    const TProfileLine* line = Context_.KeyLine("Main", "Languages");
+    if (line == nullptr) return;
+    for (const std::string& name : LanguageList(line->Value)) {
+      if (IsLanguageTag(name)) continue;
+      Context_.Report(line->Number, TSeverity::Warning,
+                      "Languages names " + Quoted(name) +
+                          ", which is no language tag, so the menu never offers it; write tags "
+                          "such as de or pt-BR, separated by commas");
+    }
+  }
+
   std::vector<std::string> ReadSections() const {
     std::vector<std::string> sections = {"Main"};
     for (std::int32_t n = 1; n <= Context_.EntryCount(); ++n) sections.push_back(EntrySection(n));

@@ -42,24 +42,6 @@ std::vector<std::string> ReaderLanguages() {
   return Platform::Current().Host().PreferredLanguages();
 }
 
-namespace {
-
-std::vector<std::string> CommaSeparated(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = text.find(',', start);
-    std::string part = text.substr(start, end == std::string::npos ? end : end - start);
-    const std::size_t first = part.find_first_not_of(" \t");
-    if (first != std::string::npos)
-      parts.push_back(part.substr(first, part.find_last_not_of(" \t") - first + 1));
-    if (end == std::string::npos) return parts;
-    start = end + 1;
-  }
-}
-
-}  // namespace
-
 TMenu::TMenu(const std::string& fileName, TMenuSystem system,
              const std::vector<std::string>& preferredLanguages)
     : FileName_(fileName),
@@ -77,7 +59,7 @@ TMenu::TMenu(const std::string& fileName, TMenuSystem system,
 
 void TMenu::ReadMain(const std::vector<std::string>& preferredLanguages) {
   Languages_ =
-      LanguageOrder(preferredLanguages, CommaSeparated(Ini_->ReadString("Main", "Languages", "")));
+      LanguageOrder(preferredLanguages, LanguageList(Ini_->ReadString("Main", "Languages", "")));
   Background_ = Dir_ + ReadText("Main", "Background", "menu.bmp");
   const std::string icon = ReadText("Main", "Icon", "");
   if (!icon.empty()) Icon_ = Dir_ + icon;

@@ -58,6 +58,19 @@ std::string LanguageOfTag(std::string_view tag) {
   return LowerAscii(tag.substr(0, tag.find_first_of("-_")));
 }
 
+std::vector<std::string> LanguageList(std::string_view text) {
+  std::vector<std::string> names;
+  for (;;) {
+    const std::size_t comma = text.find(',');
+    std::string_view name = text.substr(0, comma);
+    const std::size_t first = name.find_first_not_of(" \t");
+    if (first != std::string_view::npos)
+      names.emplace_back(name.substr(first, name.find_last_not_of(" \t") - first + 1));
+    if (comma == std::string_view::npos) return names;
+    text.remove_prefix(comma + 1);
+  }
+}
+
 std::vector<std::string> LanguageOrder(const std::vector<std::string>& preferences,
                                        const std::vector<std::string>& offered) {
   std::vector<std::string> offeredTags;

@@ -19,6 +19,10 @@ bool IsLanguageTag(std::string_view text);
 // The language of a tag: "pt" of "pt-br".
 std::string LanguageOfTag(std::string_view tag);
 
+// The names a [Main] Languages= value lists, as written: "de, pt_BR" gives "de" and "pt_BR";
+// empty ones are left out.
+std::vector<std::string> LanguageList(std::string_view text);
+
 // The tags a value is looked for under, most wanted first: for each of the reader's
 // preferences (locale names or tags, most preferred first) its full tag, then its language.
 // When the menu offers languages, only theirs count, and the first offered one comes last,

@@ -198,3 +198,9 @@ TEST(KeyChoice, SystemAndLanguageCombineInOneOrder) {
     EXPECT_EQ(chosen, row.expected) << row.name;
   }
 }
+
+TEST(KeyChoice, TheOfferedLanguagesAreAListWithCommas) {
+  EXPECT_EQ(LanguageList("de, pt_BR ,,en\t"), (std::vector<std::string>{"de", "pt_BR", "en"}));
+  EXPECT_EQ(LanguageList(""), std::vector<std::string>{});
+  EXPECT_EQ(LanguageList(" , "), std::vector<std::string>{});
+}
