@@ -1,4 +1,4 @@
-// autorun-tool check DIR|FILE [--json] [--dpi N]: what the menu's author should fix.
+// autorun-tool check DIR|FILE [--json] [--dpi N] [--lang TAG]: what the menu's author should fix.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -35,6 +35,7 @@ std::string FindingsJson(const TFindings& findings) {
 int CheckCommand(const std::vector<std::string>& args) {
   const std::optional<MenuArguments> options = ParseMenuArguments(args, true);
   if (!options) return UsageError(CheckUsage);
+  UseLanguage(options->Language);
   const TFindings findings =
       CheckMenu(MenuFileName(options->Path), TCheckOptions{options->PixelsPerInch});
   const std::string summary = FindingsSummary(findings) + "\n";

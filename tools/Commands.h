@@ -14,13 +14,13 @@ int PreviewCommand(const std::vector<std::string>& args);
 int PackCommand(const std::vector<std::string>& args);
 
 // What each subcommand takes, the one text its own usage error and the tool's usage show.
-inline constexpr char ListUsage[] = "list PATH [--dpi N] [--system linux|windows]";
-inline constexpr char CheckUsage[] = "check DIR|FILE [--json] [--dpi N]";
+inline constexpr char ListUsage[] = "list PATH [--dpi N] [--system linux|windows] [--lang TAG]";
+inline constexpr char CheckUsage[] = "check DIR|FILE [--json] [--dpi N] [--lang TAG]";
 inline constexpr char DecodeUsage[] = "decode FILE OUT.png [--size N] [--screen-bpp B]";
 inline constexpr char RenderUsage[] =
     "render DIR OUT.png [--state idle|hot:N|down:N] [--client WxH] [--dpi N] [--scale S] "
-    "[--outline]";
-inline constexpr char PreviewUsage[] = "preview DIR";
+    "[--outline] [--lang TAG]";
+inline constexpr char PreviewUsage[] = "preview DIR [--lang TAG]";
 inline constexpr char PackUsage[] =
     "pack MENU_DIR OUT_DIR [--force] [--linux-launcher FILE] [--windows-launcher FILE] "
     "[--dpi N]";

@@ -1,5 +1,5 @@
-// autorun-tool list PATH [--dpi N] [--system linux|windows]: the menu model as one JSON
-// object, with the values the launcher uses on that system.
+// autorun-tool list PATH [--dpi N] [--system linux|windows] [--lang TAG]: the menu model as one
+// JSON object, with the values the launcher uses on that system.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -110,6 +110,7 @@ int ListCommand(const std::vector<std::string>& args) {
     return 1;
   }
   SetScreenFontDefaults(options->PixelsPerInch);
+  UseLanguage(options->Language);
   const TMenu menu(fileName, options->System);
   ScreenView view;
   view.Scale = MenuScale(menu, options->PixelsPerInch);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/Platform.h"
+#include "profile/KeyChoice.h"
 #include "profile/Paths.h"
 
 namespace {
@@ -38,6 +39,11 @@ std::optional<MenuArguments> ParseMenuArguments(const std::vector<std::string>& 
       const std::optional<int> dpi = PositiveNumber(args[++i]);
       if (!dpi) return std::nullopt;
       options.PixelsPerInch = *dpi;
+    } else if (args[i] == "--lang") {
+      if (i + 1 >= args.size()) return std::nullopt;
+      const std::optional<std::string> tag = LanguageArgument(args[++i]);
+      if (!tag) return std::nullopt;
+      options.Language = *tag;
     } else if (allowJson && args[i] == "--json") {
       options.Json = true;
     } else if (allowSystem && args[i] == "--system") {
@@ -54,6 +60,15 @@ std::optional<MenuArguments> ParseMenuArguments(const std::vector<std::string>& 
   }
   if (!havePath) return std::nullopt;
   return options;
+}
+
+std::optional<std::string> LanguageArgument(const std::string& text) {
+  if (!IsLanguageTag(text)) return std::nullopt;
+  return text;
+}
+
+void UseLanguage(const std::string& tag) {
+  ChooseReaderLanguage(tag);
 }
 
 std::string MenuFileName(const std::string& path) {

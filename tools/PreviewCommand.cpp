@@ -1,8 +1,9 @@
-// autorun-tool preview DIR: the launcher's window for the menu in DIR on the desktop, made
-// again whenever the menu, its picture or its icon changes; clicks tell what would be opened.
+// autorun-tool preview DIR [--lang TAG]: the launcher's window for the menu in DIR on the desktop,
+// made again whenever the menu, its picture or its icon changes; clicks tell what would be opened.
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,16 @@ using DesktopPlatform = X11Platform;
 #endif
 
 int PreviewCommand(const std::vector<std::string>& args) {
-  if (args.size() != 1 || args[0].empty() || args[0][0] == '-') return UsageError(PreviewUsage);
+  if (args.empty() || args[0].empty() || args[0][0] == '-') return UsageError(PreviewUsage);
   const std::string& dir = args[0];
+  std::optional<std::string> language = "";
+  if (args.size() == 3 && args[1] == "--lang") {
+    language = LanguageArgument(args[2]);
+  } else if (args.size() != 1) {
+    language.reset();
+  }
+  if (!language) return UsageError(PreviewUsage);
+  UseLanguage(*language);
   if (MenuFileName(dir) == dir) {
     std::fprintf(stderr, "autorun-tool: %s is not a folder\n", dir.c_str());
     return 1;

@@ -1,7 +1,7 @@
 // autorun-tool render DIR OUT.png [--state idle|hot:N|down:N] [--client WxH] [--dpi N]
-// [--scale S] [--outline]: the launcher's window for the menu in DIR, drawn on the headless
-// platform, as a PNG file; with --outline each button's rectangle and caption box drawn over
-// it.
+// [--scale S] [--outline] [--lang TAG]: the launcher's window for the menu in DIR, drawn on the
+// headless platform, as a PNG file; with --outline each button's rectangle and caption box drawn
+// over it.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "MenuArguments.h"
 
 #include "app/Application.h"
 #include "base/Exception.h"
@@ -33,6 +34,7 @@ struct RenderOptions {
   int PixelsPerInch = 96;
   std::optional<TScale> Scale;
   bool Outline = false;
+  std::string Language;
 };
 
 std::optional<int> Number(std::string_view text, int least) {
@@ -72,6 +74,11 @@ bool ParseOption(const std::string& name, const std::string& value, RenderOption
     const std::optional<int> dpi = Number(value, 1);
     if (dpi) options.PixelsPerInch = *dpi;
     return dpi.has_value();
+  }
+  if (name == "--lang") {
+    const std::optional<std::string> tag = LanguageArgument(value);
+    if (tag) options.Language = *tag;
+    return tag.has_value();
   }
   if (name == "--scale") {
     options.Scale = ParseScale(value);
@@ -181,6 +188,7 @@ int RenderCommand(const std::vector<std::string>& args) {
   // Current first: the font defaults read the system code page from it.
   CurrentPlatformScope current(platform);
   SetUpScreen(platform, *options);
+  UseLanguage(options->Language);
   int status = 1;
   try {
     status = Render(platform, *options);

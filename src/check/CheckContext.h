@@ -58,5 +58,6 @@ std::string Quoted(std::string_view name);
 void CheckKeysAndSections(TCheckContext& context);
 void CheckValues(TCheckContext& context);
 void CheckFiles(TCheckContext& context);
+void CheckLanguages(TCheckContext& context);
 void CheckLayout(TCheckContext& context);
 void CheckText(TCheckContext& context);

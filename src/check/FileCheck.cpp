@@ -101,16 +101,18 @@ class TFileChecker {
 
  private:
   // The value of a key as the reads give it (the default when the key is absent).
-  std::string ValueOf(const std::string& section, const char* key, const char* fallback) {
+  std::string ValueOf(const std::string& section, const std::string& key, const char* fallback) {
     const TProfileLine* line = Context_.KeyLine(section, key);
     return line ? std::string(line->Value) : std::string(fallback);
   }
 
-  // The key that system's launcher reads the value from.
-  std::string ReadKey(const std::string& section, std::string_view key, TMenuSystem system) const {
-    return ChooseSystemKey(key, MenuSystemKeySuffix(system), [&](const std::string& name) {
-      return Context_.KeyLine(section, name) != nullptr;
-    });
+  // The key the launcher reads the value from in the menu's language; with that system's own
+  // variants when there is a system.
+  std::string ReadKey(const std::string& section, std::string_view key,
+                      std::optional<TMenuSystem> system = std::nullopt) const {
+    return ChooseKey(
+        key, system ? MenuSystemKeySuffix(*system) : "", Context_.Menu().Languages(),
+        [&](const std::string& name) { return Context_.KeyLine(section, name) != nullptr; });
   }
 
   // The file on disc for Dir + value, reporting names that fit only by case or after
@@ -153,23 +155,25 @@ class TFileChecker {
   }
 
   void CheckPicture() {
-    const std::string value = ValueOf("Main", "Background", "menu.bmp");
-    const int line = Context_.LineFor("Main", "Background");
+    const std::string keyName = ReadKey("Main", "Background");
+    const std::string value = ValueOf("Main", keyName, "menu.bmp");
+    const int line = Context_.LineFor("Main", keyName);
     if (value.empty()) {
       Context_.Report(line, TSeverity::Error,
-                      "Background is empty, so the launcher has no picture and refuses to start; "
-                      "name the picture file");
+                      keyName +
+                          " is empty, so the launcher has no picture and refuses to start; "
+                          "name the picture file");
       return;
     }
     const std::optional<std::string> file =
-        Locate(line, "Background", value, Context_.Menu().Background(), TSeverity::Error,
+        Locate(line, keyName.c_str(), value, Context_.Menu().Background(), TSeverity::Error,
                "the launcher refuses to start");
     if (!file) return;
     TBitmap picture;
-    if (!Load(line, "Background", value, picture, *file)) return;
+    if (!Load(line, keyName.c_str(), value, picture, *file)) return;
     if (picture.Empty()) {
       Context_.Report(line, TSeverity::Error,
-                      "Background '" + value +
+                      keyName + " '" + value +
                           "' holds no picture, so the window has no face; "
                           "save a picture in it");
       return;
@@ -179,14 +183,15 @@ class TFileChecker {
 
   void CheckIcon() {
     if (Context_.Menu().Icon().empty()) return;
-    const std::string value = ValueOf("Main", "Icon", "");
-    const int line = Context_.LineFor("Main", "Icon");
+    const std::string keyName = ReadKey("Main", "Icon");
+    const std::string value = ValueOf("Main", keyName, "");
+    const int line = Context_.LineFor("Main", keyName);
     const std::optional<std::string> file =
-        Locate(line, "Icon", value, Context_.Menu().Icon(), TSeverity::Error,
+        Locate(line, keyName.c_str(), value, Context_.Menu().Icon(), TSeverity::Error,
                "the launcher refuses to start");
     if (!file) return;
     TIcon icon;
-    Load(line, "Icon", value, icon, *file);
+    Load(line, keyName.c_str(), value, icon, *file);
   }
 
   bool Load(int line, const char* key, const std::string& value, TGraphic& graphic,
@@ -243,8 +248,8 @@ class TFileChecker {
   // What each system's launcher opens, from the keys that system reads.
   void CheckTargetsOnBothSystems() {
     const std::string& file = Context_.Menu().FileName();
-    const TMenu onLinux(file, msLinux);
-    const TMenu onWindows(file, msWindows);
+    const TMenu onLinux(file, msLinux, Context_.Menu().Languages());
+    const TMenu onWindows(file, msWindows, Context_.Menu().Languages());
     const std::int32_t count = Context_.EntryCount();
     for (std::int32_t number = 1; number <= count; ++number) {
       const TMenuEntry* linuxEntry = onLinux.Item(number - 1);

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "check/CheckContext.h"
+#include "profile/KeyChoice.h"
 
 namespace {
 
-constexpr std::array MainKeys = {"AppName", "AppTaskName", "Background",
-                                 "Icon",    "ProgCount",   "Scale"};
+constexpr std::array MainKeys = {"AppName",   "AppTaskName", "Background", "Icon",
+                                 "ProgCount", "Scale",       "Languages"};
 constexpr std::array EntryKeys = {"X",
                                   "Y",
                                   "Width",
@@ -32,6 +33,27 @@ constexpr std::array EntryKeys = {"X",
                                   "ExePath.Windows",
                                   "ExeCommandLine.Windows",
                                   "Visible.Windows"};
+
+// The keys whose values may be given per language ("ButtonText.de"); a system's own key
+// ("ExePath.Linux") takes a language too.
+constexpr std::array MainLanguageKeys = {"AppName", "AppTaskName", "Background", "Icon"};
+constexpr std::array EntryLanguageKeys = {"X",
+                                          "Y",
+                                          "Width",
+                                          "Height",
+                                          "ButtonText",
+                                          "FontInfo",
+                                          "HighlightColor",
+                                          "TopContourColor",
+                                          "BottomContourColor",
+                                          "ExePath",
+                                          "ExeCommandLine",
+                                          "PreRunMessage",
+                                          "AfterRunMessage",
+                                          "ExePath.Linux",
+                                          "ExeCommandLine.Linux",
+                                          "ExePath.Windows",
+                                          "ExeCommandLine.Windows"};
 
 // The edit distance of a and b without regard to ASCII case.
 std::size_t Distance(const std::string& a, const std::string& b) {
@@ -167,8 +189,30 @@ class TKeyChecker {
                           std::to_string(first->second) + ", counts; remove one of them");
       return;
     }
-    if (Block_ == TBlock::Main) CheckKnown(line, MainKeys, EntryKeys, "an entry's [Prog_N]");
-    if (Block_ == TBlock::Entry) CheckKnown(line, EntryKeys, MainKeys, "[Main]");
+    if (Block_ == TBlock::Main && !IsLanguageVariant(line, MainKeys, MainLanguageKeys))
+      CheckKnown(line, MainKeys, EntryKeys, "an entry's [Prog_N]");
+    if (Block_ == TBlock::Entry && !IsLanguageVariant(line, EntryKeys, EntryLanguageKeys))
+      CheckKnown(line, EntryKeys, MainKeys, "[Main]");
+  }
+
+  // A key of the block followed by a dot and a language ("ButtonText.pt-BR"). One followed
+  // by something else is reported: as near a known key when it is, else as a wrong tag.
+  template <typename Names, typename LanguageNames>
+  bool IsLanguageVariant(const TProfileLine& line, const Names& known,
+                         const LanguageNames& languageKeys) {
+    const std::string name(line.Name);
+    if (Contains(known, name)) return false;
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || !Contains(languageKeys, name.substr(0, dot))) return false;
+    const std::string tag = name.substr(dot + 1);
+    if (IsLanguageTag(tag)) return true;
+    if (Nearest(name, known)) return false;  // a slip of the keyboard, as CheckKnown says
+    Context_.Report(line.Number, TSeverity::Warning,
+                    Quoted(name) + " is never read: " + Quoted(tag) +
+                        " is no language tag; write a language of two or three letters, with "
+                        "its region if needed, such as " +
+                        name.substr(0, dot) + ".de or " + name.substr(0, dot) + ".pt-BR");
+    return true;
   }
 
   template <typename Names, typename Others>

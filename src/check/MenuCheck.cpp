@@ -117,6 +117,7 @@ TFindings CheckMenu(const std::string& fileName, const TCheckOptions& options) {
   CheckKeysAndSections(context);
   CheckValues(context);
   CheckFiles(context);
+  CheckLanguages(context);
   CheckLayout(context);
   CheckText(context);
   return context.TakeFindings();

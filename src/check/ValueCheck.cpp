@@ -10,6 +10,7 @@
 #include "profile/ColorText.h"
 #include "profile/FontText.h"
 #include "profile/IntegerText.h"
+#include "profile/KeyChoice.h"
 #include "profile/ProfileText.h"
 
 namespace {
@@ -57,9 +58,9 @@ class TValueChecker {
     CheckText("Main", "ProgCount");
     for (std::int32_t n = 1; n <= Context_.EntryCount(); ++n) {
       const std::string section = EntrySection(n);
-      for (const char* key : IntegerKeys) CheckInteger(section, key, "0");
+      for (const char* key : IntegerKeys) CheckInteger(section, ReadKey(section, key).c_str(), "0");
       CheckBoolean(section);
-      for (const char* key : ColorKeys) CheckColor(section, key);
+      for (const char* key : ColorKeys) CheckColor(section, ReadKey(section, key).c_str());
       CheckFont(section, *Context_.Menu().Item(n - 1));
       for (const char* key : EntryTextKeys) CheckText(section, key);
       for (const char* key : IntegerKeys) CheckText(section, key);
@@ -69,6 +70,13 @@ class TValueChecker {
   }
 
  private:
+  // The key the launcher reads a value of the entry from, in the menu's language.
+  std::string ReadKey(const std::string& section, const char* key) const {
+    return ChooseKey(key, "", Context_.Menu().Languages(), [&](const std::string& name) {
+      return Context_.KeyLine(section, name) != nullptr;
+    });
+  }
+
   void CheckInteger(const std::string& section, const char* key, const char* fallback) {
     const TProfileLine* line = Context_.KeyLine(section, key);
     if (!line || ProfileInteger(std::string(line->Value))) return;
@@ -122,7 +130,7 @@ class TValueChecker {
   }
 
   void CheckFont(const std::string& section, const TMenuEntry& entry) {
-    const TProfileLine* line = Context_.KeyLine(section, "FontInfo");
+    const TProfileLine* line = Context_.KeyLine(section, ReadKey(section, "FontInfo"));
     if (!line) return;
     const std::vector<std::string_view> fields = SplitFontText(line->Value);
     TFont font;  // the default that each field changes, as the read applies them

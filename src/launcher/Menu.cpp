@@ -1,8 +1,11 @@
 #include "launcher/Menu.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "base/ProcessContext.h"
 #include "launcher/MenuScale.h"
+#include "platform/Platform.h"
 #include "profile/KeyChoice.h"
 #include "profile/Paths.h"
 
@@ -18,12 +21,34 @@ const char* MenuSystemKeySuffix(TMenuSystem system) {
   return system == msWindows ? ".Windows" : ".Linux";
 }
 
-TMenu::TMenu(const std::string& fileName, TMenuSystem system)
+namespace {
+
+struct ChosenLanguageState {
+  std::string Tag;
+};
+
+}  // namespace
+
+void ChooseReaderLanguage(std::string tag) {
+  ProcessContext::Current().Get<ChosenLanguageState>().Tag = std::move(tag);
+}
+
+std::vector<std::string> ReaderLanguages() {
+  const std::string& chosen = ProcessContext::Current().Get<ChosenLanguageState>().Tag;
+  if (!chosen.empty()) return {chosen};
+  const char* forced = std::getenv("AUTORUN_LANG");
+  if (forced != nullptr && *forced != '\0') return {forced};
+  if (!Platform::HasCurrent()) return {};
+  return Platform::Current().Host().PreferredLanguages();
+}
+
+TMenu::TMenu(const std::string& fileName, TMenuSystem system,
+             const std::vector<std::string>& preferredLanguages)
     : FileName_(fileName),
       Dir_(NormalDir(ExtractFilePath(fileName))),
       Ini_(std::make_unique<TExIniFile>(fileName)),
       System_(system) {
-  ReadMain();
+  ReadMain(preferredLanguages);
   const std::int32_t count = std::min(ProgCount_, MaxEntries);
   for (std::int32_t n = 1; n <= count; ++n) {
     Items_.push_back(std::make_unique<TMenuEntry>());
@@ -32,45 +57,51 @@ TMenu::TMenu(const std::string& fileName, TMenuSystem system)
   Encoding_ = Ini_->Encoding();
 }
 
-void TMenu::ReadMain() {
-  Background_ = Dir_ + Ini_->ReadString("Main", "Background", "menu.bmp");
-  if (!Ini_->ReadString("Main", "Icon", "").empty()) {
-    Icon_ = Dir_ + Ini_->ReadString("Main", "Icon", "");
-  }
-  AppName_ = Ini_->ReadString("Main", "AppName", "");
-  AppTaskName_ = Ini_->ReadString("Main", "AppTaskName", "");
+void TMenu::ReadMain(const std::vector<std::string>& preferredLanguages) {
+  Languages_ =
+      LanguageOrder(preferredLanguages, LanguageList(Ini_->ReadString("Main", "Languages", "")));
+  Background_ = Dir_ + ReadText("Main", "Background", "menu.bmp");
+  const std::string icon = ReadText("Main", "Icon", "");
+  if (!icon.empty()) Icon_ = Dir_ + icon;
+  AppName_ = ReadText("Main", "AppName", "");
+  AppTaskName_ = ReadText("Main", "AppTaskName", "");
   ProgCount_ = Ini_->ReadInteger("Main", "ProgCount", 1);
   Scale_ = ParseScale(Ini_->ReadString("Main", "Scale", ""));
 }
 
 void TMenu::ReadEntry(std::int32_t number, TMenuEntry& entry) {
   const std::string section = "Prog_" + std::to_string(number);
-  entry.X = Ini_->ReadInteger(section, "X", 0);
-  entry.Y = Ini_->ReadInteger(section, "Y", 0);
-  entry.Width = Ini_->ReadInteger(section, "Width", 0);
-  entry.Height = Ini_->ReadInteger(section, "Height", 0);
-  entry.ButtonText = Ini_->ReadString(section, "ButtonText", "");
-  Ini_->ReadFont(section, "FontInfo", entry.Font);
-  entry.HighlightColor = Ini_->ReadColor(section, "HighlightColor", entry.HighlightColor);
-  entry.TopContourColor = Ini_->ReadColor(section, "TopContourColor", entry.TopContourColor);
+  entry.X = Ini_->ReadInteger(section, KeyFor(section, "X"), 0);
+  entry.Y = Ini_->ReadInteger(section, KeyFor(section, "Y"), 0);
+  entry.Width = Ini_->ReadInteger(section, KeyFor(section, "Width"), 0);
+  entry.Height = Ini_->ReadInteger(section, KeyFor(section, "Height"), 0);
+  entry.ButtonText = ReadText(section, "ButtonText", "");
+  Ini_->ReadFont(section, KeyFor(section, "FontInfo"), entry.Font);
+  entry.HighlightColor =
+      Ini_->ReadColor(section, KeyFor(section, "HighlightColor"), entry.HighlightColor);
+  entry.TopContourColor =
+      Ini_->ReadColor(section, KeyFor(section, "TopContourColor"), entry.TopContourColor);
   entry.BottomContourColor =
-      Ini_->ReadColor(section, "BottomContourColor", entry.BottomContourColor);
-  entry.ExePath = Dir_ + ReadSystemString(section, "ExePath");
-  entry.ExeCommandLine = ReadSystemString(section, "ExeCommandLine");
-  entry.PreRunMessage = Ini_->ReadString(section, "PreRunMessage", "");
-  entry.AfterRunMessage = Ini_->ReadString(section, "AfterRunMessage", "");
+      Ini_->ReadColor(section, KeyFor(section, "BottomContourColor"), entry.BottomContourColor);
+  entry.ExePath = Dir_ + ReadText(section, "ExePath", "", true);
+  entry.ExeCommandLine = ReadText(section, "ExeCommandLine", "", true);
+  entry.PreRunMessage = ReadText(section, "PreRunMessage", "");
+  entry.AfterRunMessage = ReadText(section, "AfterRunMessage", "");
   entry.TerminateAfterStart = Ini_->ReadBool(section, "TerminateAfterStart", true);
   entry.Visible =
       Ini_->ReadBool(section, std::string("Visible") + MenuSystemKeySuffix(System_), true);
 }
 
 // A key present with an empty value counts: an empty command line for one system only.
-std::string TMenu::ReadSystemString(const std::string& section,
-                                          const std::string& key) const {
-  const std::string chosen =
-      ChooseSystemKey(key, MenuSystemKeySuffix(System_),
-                      [&](const std::string& name) { return Ini_->ValueExists(section, name); });
-  return Ini_->ReadString(section, chosen, "");
+std::string TMenu::KeyFor(const std::string& section, const std::string& key,
+                          bool perSystem) const {
+  return ChooseKey(key, perSystem ? MenuSystemKeySuffix(System_) : "", Languages_,
+                   [&](const std::string& name) { return Ini_->ValueExists(section, name); });
+}
+
+std::string TMenu::ReadText(const std::string& section, const std::string& key,
+                            const std::string& fallback, bool perSystem) const {
+  return Ini_->ReadString(section, KeyFor(section, key, perSystem), fallback);
 }
 
 const TMenuEntry* TMenu::Item(std::int32_t index) const {

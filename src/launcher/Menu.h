@@ -18,12 +18,22 @@ TMenuSystem ThisMenuSystem();
 // How the system's keys end: ".Linux", ".Windows".
 const char* MenuSystemKeySuffix(TMenuSystem system);
 
+// The reader's languages, most preferred first, as locale names or tags: the one chosen for
+// the run (ChooseReaderLanguage), else AUTORUN_LANG when the environment sets it, else the
+// system's preference.
+std::vector<std::string> ReaderLanguages();
+// A tool's choice of the language (a tag) every menu read in the current process context
+// takes; empty gives the choice back to the environment.
+void ChooseReaderLanguage(std::string tag);
+
 // The menu description, read once from the menu file; never written afterwards. A missing
 // or incomplete file gives the defaults, never a failure.
 class TMenu {
  public:
-  // An entry's own keys for system take the place of its plain ones.
-  explicit TMenu(const std::string& fileName, TMenuSystem system = ThisMenuSystem());
+  // An entry's own keys for system take the place of its plain ones; values are read in the
+  // first of the preferred languages (locale names or tags) that the menu offers and has.
+  explicit TMenu(const std::string& fileName, TMenuSystem system = ThisMenuSystem(),
+                 const std::vector<std::string>& preferredLanguages = ReaderLanguages());
 
   // Entries beyond this are never built, whatever ProgCount says, so that a wild count
   // cannot exhaust the machine.
@@ -41,6 +51,8 @@ class TMenu {
   const std::string& Dir() const { return Dir_; }
   const TExIniFile& Ini() const { return *Ini_; }
   const std::vector<std::unique_ptr<TMenuEntry>>& Items() const { return Items_; }
+  // The language tags values were looked for under, most wanted first.
+  const std::vector<std::string>& Languages() const { return Languages_; }
   // How the file's text was taken, for drawing it.
   TTextEncoding Encoding() const { return Encoding_; }
 
@@ -48,10 +60,14 @@ class TMenu {
   const TMenuEntry* Item(std::int32_t index) const;
 
  private:
-  void ReadMain();
+  void ReadMain(const std::vector<std::string>& preferredLanguages);
   void ReadEntry(std::int32_t number, TMenuEntry& entry);
-  // The key of this system ("ExePath.Linux") where the section has it, else the plain key.
-  std::string ReadSystemString(const std::string& section, const std::string& key) const;
+  // The key a value of the section is read from, in the reader's language; with this
+  // system's own variants ("ExePath.Linux") when perSystem.
+  std::string KeyFor(const std::string& section, const std::string& key,
+                     bool perSystem = false) const;
+  std::string ReadText(const std::string& section, const std::string& key,
+                       const std::string& fallback, bool perSystem = false) const;
 
   std::string AppName_;
   std::string AppTaskName_;
@@ -65,4 +81,5 @@ class TMenu {
   std::vector<std::unique_ptr<TMenuEntry>> Items_;
   TTextEncoding Encoding_ = teAnsi;
   TMenuSystem System_;
+  std::vector<std::string> Languages_;
 };

@@ -44,6 +44,9 @@ class HostDecorator : public HostServices {
   }
   bool ShellReportsOpenFailures() const override { return Inner_.ShellReportsOpenFailures(); }
   bool HasOpenHandler(std::string_view file) const override { return Inner_.HasOpenHandler(file); }
+  std::vector<std::string> PreferredLanguages() const override {
+    return Inner_.PreferredLanguages();
+  }
   std::string ExecutablePath() const override { return Inner_.ExecutablePath(); }
   int PathCodePage() const override { return Inner_.PathCodePage(); }
   void PrepareForWriting(void* block, std::size_t bytes) const override {

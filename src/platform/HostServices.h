@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/FileStatus.h"
 #include "platform/PlatformFont.h"
@@ -62,6 +63,11 @@ class HostServices {
   // says for the opener ShellOpen would use). True when no answer can be had, so that an
   // unknown never stands in the way of a launch.
   virtual bool HasOpenHandler(std::string_view file) const = 0;
+
+  // The reader's languages, most preferred first, as the system names them: locale names
+  // on POSIX ("de_DE.UTF-8", "C"), the user's preferred interface languages on Windows
+  // ("de-DE"). Empty when the system says nothing.
+  virtual std::vector<std::string> PreferredLanguages() const = 0;
 
   // The running program's own file.
   virtual std::string ExecutablePath() const = 0;

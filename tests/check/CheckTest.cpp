@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/MenuCheck.h"
+#include "launcher/Menu.h"
 #include "platform/CodePage.h"
 #include "support/ScopedProcess.h"
 #include "support/TempDir.h"
@@ -407,4 +408,59 @@ TEST(Check, AMissingMenuFileIsOneError) {
   EXPECT_EQ(findings[0].Severity, TSeverity::Error);
   EXPECT_EQ(findings[0].Line, 0);
   EXPECT_NE(findings[0].Message.find("no menu file here"), std::string::npos);
+}
+
+TEST(Check, LanguageVariants) {
+  ScopedProcess process;
+  SetSystemCodePage(1252);
+  ChooseReaderLanguage("de");
+  MenuFolder clean;
+  clean.Write("run-de.sh", "#!/bin/sh\n");
+  fs::permissions(clean.Path("run-de.sh"), fs::perms::owner_exec, fs::perm_options::add);
+  const std::string menu =
+      Replace(Replace(MenuText, "ProgCount=1", "ProgCount=1\nAppName.fr=Demo FR\nLanguages=de,fr"),
+              "ExePath=run.sh",
+              "ExePath=run.sh\nButtonText.de=&Los\nButtonText.pt_BR=&Vai\nButtonText.fr=&Va\n"
+              "ExePath.de=run-de.sh\n"
+              "ExePath.Linux.de=run-de.sh\nExePath.Windows.de=run-de.sh\nWidth.de=160\n"
+              "FontInfo.ja=Arial,10,,0,clBlack,0");
+  clean.Write("menu.sfa", menu);
+  const TFindings findings = CheckMenu(clean.Path("menu.sfa"));
+  EXPECT_TRUE(findings.empty()) << Describe(findings);
+
+  for (const CheckRow& row : std::vector<CheckRow>{
+           {"a variant that is no language tag",
+            Replace(MenuText, "ExePath=run.sh", "ExePath=run.sh\nButtonText.german=&Los"), 12, W,
+            "'ButtonText.german' is never read: 'german' is no language tag"},
+           {"an offered language that is no tag",
+            Replace(MenuText, "ProgCount=1", "ProgCount=1\nLanguages=de, Deutsch"), 4, W,
+            "Languages names 'Deutsch', which is no language tag"},
+           {"a slip of the keyboard is still one",
+            Replace(MenuText, "ExePath=run.sh", "ExePath=run.sh\nExePath.Linx=run.sh"), 12, W,
+            "did you mean 'ExePath.Linux'?"},
+           {"the chosen language's file is the one checked",
+            Replace(MenuText, "ExePath=run.sh", "ExePath=run.sh\nExePath.de=handbuch.pdf"), 12, E,
+            "ExePath.de 'handbuch.pdf' is not there: the button opens nothing"},
+           {"the chosen language's picture is the one checked",
+            Replace(MenuText, "ProgCount=1", "ProgCount=1\nBackground.de=bild.bmp"), 4, E,
+            "Background.de 'bild.bmp' is not there: the launcher refuses to start"},
+           {"the chosen language's number is the one checked",
+            Replace(MenuText, "ExePath=run.sh", "ExePath=run.sh\nY.de=top"), 12, W,
+            "Y.de 'top' is no integer, so the launcher takes 0"},
+           {"the chosen language's colour is the one checked",
+            Replace(MenuText, "ExePath=run.sh", "ExePath=run.sh\nHighlightColor.de=#FF0000"), 12, W,
+            "HighlightColor.de '#FF0000' is no colour"},
+           {"a language that lacks a text the plain key has",
+            Replace(MenuText, "ExePath=run.sh",
+                    "ExePath=run.sh\nButtonText.de=&Los\nPreRunMessage=Hello"),
+            13, W,
+            "[Prog_1] has PreRunMessage but no PreRunMessage.de, so readers of 'de' see the plain "
+            "text"},
+           {"another language's file that is not there",
+            Replace(MenuText, "ExePath=run.sh", "ExePath=run.sh\nExePath.fr=manuel.pdf"), 12, W,
+            "'ExePath.fr' names 'manuel.pdf', which is not there: for readers of 'fr' the button "
+            "opens nothing"},
+       }) {
+    ExpectFinding(row);
+  }
 }

@@ -421,6 +421,27 @@ case_per_system() {
   [ ! -e "$dir/hidden.sh.record" ] || fail "the hidden entry started"
 }
 
+# A reader whose first language is German: the German window title and caption (its & key is
+# German too), and the German document opens.
+case_language() {
+  dir=$(new_menu language)
+  "$HELPER" bmp "$dir/back.bmp" 400 300 "$BACK"
+  mkdir -p "$dir/docs"
+  record_script "$dir/docs/manual.sh"
+  record_script "$dir/docs/handbuch.sh"
+  write_main "$dir" "Manual" "Manual" back.bmp 1
+  printf 'AppName.de=Handbuch\n' >>"$dir/menu.sfa"
+  write_entry "$dir" 1 40 60 200 30 "&Manual" docs/manual.sh "ButtonText.de=&Handbuch" \
+    "ExePath.de=docs/handbuch.sh"
+  LANGUAGE=de:en LANG=C "$dir/autorun" >"$WORK/launcher.log" 2>&1 &
+  LAUNCHER_PID=$!
+  win=$(wait_window "Handbuch")
+  focus_and_key "$win" h
+  wait_exit
+  wait_until "the German document" grep -q '^end$' "$dir/docs/handbuch.sh.record"
+  [ ! -e "$dir/docs/manual.sh.record" ] || fail "the plain document opened"
+}
+
 # notice_of MAIN [OLD]: a shown window of the launcher other than MAIN (and OLD). Not found
 # by caption: the main window's icon name is the notices' caption.
 notice_of() {

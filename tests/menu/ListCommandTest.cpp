@@ -132,7 +132,8 @@ TEST(ListCommand, UsageErrorsGoToStandardErrorWithStatusTwo) {
   dir.Write("menu.sfa", "");
   for (const char* args : {"", "--dpi 96", "menu.sfa --dpi", "menu.sfa --dpi 0", "menu.sfa --dpi x",
                            "menu.sfa other.sfa", "menu.sfa --verbose", "menu.sfa --system",
-                           "menu.sfa --system macos", "menu.sfa --system Linux"}) {
+                           "menu.sfa --system macos", "menu.sfa --system Linux", "menu.sfa --lang",
+                           "menu.sfa --lang german", "menu.sfa --lang C"}) {
     const ToolRun run = RunList(dir, args);
     EXPECT_EQ(run.Status, 2) << args;
     EXPECT_EQ(run.Out, "") << args;
@@ -185,5 +186,28 @@ TEST(ListCommand, MissingMenuIsAnError) {
     EXPECT_EQ(run.Status, 1) << args;
     EXPECT_EQ(run.Out, "") << args;
     EXPECT_NE(run.Err, "") << args;
+  }
+}
+
+TEST(ListCommand, LangReadsTheMenuInThatLanguage) {
+  TempDir dir;
+  dir.Write("menu.sfa",
+            "[Main]\nLanguages=en,de\n[Prog_1]\nButtonText=&Manual\nButtonText.de=&Handbuch\n"
+            "ExePath=manual.pdf\nExePath.Linux.de=handbuch.pdf\nExePath.Windows.DE=handbuch.exe\n");
+  struct Row {
+    const char* args;
+    const char* caption;
+    const char* path;
+  };
+  for (const Row& row : {Row{"menu.sfa --lang de --system linux", "&Handbuch", "handbuch.pdf"},
+                         Row{"menu.sfa --lang de_AT --system windows", "&Handbuch", "handbuch.exe"},
+                         Row{"menu.sfa --lang fr --system linux", "&Manual", "manual.pdf"},
+                         Row{"menu.sfa --lang en --system linux", "&Manual", "manual.pdf"}}) {
+    const ToolRun run = RunList(dir, row.args);
+    EXPECT_EQ(run.Status, 0) << row.args << run.Err;
+    EXPECT_NE(run.Out.find(std::string("\"ButtonText\":\"") + row.caption + "\""),
+              std::string::npos)
+        << row.args << run.Out;
+    EXPECT_NE(run.Out.find(std::string(row.path) + "\""), std::string::npos) << row.args << run.Out;
   }
 }

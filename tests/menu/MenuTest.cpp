@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "launcher/Menu.h"
+#include "platform/Platform.h"
 #include "profile/FontText.h"
+#include "support/ScopedProcess.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -234,4 +240,118 @@ TEST(Menu, WindowsProgramsAreToldByTheirExtension) {
       {"", false},
   };
   for (const Row& row : rows) EXPECT_EQ(IsWindowsProgram(row.Path), row.Windows) << row.Path;
+}
+
+namespace {
+
+// Every value that may be given per language, in German beside the plain one.
+const char GermanMenu[] =
+    "[Main]\n"
+    "AppName=Demo\nAppName.de=Vorführung\n"
+    "AppTaskName=Task\nAppTaskName.DE=Aufgabe\n"
+    "Background=back.bmp\nBackground.de=back-de.bmp\n"
+    "Icon=disc.ico\nIcon.de=disc-de.ico\n"
+    "ProgCount=1\n"
+    "[Prog_1]\n"
+    "X=1\nX.de=2\nY=3\nY.de=4\nWidth=100\nWidth.de=160\nHeight=20\nHeight.de=22\n"
+    "ButtonText=&Manual\nButtonText.de=&Handbuch\n"
+    "FontInfo=Arial,10,,0,clBlack,0\nFontInfo.de=Arial,9,B,0,clBlack,0\n"
+    "HighlightColor=clLime\nHighlightColor.de=clRed\n"
+    "TopContourColor=clBlack\nTopContourColor.de=clWhite\n"
+    "BottomContourColor=clBlack\nBottomContourColor.de=clWhite\n"
+    "ExePath=manual.pdf\nExePath.de=handbuch.pdf\n"
+    "ExeCommandLine=/en\nExeCommandLine.de=/de\n"
+    "PreRunMessage=Before\nPreRunMessage.de=Vorher\n"
+    "AfterRunMessage=After\nAfterRunMessage.de=Nachher\n";
+
+}  // namespace
+
+TEST(Menu, EveryValueIsReadInTheReadersLanguage) {
+  TempDir dir;
+  const std::string path = dir.Write("menu.sfa", GermanMenu);
+  const std::string base = dir.Path().string() + FolderEnd;
+  const TMenu german(path, msLinux, {"de_DE.UTF-8"});
+  EXPECT_EQ(german.AppName(), "Vorführung");
+  EXPECT_EQ(german.AppTaskName(), "Aufgabe");
+  EXPECT_EQ(german.Background(), base + "back-de.bmp");
+  EXPECT_EQ(german.Icon(), base + "disc-de.ico");
+  EXPECT_EQ(german.ProgCount(), 1);
+  const TMenuEntry& entry = *german.Item(0);
+  EXPECT_EQ(entry.X, 2);
+  EXPECT_EQ(entry.Y, 4);
+  EXPECT_EQ(entry.Width, 160);
+  EXPECT_EQ(entry.Height, 22);
+  EXPECT_EQ(entry.ButtonText, "&Handbuch");
+  EXPECT_EQ(FontToString(entry.Font), "Arial,9,B,0,clBlack,0");
+  EXPECT_EQ(entry.HighlightColor, clRed);
+  EXPECT_EQ(entry.TopContourColor, clWhite);
+  EXPECT_EQ(entry.BottomContourColor, clWhite);
+  EXPECT_EQ(entry.ExePath, base + "handbuch.pdf");
+  EXPECT_EQ(entry.ExeCommandLine, "/de");
+  EXPECT_EQ(entry.PreRunMessage, "Vorher");
+  EXPECT_EQ(entry.AfterRunMessage, "Nachher");
+
+  for (const std::vector<std::string>& others :
+       {std::vector<std::string>{}, {"fr_FR"}, {"C"}, {"POSIX", "en"}}) {
+    const TMenu plain(path, msLinux, others);
+    EXPECT_EQ(plain.AppName(), "Demo");
+    EXPECT_EQ(plain.Background(), base + "back.bmp");
+    EXPECT_EQ(plain.Item(0)->Width, 100);
+    EXPECT_EQ(plain.Item(0)->ButtonText, "&Manual");
+    EXPECT_EQ(plain.Item(0)->ExePath, base + "manual.pdf");
+  }
+}
+
+TEST(Menu, LanguagesInMainLimitAndOrderTheChoice) {
+  struct Row {
+    const char* name;
+    const char* languages;  // [Main] Languages=
+    std::vector<std::string> preferences;
+    const char* caption;
+  };
+  const Row rows[] = {
+      {"no list: the reader's", "", {"fr"}, "Manuel"},
+      {"the reader's among those offered", "de, fr", {"fr_CA", "de"}, "Manuel"},
+      {"one not offered is passed over", "de,en", {"fr", "de"}, "Handbuch"},
+      {"the first offered when the reader's is not", "de,fr", {"it"}, "Handbuch"},
+      {"the first offered without any preference", "fr,de", {}, "Manuel"},
+      {"the plain key where the offered one has no value", "it,de", {}, "Manual"},
+  };
+  for (const Row& row : rows) {
+    TempDir dir;
+    const std::string path =
+        dir.Write("menu.sfa", std::string("[Main]\nProgCount=1\nLanguages=") + row.languages +
+                                  "\n[Prog_1]\nButtonText=Manual\nButtonText.de=Handbuch\n"
+                                  "ButtonText.fr=Manuel\n");
+    const TMenu menu(path, msLinux, row.preferences);
+    EXPECT_EQ(menu.Item(0)->ButtonText, row.caption) << row.name;
+  }
+}
+
+TEST(Menu, ARunsLanguageComesFromTheToolThenAutorunLangThenTheSystem) {
+  ScopedProcess process;
+  const auto setAutorunLang = [](const char* value) {
+#ifdef _WIN32
+    _putenv_s("AUTORUN_LANG", value);
+#else
+    if (*value != '\0') {
+      setenv("AUTORUN_LANG", value, 1);
+    } else {
+      unsetenv("AUTORUN_LANG");
+    }
+#endif
+  };
+  setAutorunLang("fr");
+  EXPECT_EQ(ReaderLanguages(), std::vector<std::string>{"fr"});
+  ChooseReaderLanguage("de");
+  EXPECT_EQ(ReaderLanguages(), std::vector<std::string>{"de"});
+  ChooseReaderLanguage("");
+  EXPECT_EQ(ReaderLanguages(), std::vector<std::string>{"fr"});
+  setAutorunLang("");
+  EXPECT_EQ(ReaderLanguages(), Platform::Current().Host().PreferredLanguages());
+
+  TempDir dir;
+  const std::string path = dir.Write("menu.sfa", GermanMenu);
+  ChooseReaderLanguage("de");
+  EXPECT_EQ(TMenu(path).AppName(), "Vorführung");
 }

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/CodePage.h"
 #include "platform/win32/Win32Host.h"
@@ -260,4 +262,22 @@ TEST(Win32Host, OpenHandlersAreTheShellsAssociations) {
   const std::wstring unknown = dir + L"\\data.autorun-test-unknown";
   std::ofstream(unknown.c_str()) << "x";
   EXPECT_FALSE(host.HasOpenHandler(Ansi(unknown)));
+}
+
+// Wine takes the user's interface language from the environment it starts in, so the test
+// compares the list with the system's one language rather than setting one.
+TEST(Win32Host, PreferredLanguagesStartWithTheUsersInterfaceLanguage) {
+  const std::vector<std::string> languages = Win32Host().PreferredLanguages();
+  ASSERT_FALSE(languages.empty());
+  wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+  ASSERT_GT(LCIDToLocaleName(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), name,
+                             LOCALE_NAME_MAX_LENGTH, 0),
+            0);
+  std::string expected;
+  for (const wchar_t* c = name; *c != L'\0'; ++c) expected += static_cast<char>(*c);
+  EXPECT_EQ(languages.front(), expected);
+  for (const std::string& language : languages) {
+    EXPECT_FALSE(language.empty());
+    EXPECT_EQ(language.find('\0'), std::string::npos) << language;
+  }
 }

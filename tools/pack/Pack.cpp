@@ -437,8 +437,9 @@ void Write(const std::vector<Placement>& placements, const fs::path& outDir, Pac
   }
 }
 
+// The drive's label is one for every reader: the menu's first language, else the plain name.
 PackItem InfItem(const fs::path& menuDir, const std::string& menuFile) {
-  const TMenu menu(menuFile, msWindows);
+  const TMenu menu(menuFile, msWindows, {});
   const AutorunInf inf{menu.AppName(), menu.Encoding(),
                        AutorunInfIcon(menu.Ini().ReadString("Main", "Icon", ""), menuDir)};
   return {InfFile, {}, AutorunInfText(inf), false, false};

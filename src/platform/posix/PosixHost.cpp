@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "platform/posix/CodePageConversion.h"
 #include "platform/posix/FileStatus.h"
 #include "platform/posix/FontEngine.h"
+#include "platform/posix/LocaleLanguages.h"
 #include "platform/posix/Pages.h"
 #include "platform/posix/PathResolution.h"
 
@@ -52,6 +55,10 @@ std::string PosixHost::ResolvePath(std::string_view path) const {
 
 bool PosixHost::SetCurrentDir(std::string_view path) {
   return posix::SetCurrentDir(path);
+}
+
+std::vector<std::string> PosixHost::PreferredLanguages() const {
+  return LocaleLanguages([](const char* name) { return std::getenv(name); });
 }
 
 std::string PosixHost::ExecutablePath() const {

@@ -36,6 +36,8 @@ class PosixHost final : public HostServices {
   // desktop's MIME database says: asked of xdg-mime where xdg-open is the opener, else of gio.
   // False when there is no opener at all; true when the database gives no answer.
   bool HasOpenHandler(std::string_view file) const override;
+  // LANGUAGE's list, then LC_ALL, LC_MESSAGES and LANG.
+  std::vector<std::string> PreferredLanguages() const override;
   std::string ExecutablePath() const override;
   int PathCodePage() const override { return CP_UTF8; }
   void PrepareForWriting(void* block, std::size_t bytes) const override;

@@ -133,6 +133,24 @@ int Win32Host::PathCodePage() const {
   return TextCodePage();
 }
 
+// The call gives a list of names, each ended by a null character, and an empty name last.
+std::vector<std::string> Win32Host::PreferredLanguages() const {
+  ULONG count = 0;
+  ULONG length = 0;
+  if (!GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, nullptr, &length) || length == 0)
+    return {};
+  std::wstring buffer(length, L'\0');
+  if (!GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, buffer.data(), &length)) return {};
+  std::vector<std::string> names;
+  for (std::size_t start = 0; start < buffer.size() && buffer[start] != L'\0';) {
+    const std::size_t end = buffer.find(L'\0', start);
+    names.push_back(Narrow(buffer.substr(start, end - start)));
+    if (end == std::wstring::npos) break;
+    start = end + 1;
+  }
+  return names;
+}
+
 std::string Win32Host::ExecutablePath() const {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {

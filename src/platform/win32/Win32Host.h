@@ -30,6 +30,8 @@ class Win32Host final : public HostServices {
   // The shell shows its own messages ("cannot find", "no program is associated").
   bool ShellReportsOpenFailures() const override { return true; }
   bool HasOpenHandler(std::string_view file) const override;
+  // GetUserPreferredUILanguages: the user's interface languages in their order.
+  std::vector<std::string> PreferredLanguages() const override;
   std::string ExecutablePath() const override;
   int PathCodePage() const override;
 
