@@ -34,26 +34,10 @@ constexpr std::array EntryKeys = {"X",
                                   "ExeCommandLine.Windows",
                                   "Visible.Windows"};
 
-// The keys whose values may be given per language ("ButtonText.de"); a system's own key
-// ("ExePath.Linux") takes a language too.
-constexpr std::array MainLanguageKeys = {"AppName", "AppTaskName", "Background", "Icon"};
-constexpr std::array EntryLanguageKeys = {"X",
-                                          "Y",
-                                          "Width",
-                                          "Height",
-                                          "ButtonText",
-                                          "FontInfo",
-                                          "HighlightColor",
-                                          "TopContourColor",
-                                          "BottomContourColor",
-                                          "ExePath",
-                                          "ExeCommandLine",
-                                          "PreRunMessage",
-                                          "AfterRunMessage",
-                                          "ExePath.Linux",
-                                          "ExeCommandLine.Linux",
-                                          "ExePath.Windows",
-                                          "ExeCommandLine.Windows"};
+// The keys that take no language ("ButtonText.de" is read, "ProgCount.de" is not): the
+// counts and the switches.
+constexpr std::array KeysWithoutLanguage = {
+    "ProgCount", "Scale", "Languages", "TerminateAfterStart", "Visible.Linux", "Visible.Windows"};
 
 // The edit distance of a and b without regard to ASCII case.
 std::size_t Distance(const std::string& a, const std::string& b) {
@@ -189,21 +173,22 @@ class TKeyChecker {
                           std::to_string(first->second) + ", counts; remove one of them");
       return;
     }
-    if (Block_ == TBlock::Main && !IsLanguageVariant(line, MainKeys, MainLanguageKeys))
+    if (Block_ == TBlock::Main && !IsLanguageVariant(line, MainKeys))
       CheckKnown(line, MainKeys, EntryKeys, "an entry's [Prog_N]");
-    if (Block_ == TBlock::Entry && !IsLanguageVariant(line, EntryKeys, EntryLanguageKeys))
+    if (Block_ == TBlock::Entry && !IsLanguageVariant(line, EntryKeys))
       CheckKnown(line, EntryKeys, MainKeys, "[Main]");
   }
 
   // A key of the block followed by a dot and a language ("ButtonText.pt-BR"). One followed
   // by something else is reported: as near a known key when it is, else as a wrong tag.
-  template <typename Names, typename LanguageNames>
-  bool IsLanguageVariant(const TProfileLine& line, const Names& known,
-                         const LanguageNames& languageKeys) {
+  template <typename Names>
+  bool IsLanguageVariant(const TProfileLine& line, const Names& known) {
     const std::string name(line.Name);
     if (Contains(known, name)) return false;
     const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || !Contains(languageKeys, name.substr(0, dot))) return false;
+    if (dot == std::string::npos) return false;
+    const std::string key = name.substr(0, dot);
+    if (!Contains(known, key) || Contains(KeysWithoutLanguage, key)) return false;
     const std::string tag = name.substr(dot + 1);
     if (IsLanguageTag(tag)) return true;
     if (Nearest(name, known)) return false;  // a slip of the keyboard, as CheckKnown says

@@ -7,6 +7,10 @@ namespace posix {
 std::optional<FileStatus> QueryFileStatus(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return StatusOf(info);
+}
+
+FileStatus StatusOf(const struct stat& info) {
   FileStatus status;
   status.Size = static_cast<std::uint64_t>(info.st_size);
   status.ModifiedSeconds = info.st_mtim.tv_sec;

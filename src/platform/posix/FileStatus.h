@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 
@@ -9,5 +11,8 @@ namespace posix {
 
 // The status of the file at path (links followed), or nothing when it cannot be had.
 std::optional<FileStatus> QueryFileStatus(const std::string& path);
+
+// What stat gave, as the platform's file status.
+FileStatus StatusOf(const struct stat& info);
 
 }  // namespace posix

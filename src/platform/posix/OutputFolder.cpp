@@ -6,21 +6,12 @@
 
 #include <cerrno>
 
+#include "platform/posix/FileStatus.h"
+
 namespace {
 
 std::error_code LastError() {
   return {errno, std::generic_category()};
-}
-
-FileStatus StatusOf(const struct stat& info) {
-  FileStatus status;
-  status.Size = static_cast<std::uint64_t>(info.st_size);
-  status.ModifiedSeconds = info.st_mtim.tv_sec;
-  status.ModifiedNanoseconds = info.st_mtim.tv_nsec;
-  status.Inode = info.st_ino;
-  status.Device = info.st_dev;
-  status.IsRegularFile = S_ISREG(info.st_mode);
-  return status;
 }
 
 // One descriptor, closed once.
@@ -88,7 +79,7 @@ class PosixNewFile final : public NewFile {
 class PosixSourceFile final : public SourceFile {
  public:
   PosixSourceFile(int fd, const struct stat& info)
-      : Fd_(fd), Status_(StatusOf(info)), Mode_(info.st_mode & 07777) {}
+      : Fd_(fd), Status_(posix::StatusOf(info)), Mode_(info.st_mode & 07777) {}
   std::size_t Read(char* data, std::size_t size, std::error_code& error) override {
     for (;;) {
       const ssize_t got = ::read(Fd_.Get(), data, size);
@@ -194,5 +185,5 @@ std::optional<FileStatus> QueryPathStatus(const std::filesystem::path& path, boo
   struct stat info {};
   const int result = followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
   if (result != 0) return std::nullopt;
-  return StatusOf(info);
+  return posix::StatusOf(info);
 }
