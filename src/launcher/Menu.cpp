@@ -48,6 +48,7 @@ TMenu::TMenu(const std::string& fileName, TMenuSystem system,
       Dir_(NormalDir(ExtractFilePath(fileName))),
       Ini_(std::make_unique<TExIniFile>(fileName)),
       System_(system) {
+  const TIniFile::TReadBurst oneLook(*Ini_);
   ReadMain(preferredLanguages);
   const std::int32_t count = std::min(ProgCount_, MaxEntries);
   for (std::int32_t n = 1; n <= count; ++n) {

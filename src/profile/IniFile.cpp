@@ -96,6 +96,22 @@ std::optional<TIniFile::TLocatedFile> TIniFile::LocateFile() const {
 // Only regular files are read: a pipe or a device could block or never end. The file is
 // located again after each read: a change while it was read makes it read again.
 const TIniFile::TParsedFile* TIniFile::CurrentFile() const {
+  if (Bursts_ > 0 && BurstLooked_) return BurstFile_;
+  const TParsedFile* file = LookAtFile();
+  if (Bursts_ > 0) {
+    BurstLooked_ = true;
+    BurstFile_ = file;
+  }
+  return file;
+}
+
+TIniFile::TReadBurst::~TReadBurst() {
+  if (--File_.Bursts_ > 0) return;
+  File_.BurstLooked_ = false;
+  File_.BurstFile_ = nullptr;
+}
+
+const TIniFile::TParsedFile* TIniFile::LookAtFile() const {
   std::optional<TLocatedFile> located = LocateFile();
   if (Parsed_ && Parsed_->Source && Parsed_->Source == located) return &*Parsed_;
   Parsed_.reset();  // before the new read, so that the two are never held at once

@@ -68,6 +68,20 @@ class TIniFile : public TCustomIniFile {
   // The file as on disk now, line by line; nothing when there is no file to read.
   std::optional<TProfileScan> Scan() const;
 
+  // While one lives, the reads take the file as the first of them found it: one look at the
+  // file for a whole load rather than one a value (a look is a round trip to the system), and
+  // a file that changes meanwhile is read as one version.
+  class TReadBurst {
+   public:
+    explicit TReadBurst(const TIniFile& file) : File_(file) { ++File_.Bursts_; }
+    ~TReadBurst();
+    TReadBurst(const TReadBurst&) = delete;
+    TReadBurst& operator=(const TReadBurst&) = delete;
+
+   private:
+    const TIniFile& File_;
+  };
+
  protected:
   // The first bytes of the file at path, as many as its size says but at most
   // MaxProfileFileBytes; nothing when it cannot be read. A test may change the file here.
@@ -87,9 +101,14 @@ class TIniFile : public TCustomIniFile {
     TProfileCut Cut = pcNone;
   };
   std::optional<TLocatedFile> LocateFile() const;
-  // The file as on disk now, or null when there is none that can be read.
+  // The file as on disk now (as at the burst's first read while one lives), or null when
+  // there is none that can be read.
   const TParsedFile* CurrentFile() const;
+  const TParsedFile* LookAtFile() const;
   void ParseBytes(std::string bytes, bool overSize, std::optional<TLocatedFile> source) const;
 
   mutable std::optional<TParsedFile> Parsed_;
+  mutable int Bursts_ = 0;
+  mutable bool BurstLooked_ = false;
+  mutable const TParsedFile* BurstFile_ = nullptr;
 };

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "launcher/Menu.h"
+#include "platform/HostDecorator.h"
 #include "platform/Platform.h"
+#include "platform/PlatformDecorator.h"
 #include "profile/FontText.h"
 #include "support/ScopedProcess.h"
 #include "support/TempDir.h"
@@ -354,4 +356,51 @@ TEST(Menu, ARunsLanguageComesFromTheToolThenAutorunLangThenTheSystem) {
   const std::string path = dir.Write("menu.sfa", GermanMenu);
   ChooseReaderLanguage("de");
   EXPECT_EQ(TMenu(path).AppName(), "Vorführung");
+}
+
+namespace {
+
+// The current platform with its host's file status queries counted.
+class CountingPlatform final : public PlatformDecorator {
+ public:
+  CountingPlatform() : PlatformDecorator(Platform::Current()), Host_(Platform::Current().Host()) {}
+  HostServices& Host() override { return Host_; }
+  const HostServices& Host() const override { return Host_; }
+  int StatusQueries() const { return Host_.Queries; }
+
+ private:
+  struct CountingHost final : HostDecorator {
+    using HostDecorator::HostDecorator;
+    std::optional<FileStatus> QueryFileStatus(const std::string& path) const override {
+      ++Queries;
+      return HostDecorator::QueryFileStatus(path);
+    }
+    mutable int Queries = 0;
+  };
+  CountingHost Host_;
+};
+
+std::string MenuWithEntries(int count) {
+  std::string text =
+      "[Main]\nAppName=Demo\nAppName.de=Demo\nProgCount=" + std::to_string(count) + "\n";
+  for (int n = 1; n <= count; ++n)
+    text += "[Prog_" + std::to_string(n) + "]\nButtonText=Entry\nButtonText.de=Eintrag\n";
+  return text;
+}
+
+}  // namespace
+
+// Each look at the file is a round trip to the system (a server's, under Wine): a load looks
+// once, however many values and language variants it reads.
+TEST(Menu, ALoadLooksAtTheFileOnceWhateverItReads) {
+  CountingPlatform counting;
+  CurrentPlatformScope scope(counting);
+  TempDir dir;
+  for (const int entries : {1, 40}) {
+    const std::string path = dir.Write("menu.sfa", MenuWithEntries(entries));
+    const int before = counting.StatusQueries();
+    const TMenu menu(path, ThisMenuSystem(), {"de-DE", "en-US"});
+    EXPECT_EQ(menu.Item(0)->ButtonText, "Eintrag");
+    EXPECT_LE(counting.StatusQueries() - before, 2) << entries << " entries";
+  }
 }

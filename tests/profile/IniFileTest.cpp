@@ -261,3 +261,16 @@ TEST(IniFile, NameNotOnDiskAsWrittenIsMatchedWithoutCase) {
   const TIniFile ini(dir.Path().string() + "/disc\\menu.sfa");
   EXPECT_EQ(ini.ReadString("Main", "AppName", ""), "found");
 }
+
+TEST(IniFile, ABurstOfReadsTakesOneVersionOfTheFile) {
+  TempDir dir;
+  const std::string path = dir.Write("menu.sfa", "[Main]\nAppName=First\nIcon=first.ico\n");
+  const TIniFile ini(path);
+  {
+    const TIniFile::TReadBurst burst(ini);
+    EXPECT_EQ(ini.ReadString("Main", "AppName", ""), "First");
+    dir.Write("menu.sfa", "[Main]\nAppName=Second, a longer name\nIcon=second.ico\n");
+    EXPECT_EQ(ini.ReadString("Main", "Icon", ""), "first.ico");
+  }
+  EXPECT_EQ(ini.ReadString("Main", "Icon", ""), "second.ico");
+}
