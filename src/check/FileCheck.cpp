@@ -66,7 +66,10 @@ std::optional<std::string> PortabilityProblem(const std::string& value) {
   return std::nullopt;
 }
 
+// Only a regular file is opened: a pipe or a device would block the check or never end.
 bool IsProgramFile(const std::string& path) {
+  std::error_code error;
+  if (!fs::is_regular_file(FileSystemPath(path), error)) return false;
   std::ifstream stream(FileSystemPath(path), std::ios::binary);
   char head[4] = {};
   stream.read(head, sizeof head);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -302,6 +306,18 @@ TEST(Check, Files) {
   const TFindings findings = CheckMenu(folder.Path("menu.sfa"));
   EXPECT_TRUE(findings.empty()) << Describe(findings);
 }
+
+#ifndef _WIN32  // Windows has no named pipes in its file system.
+TEST(Check, AnExePathThatIsAPipeIsNotOpened) {
+  MenuFolder folder;
+  fs::remove(folder.Path("run.sh"));
+  ASSERT_EQ(mkfifo(folder.Path("run.sh").c_str(), 0700), 0);
+  folder.Write("menu.sfa", MenuText);
+  // Opening the pipe to look for a program's first bytes would wait for a writer for ever.
+  const TFindings findings = CheckMenu(folder.Path("menu.sfa"));
+  EXPECT_TRUE(findings.empty()) << Describe(findings);
+}
+#endif
 
 // A UTF-8 menu's names are characters: on Windows the files are found by them, not by the
 // bytes read in the system's code page (which has no Cyrillic letters at all in the West).
