@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/Printable.h"
+
 namespace {
 
 std::string Counted(long count, const char* noun) {
@@ -28,10 +30,11 @@ const char* SeverityName(TSeverity severity) {
   return "note";
 }
 
+// Messages quote the menu's values and file names, which may hold control characters.
 std::string FindingText(const TFinding& finding) {
-  std::string text = finding.File + ":";
+  std::string text = Printable(finding.File) + ":";
   if (finding.Line > 0) text += std::to_string(finding.Line) + ":";
-  return text + " " + SeverityName(finding.Severity) + ": " + finding.Message;
+  return text + " " + SeverityName(finding.Severity) + ": " + Printable(finding.Message);
 }
 
 std::string FindingsSummary(const TFindings& findings) {

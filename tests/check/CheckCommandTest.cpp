@@ -111,3 +111,14 @@ TEST(CheckCommand, ScaleIsAKnownKeyAndABadFactorIsNamed) {
             std::string::npos)
       << bad;
 }
+
+// A menu's values and names reach the terminal as text: an escape sequence in a value could
+// otherwise set the terminal's title or fake a line of the output.
+TEST(CheckCommand, ControlCharactersInValuesAreShownEscaped) {
+  TempDir dir;
+  dir.Write("menu.sfa", "[Main]\nBackground=\x1B]0;owned\x07.bmp\nProgCount=0\n");
+  const ToolRun run = RunCheck(dir, ".");
+  EXPECT_EQ(run.Out.find('\x1B'), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Out.find('\x07'), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("\\u001B]0;owned\\u0007.bmp"), std::string::npos) << run.Out;
+}

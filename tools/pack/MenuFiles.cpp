@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/AsciiCase.h"
-#include "pack/Printable.h"
+#include "base/Printable.h"
 #include "platform/OutputFolder.h"
 
 namespace fs = std::filesystem;

@@ -7,12 +7,12 @@
 #include <set>
 #include <vector>
 
+#include "base/Printable.h"
 #include "check/MenuCheck.h"
 #include "launcher/Menu.h"
 #include "pack/AutorunInf.h"
 #include "pack/LauncherLookup.h"
 #include "pack/MenuFiles.h"
-#include "pack/Printable.h"
 #include "pack/StickNames.h"
 #include "platform/CodePage.h"
 #include "platform/OutputFolder.h"
@@ -512,7 +512,7 @@ PackReport PackMenu(const PackRequest& request) {
 
   const std::string menuFile = NormalDir(request.MenuDir) + "menu.sfa";
   const TFindings findings = CheckMenu(menuFile, TCheckOptions{request.PixelsPerInch});
-  for (const TFinding& finding : findings) report.Out += Printable(FindingText(finding)) + "\n";
+  for (const TFinding& finding : findings) report.Out += FindingText(finding) + "\n";
   report.Out += FindingsSummary(findings) + "\n";
   if (HasErrors(findings) && !request.Force) {
     return Refuse(report,

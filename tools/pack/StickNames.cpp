@@ -5,7 +5,7 @@
 #include <map>
 #include <string_view>
 
-#include "pack/Printable.h"
+#include "base/Printable.h"
 
 namespace fs = std::filesystem;
 

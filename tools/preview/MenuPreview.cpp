@@ -4,6 +4,7 @@
 
 #include "app/Application.h"
 #include "base/Exception.h"
+#include "base/Printable.h"
 #include "check/MenuCheck.h"
 #include "launcher/LauncherWindow.h"
 #include "launcher/Menu.h"
@@ -52,18 +53,18 @@ void MenuPreview::Run() {
 // start; the old ones go first, so that no state of the last load stays.
 void MenuPreview::Load() {
   DropWindow();
-  Out_ << "loading " << MenuFile_ << "\n";
+  Out_ << "loading " << Printable(MenuFile_) << "\n";
   WatchMenuFiles();
   TellFindings();
   try {
     BuildWindow();
   } catch (const Exception& error) {
     DropWindow();
-    Out_ << "the launcher would stop here: " << AddFullStop(error.Message()) << "\n"
+    Out_ << "the launcher would stop here: " << Printable(AddFullStop(error.Message())) << "\n"
          << "waiting for the next change\n";
   } catch (const std::exception& error) {
     DropWindow();
-    Out_ << "the window cannot be made: " << error.what() << "\n"
+    Out_ << "the window cannot be made: " << Printable(error.what()) << "\n"
          << "waiting for the next change\n";
   }
   Out_.flush();

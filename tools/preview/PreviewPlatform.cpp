@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/Printable.h"
 #include "preview/Outlines.h"
 #include "profile/Paths.h"
 
@@ -20,9 +21,9 @@ void PreviewPlatform::SetOutlines(WindowId window, const TMenu* menu, const TSca
 
 bool PreviewPlatform::PreviewHost::ShellOpen(std::string_view file, std::string_view parameters,
                                              std::string_view directory) {
-  Out_ << "  the launcher would open: " << file << "\n"
-       << "  with parameters: " << parameters << "\n"
-       << "  in the folder: " << directory << "\n";
+  Out_ << "  the launcher would open: " << Printable(file) << "\n"
+       << "  with parameters: " << Printable(parameters) << "\n"
+       << "  in the folder: " << Printable(directory) << "\n";
   Out_.flush();
   return true;
 }

@@ -1,4 +1,4 @@
-#include "pack/Printable.h"
+#include "base/Printable.h"
 
 #include <cstdio>
 
