@@ -1,18 +1,7 @@
 #include "Json.h"
 
-#include <cstdio>
-
+#include "base/Printable.h"
 #include "base/Utf8.h"
-
-namespace {
-
-void AppendEscape(std::string& out, unsigned code) {
-  char escape[8];
-  std::snprintf(escape, sizeof escape, "\\u%04X", code);
-  out += escape;
-}
-
-}  // namespace
 
 std::string JsonString(const std::string& text, TTextEncoding encoding) {
   std::string out = "\"";
@@ -33,14 +22,14 @@ std::string JsonString(const std::string& text, TTextEncoding encoding) {
     else if (c == '\f')
       out += "\\f";
     else if (c < 0x20)
-      AppendEscape(out, c);
+      AppendUnicodeEscape(out, c);
     else if (c < 0x80)
       out += static_cast<char>(c);
     else if (const std::size_t length = encoding == teUtf8 ? Utf8SequenceLength(text, i) : 0) {
       out.append(text, i, length);
       i += length - 1;
     } else {
-      AppendEscape(out, c);
+      AppendUnicodeEscape(out, c);
     }
   }
   return out + "\"";

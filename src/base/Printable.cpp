@@ -2,15 +2,11 @@
 
 #include <cstdio>
 
-namespace {
-
-void AppendEscape(std::string& out, unsigned code) {
+void AppendUnicodeEscape(std::string& out, unsigned code) {
   char escape[8];
-  std::snprintf(escape, sizeof escape, "\\u%04X", code);
+  std::snprintf(escape, sizeof escape, "\\u%04X", code & 0xFFFF);
   out += escape;
 }
-
-}  // namespace
 
 std::string Printable(std::string_view text) {
   std::string out;
@@ -25,9 +21,9 @@ std::string Printable(std::string_view text) {
     } else if (c == '\t') {
       out += "\\t";
     } else if (c < 0x20 || c == 0x7F) {
-      AppendEscape(out, c);
+      AppendUnicodeEscape(out, c);
     } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
-      AppendEscape(out, next);
+      AppendUnicodeEscape(out, next);
       ++i;
     } else {
       out += static_cast<char>(c);

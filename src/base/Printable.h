@@ -7,3 +7,6 @@
 // ("\n", "\u001B"), so that a name or a menu value can neither move the cursor, set the title
 // nor begin a line of its own.
 std::string Printable(std::string_view text);
+
+// Appends code as the escape "\uXXXX" (four hexadecimal digits), as JSON writes it.
+void AppendUnicodeEscape(std::string& out, unsigned code);
