@@ -4,6 +4,7 @@
 
 #include "app/Application.h"
 #include "app/ProgramEntry.h"
+#include "base/Exception.h"
 #include "base/Format.h"
 #include "base/Messages.h"
 #include "base/MulDiv.h"
@@ -22,6 +23,8 @@ namespace {
 // The layout was made at 96 pixels per inch with a form text height of 13 pixels.
 constexpr int DesignTextHeight = 13;
 constexpr TFontCharset RUSSIAN_CHARSET = 204;
+// Names the menu's folder when the launcher runs from elsewhere (a copy autorun.sh made).
+constexpr char MenuFolderOption[] = "--menu-folder";
 
 // Loads a picture from the file the menu names, as the file system has it; an error names
 // the path as the menu composed it, never the name found for it.
@@ -296,8 +299,22 @@ std::string MenuBesideExecutable() {
   return NormalDir(ExtractFilePath(Platform::Current().Host().ExecutablePath())) + "menu.sfa";
 }
 
-int RunLauncher(const std::function<std::unique_ptr<Platform>()>& openPlatform) {
-  return RunProgram(openPlatform, [](TApplication& application) {
-    CreateLauncherWindow(application, MenuBesideExecutable());
+std::string MenuFileFor(const std::vector<std::string>& arguments, const std::string& currentDir) {
+  const auto option = std::find(arguments.begin(), arguments.end(), MenuFolderOption);
+  if (option == arguments.end()) return MenuBesideExecutable();
+  if (std::next(option) == arguments.end() || std::next(option)->empty()) {
+    throw Exception(std::string(MenuFolderOption) + " needs the path of the menu's folder");
+  }
+  const std::string& folder = *std::next(option);
+  // Made absolute once: a launch changes the current folder.
+  const std::string path =
+      folder.front() == '/' || currentDir.empty() ? folder : NormalDir(currentDir) + folder;
+  return NormalDir(path) + "menu.sfa";
+}
+
+int RunLauncher(const std::function<std::unique_ptr<Platform>()>& openPlatform,
+                const std::vector<std::string>& arguments, const std::string& currentDir) {
+  return RunProgram(openPlatform, [&](TApplication& application) {
+    CreateLauncherWindow(application, MenuFileFor(arguments, currentDir));
   });
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Scale.h"
 #include "controls/BackPanel.h"
@@ -78,10 +79,17 @@ TLauncherWindow* CreateLauncherWindow(TApplication& application, const std::stri
 // The menu the launcher shows: "menu.sfa" in its executable's folder.
 std::string MenuBesideExecutable();
 
-// The program entry: the platform openPlatform makes, the application, the main window and
-// the loop under one guard. The exit status is 0, also after an error report; 1 when no
-// platform could be opened.
-int RunLauncher(const std::function<std::unique_ptr<Platform>()>& openPlatform);
+// The menu for the launcher's command line: "menu.sfa" in the folder "--menu-folder DIR"
+// names (a POSIX path; a relative DIR is taken from currentDir), else MenuBesideExecutable(). The
+// value is only ever a folder; anything else on the command line is ignored, as it always was.
+// Throws Exception when the option has no folder.
+std::string MenuFileFor(const std::vector<std::string>& arguments, const std::string& currentDir);
+
+// The program entry: the platform openPlatform makes, the application, the main window for
+// the command line's menu (MenuFileFor) and the loop under one guard. The exit status is 0,
+// also after an error report; 1 when no platform could be opened.
+int RunLauncher(const std::function<std::unique_ptr<Platform>()>& openPlatform,
+                const std::vector<std::string>& arguments = {}, const std::string& currentDir = {});
 
 // The pixel positions and sizes a menu may give a button are clamped to this magnitude, so
 // that no edge computed from them overflows; the panel is far smaller.

@@ -564,3 +564,55 @@ TEST_F(LauncherWindowTest, AClickWithoutAnEntryDoesNothing) {
 }
 
 }  // namespace
+
+#ifndef _WIN32
+// The menu folder on the command line (only Linux's launcher is given one): a copy of the launcher
+// elsewhere shows the stick's menu, and without the option the menu beside the executable, as ever.
+TEST_F(LauncherWindowTest, TheCommandLineNamesOnlyTheMenusFolder) {
+  const std::string beside = MenuBesideExecutable();
+  struct Row {
+    std::vector<std::string> Arguments;
+    std::string CurrentDir;
+    std::string Menu;
+  };
+  const Row rows[] = {
+      {{}, "/cwd", beside},
+      {{"--other", "x", "file.txt"}, "/cwd", beside},
+      {{"--menu-folder", "/media/me/My \"Stick\" Меню"},
+       "/cwd",
+       "/media/me/My \"Stick\" Меню/menu.sfa"},
+      {{"--menu-folder", "/media/stick/"}, "/cwd", "/media/stick/menu.sfa"},
+      {{"-x", "--menu-folder", "stick; rm -rf ~", "more"}, "/cwd", "/cwd/stick; rm -rf ~/menu.sfa"},
+      {{"--menu-folder", "--menu-folder"}, "/cwd", "/cwd/--menu-folder/menu.sfa"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Menu);
+    EXPECT_EQ(MenuFileFor(row.Arguments, row.CurrentDir), row.Menu);
+  }
+  EXPECT_THROW(MenuFileFor({"--menu-folder"}, "/cwd"), Exception);
+  EXPECT_THROW(MenuFileFor({"--menu-folder", ""}, "/cwd"), Exception);
+}
+
+// Started for another folder's menu, the launcher takes its picture, icon and programs
+// from there, and launches in that folder.
+TEST_F(LauncherWindowTest, AMenuFolderElsewhereIsWhereItsFilesAndLaunchesAre) {
+  TempDir stick;
+  stick.Write("back.bmp", SolidBitmap(320, 200, 0x336699));
+  stick.Write("art/disc.ico", TinyIcon());
+  stick.Write("run.sh", "");
+  stick.Write("menu.sfa",
+              "[Main]\nBackground=back.bmp\nIcon=art/disc.ico\nProgCount=1\n"
+              "[Prog_1]\nX=10\nY=10\nWidth=100\nHeight=20\nExePath=run.sh\n");
+  application = std::make_unique<TApplication>();
+  TLauncherWindow* form = application->CreateForm<TLauncherWindow>(
+      MenuFileFor({"--menu-folder", stick.Path().string()}, "/"));
+  const std::string stickDir = NormalDir(stick.Path().string());
+  EXPECT_EQ(form->Dir(), stickDir);
+  EXPECT_EQ(form->Width(), 320);
+  EXPECT_EQ(IconToPixels(application->AppIcon()).Argb.at(0), 0xFF2040C0u);
+  Click(*form, *Buttons(*form)[0]);
+  using Request = HeadlessPlatform::ShellRequest;
+  ASSERT_EQ(platform.ShellRequests().size(), 1u);
+  EXPECT_EQ(platform.ShellRequests()[0], (Request{stickDir + "run.sh", "", stickDir}));
+}
+#endif
