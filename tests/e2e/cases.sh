@@ -547,7 +547,7 @@ case_stick() {
   stick="$WORK/stick"
   "$TOOL" pack "$DEMO" "$stick" --linux-launcher "$AUTORUN" \
     --windows-launcher "$WINDOWS_LAUNCHER" >"$WORK/pack.log" 2>&1 || fail "pack failed"
-  for file in autorun autorun.exe autorun.inf menu.sfa background.bmp autorun.ico; do
+  for file in autorun autorun.sh autorun.exe autorun.inf menu.sfa background.bmp autorun.ico; do
     [ -f "$stick/$file" ] || fail "pack wrote no $file"
   done
   [ -x "$stick/autorun" ] || fail "the packed autorun has no run bit"
@@ -578,4 +578,81 @@ case_stick() {
   echo "both show the picture's pixels at the sample points: $picture"
   "$HELPER" close "$win"
   wait_exit
+}
+
+# The road for Linux readers whose stick lets no program run: the packed stick's autorun.sh,
+# run by sh, starts a private copy of the launcher for the stick's menu. The stick's folder
+# name has blanks, quotes and Cyrillic; each shell the desktops use runs the script.
+case_stick_script() {
+  [ -x "$TOOL" ] || fail "--tool is needed"
+  menu=$(new_menu "menu source")
+  rm "$menu/autorun"
+  "$HELPER" bmp "$menu/back.bmp" 400 300 "$BACK"
+  # Records where it ran into the test's folder, whatever folder the stick is in.
+  printf '#!/bin/sh\n{ echo "cwd=$(pwd -P)"; echo end; } >>"%s"\n' "$WORK/record" >"$menu/rec.sh"
+  chmod +x "$menu/rec.sh"
+  write_main "$menu" "Stick Menu" "Stick" back.bmp 1
+  write_entry "$menu" 1 40 60 200 30 "&Start" "rec.sh"
+  # pack needs a Windows launcher; this one is never run.
+  printf 'MZ not run here' >"$WORK/autorun.exe"
+  stick="$WORK/My 'Stick' \"Меню\""
+  "$TOOL" pack "$menu" "$stick" --linux-launcher "$AUTORUN" \
+    --windows-launcher "$WORK/autorun.exe" >"$WORK/pack.log" 2>&1 || fail "pack failed"
+  head -c 10 "$stick/autorun.sh" | grep -q '^#!/bin/sh$' || fail "autorun.sh is no shell script"
+  # A mount that keeps no run bits, as the desktop's FAT32 mount does for this name.
+  chmod 0644 "$stick/autorun" "$stick/autorun.sh"
+
+  export XDG_RUNTIME_DIR="$WORK/run" XDG_CACHE_HOME="$WORK/cache"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  for shell in dash bash; do
+    (cd "$stick" && exec "$shell" autorun.sh) >"$WORK/script.log" 2>&1 &
+    LAUNCHER_PID=$!
+    wait_until "the menu started by $shell" titled_window "Stick Menu"
+    win=$(titled_window "Stick Menu")
+    copies=$(find "$XDG_RUNTIME_DIR" -mindepth 1 -maxdepth 1 -type d -name 'autorun.*' -perm 700)
+    [ -n "$copies" ] && [ -x "$copies/autorun" ] || fail "no private copy under $XDG_RUNTIME_DIR"
+    client_point "$win" 140 75
+    click_at "$SX" "$SY"
+    wait_exit
+    wait_until "the program started by $shell's menu" grep -q '^end$' "$WORK/record"
+    [ "$(cat "$WORK/record")" = "$(printf 'cwd=%s\nend' "$(cd "$stick" && pwd -P)")" ] ||
+      fail "the program ran in the wrong folder: $(cat "$WORK/record")"
+    rm "$WORK/record"
+    [ -z "$(ls -A "$XDG_RUNTIME_DIR")" ] || fail "the copy stayed after $shell's menu closed"
+  done
+
+  # Ended by a signal, the script ends the menu and still takes its copy away.
+  (cd "$stick" && exec dash autorun.sh) >"$WORK/script.log" 2>&1 &
+  LAUNCHER_PID=$!
+  wait_until "the menu to show again" titled_window "Stick Menu"
+  kill -TERM "$LAUNCHER_PID"
+  wait "$LAUNCHER_PID" || true
+  LAUNCHER_PID=""
+  wait_until "the menu to close with the script" sh -c '! xdotool search --name "^Stick Menu$"'
+  [ -z "$(ls -A "$XDG_RUNTIME_DIR")" ] || fail "the copy stayed after the script was ended"
+
+  # No folder that lets programs run: the reader is told what to do.
+  status=0
+  XDG_RUNTIME_DIR="$WORK/none" XDG_CACHE_HOME="$WORK/pack.log/cache" \
+    dash "$stick/autorun.sh" >"$WORK/refused.log" 2>&1 || status=$?
+  [ "$status" -eq 1 ] && grep -q 'Copy the stick.s files into a folder of your own' "$WORK/refused.log" ||
+    fail "no remedy without a folder to run from (status $status): $(cat "$WORK/refused.log")"
+  rm -f "$WORK/refused.log"
+
+  # A real noexec mount where user namespaces allow one; otherwise the mode 0644 above stands
+  # in for it.
+  if ! unshare -rm true 2>/dev/null; then
+    echo "no noexec mount could be made here: the stick without run bits stood in for it"
+    return 0
+  fi
+  mkdir "$WORK/noexec"
+  unshare -rm sh -c 'mount -t tmpfs -o noexec tmpfs "$1" && cp -R "$2/." "$1" &&
+    chmod 755 "$1/autorun" && [ ! -x "$1/autorun" ] && cd "$1" && exec bash autorun.sh' \
+    sh "$WORK/noexec" "$stick" >"$WORK/noexec.log" 2>&1 &
+  LAUNCHER_PID=$!
+  wait_until "the menu from the noexec mount" titled_window "Stick Menu"
+  [ -n "$(ls -A "$XDG_RUNTIME_DIR")" ] || fail "the noexec mount's menu runs without a copy"
+  "$HELPER" close "$(titled_window "Stick Menu")"
+  wait_exit
+  [ -z "$(ls -A "$XDG_RUNTIME_DIR")" ] || fail "the copy stayed after the noexec mount's menu"
 }

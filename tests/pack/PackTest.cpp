@@ -19,6 +19,7 @@
 
 #include "pack/AutorunInf.h"
 #include "pack/Pack.h"
+#include "pack/StickScript.h"
 #include "support/SolidBitmap.h"
 #include "support/TempDir.h"
 
@@ -149,12 +150,13 @@ const PackCase PackCases[] = {
      "pack: the menu folder lies in the output folder", false},
     {"a menu folder that is no folder",
      [](Scene& s) { s.Request.MenuDir = s.Menu("menu.sfa").string(); }, 1, "is no folder", false},
-    {"the menu's own launchers and autorun.inf are left out",
+    {"the menu's own launchers, autorun.inf and autorun.sh are left out",
      [](Scene& s) {
        s.Dir.Write("menu/autorun", "an old launcher");
        s.Dir.Write("menu/AUTORUN.INF", "[autorun]\r\nopen=setup.exe\r\n");
+       s.Dir.Write("menu/Autorun.sh", "exec ./setup\n");
      },
-     0, "autorun: pack puts its own there", true},
+     0, "Autorun.sh: pack puts its own there", true},
 };
 
 }  // namespace
@@ -176,6 +178,7 @@ TEST(Pack, Cases) {
       EXPECT_EQ(ReadFile(scene.Out("autorun")), LinuxLauncher);
       EXPECT_EQ(ReadFile(scene.Out("autorun.exe")), WindowsLauncherBytes);
       EXPECT_EQ(ReadFile(scene.Out("autorun.inf")).substr(0, 10), "[autorun]\r");
+      EXPECT_EQ(ReadFile(scene.Out("autorun.sh")), StickScript());
     }
   }
 }
@@ -186,10 +189,10 @@ TEST(Pack, SaysWhatItWroteOneLinePerFileAfterTheFindings) {
   ASSERT_EQ(report.Status, 0) << report.Err;
   EXPECT_NE(report.Out.find("no errors"), std::string::npos) << report.Out;
   const std::vector<std::string> expected{
-      "wrote " + scene.Out("ReadMe.txt").string(), "wrote " + scene.Out("art/disc.ico").string(),
-      "wrote " + scene.Out("back.bmp").string(),   "wrote " + scene.Out("menu.sfa").string(),
-      "wrote " + scene.Out("autorun").string(),    "wrote " + scene.Out("autorun.exe").string(),
-      "wrote " + scene.Out("autorun.inf").string()};
+      "wrote " + scene.Out("ReadMe.txt").string(),  "wrote " + scene.Out("art/disc.ico").string(),
+      "wrote " + scene.Out("back.bmp").string(),    "wrote " + scene.Out("menu.sfa").string(),
+      "wrote " + scene.Out("autorun").string(),     "wrote " + scene.Out("autorun.exe").string(),
+      "wrote " + scene.Out("autorun.inf").string(), "wrote " + scene.Out("autorun.sh").string()};
   EXPECT_EQ(FileLines(report.Out), expected);
   EXPECT_EQ(ReadFile(scene.Out("menu.sfa")), MenuText);
   EXPECT_EQ(ReadFile(scene.Out("autorun.inf")),
@@ -202,9 +205,9 @@ TEST(Pack, AgainOverTheSameOutputLeavesIdenticalFilesAndReplacesOnlyWhenForced) 
   PackReport again = scene.Pack();
   ASSERT_EQ(again.Status, 0) << again.Err;
   const std::vector<std::string> lines = FileLines(again.Out);
-  ASSERT_EQ(lines.size(), 7u) << again.Out;
+  ASSERT_EQ(lines.size(), 8u) << again.Out;
   EXPECT_EQ(lines.front(), "unchanged " + scene.Out("ReadMe.txt").string());
-  EXPECT_EQ(lines.back(), "unchanged " + scene.Out("autorun.inf").string());
+  EXPECT_EQ(lines.back(), "unchanged " + scene.Out("autorun.sh").string());
 
   scene.Dir.Write("menu/ReadMe.txt", "read me, changed\n");
   again = scene.Pack();
@@ -241,6 +244,9 @@ TEST(Pack, TheLinuxLauncherGetsRunBitsAndCopiesKeepTheirs) {
   const auto perms = [&](const char* name) { return fs::status(scene.Out(name)).permissions(); };
   const fs::perms run = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
   EXPECT_EQ(perms("autorun") & run, run);
+  EXPECT_EQ(perms("autorun.sh"), fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
   EXPECT_EQ(perms("tools/setup.sh"),
             fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
   EXPECT_EQ(perms("ReadMe.txt") & run, fs::perms::none);
@@ -482,6 +488,14 @@ TEST(Pack, NamesWithControlCharactersAreShownEscaped) {
 #endif
 
 // autorun.inf: CR LF lines, the label in the menu's own encoding.
+// Every shell reads the script alike: one line end, no byte order mark, the plain shell.
+TEST(StickScript, IsAPlainShellScriptWithLineFeedsOnly) {
+  const std::string_view script = StickScript();
+  EXPECT_EQ(script.substr(0, 10), "#!/bin/sh\n");
+  EXPECT_EQ(script.find('\r'), std::string_view::npos);
+  EXPECT_EQ(script.back(), '\n');
+}
+
 TEST(AutorunInf, Text) {
   const struct {
     AutorunInf Inf;

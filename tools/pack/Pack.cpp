@@ -14,6 +14,7 @@
 #include "pack/LauncherLookup.h"
 #include "pack/MenuFiles.h"
 #include "pack/StickNames.h"
+#include "pack/StickScript.h"
 #include "platform/CodePage.h"
 #include "platform/OutputFolder.h"
 #include "profile/Paths.h"
@@ -23,6 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char InfFile[] = "autorun.inf";
+constexpr char ScriptFile[] = "autorun.sh";
 constexpr std::size_t ChunkSize = 64 * 1024;
 
 // What is at an item's place in the output folder.
@@ -327,7 +329,7 @@ class StickWriter {
     if (!file) return error.message();
     Undo_.push_back({Step::StagedFile, &folder, name});
     error = source ? Copy(*source, *file) : file->Write(item.Bytes.data(), item.Bytes.size());
-    if (!error && source) SetRunBits(*source, *file, placement, error);
+    if (!error && (source || item.Runnable)) SetRunBits(source.get(), *file, placement, error);
     if (std::error_code closed = file->Close(); !error) error = closed;
     if (error) return error.message();
     Staged_.push_back({&folder, name, placement.State == Target::Different});
@@ -351,18 +353,24 @@ class StickWriter {
     }
   }
 
-  // The source's permissions, the launcher's run bits; a note when the file system drops run
-  // bits it was asked for (one that adds them, as exFAT mounts do, is no loss).
-  void SetRunBits(const SourceFile& source, NewFile& file, const Placement& placement,
+  // The source's permissions (a generated file's are 0644), the launcher's and the script's
+  // run bits; a note when the file system drops run bits it was asked for (one that adds them,
+  // as exFAT mounts do, is no loss). The script runs through /bin/sh without them.
+  void SetRunBits(const SourceFile* source, NewFile& file, const Placement& placement,
                   std::error_code& error) {
-    unsigned wanted = source.Permissions();
+    unsigned wanted = source ? source->Permissions() : 0644;
     if (placement.Item.Runnable) wanted |= RunBits | 0400;
     const unsigned kept = file.SetPermissions(wanted, error);
 #ifndef _WIN32
-    if (!error && (wanted & RunBits & ~kept) != 0) {
+    const fs::path& name = placement.Item.Relative;
+    if (!error && (wanted & RunBits & ~kept) != 0 && name != ScriptFile) {
       Report_.Err += "pack: note: " + Shown(placement.Destination) +
                      " lost its run bit: this file system keeps none, so a Linux desktop will "
-                     "not start it by a double click\n";
+                     "not start it by a double click" +
+                     (name == LauncherFileName(LauncherSystem::Linux)
+                          ? "; autorun.sh beside it starts the menu all the same"
+                          : "") +
+                     "\n";
     }
 #else
     (void)kept;
@@ -528,8 +536,9 @@ PackReport PackMenu(const PackRequest& request) {
   if (!windowsLauncher.Error.empty()) Refuse(report, Printable(windowsLauncher.Error));
   if (report.Status != 0) return report;
 
-  MenuFiles files = CollectMenuFiles(menuDir, {LauncherFileName(LauncherSystem::Linux),
-                                               LauncherFileName(LauncherSystem::Windows), InfFile});
+  MenuFiles files =
+      CollectMenuFiles(menuDir, {LauncherFileName(LauncherSystem::Linux),
+                                 LauncherFileName(LauncherSystem::Windows), InfFile, ScriptFile});
   if (!files.Error.empty()) return Refuse(report, Printable(files.Error));
   for (const std::string& leftOut : files.LeftOut) report.Err += "pack: left out " + leftOut + "\n";
   if (!NeededLinksTaken(menuFile, files, request.Force, report)) {
@@ -544,6 +553,7 @@ PackReport PackMenu(const PackRequest& request) {
                          false,
                          false});
   files.Items.push_back(InfItem(menuDir, menuFile));
+  files.Items.push_back({ScriptFile, {}, std::string(StickScript()), false, true});
 
   const std::vector<Placement> placements = Place(files.Items, outDir);
   const bool namesFit = NamesFit(placements, report);
