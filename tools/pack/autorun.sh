@@ -70,7 +70,7 @@ runs_from() {
 
 cache=${XDG_CACHE_HOME:-}
 case $cache in /*) ;; *) cache=${HOME:+$HOME/.cache} ;; esac
-if [ -n "$cache" ] && [ ! -d "$cache" ]; then (umask 077 && mkdir -p -- "$cache") 2>/dev/null; fi
+if [ -n "$cache" ] && [ ! -d "$cache" ]; then (umask 077 && mkdir -- "$cache") 2>/dev/null; fi
 
 for base in "${XDG_RUNTIME_DIR:-}" "$cache"; do
   if runs_from "$base"; then exit "$status"; fi
