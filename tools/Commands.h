@@ -18,8 +18,8 @@ inline constexpr char ListUsage[] = "list PATH [--dpi N] [--system linux|windows
 inline constexpr char CheckUsage[] = "check DIR|FILE [--json] [--dpi N] [--lang TAG]";
 inline constexpr char DecodeUsage[] = "decode FILE OUT.png [--size N] [--screen-bpp B]";
 inline constexpr char RenderUsage[] =
-    "render DIR OUT.png [--state idle|hot:N|down:N] [--client WxH] [--dpi N] [--scale S] "
-    "[--outline] [--lang TAG]";
+    "render DIR OUT.png [--state idle|hot:N|down:N] [--focus N] [--client WxH] [--dpi N] "
+    "[--scale S] [--outline] [--lang TAG]";
 inline constexpr char PreviewUsage[] = "preview DIR [--lang TAG]";
 inline constexpr char PackUsage[] =
     "pack MENU_DIR OUT_DIR [--force] [--linux-launcher FILE] [--windows-launcher FILE] "

@@ -63,6 +63,7 @@ std::string EntryJson(const TMenuEntry& entry, TTextEncoding encoding, const Scr
       .Number("Height", entry.Height)
       .Raw("Window", RectJson(view.Scale.Apply(ButtonRect(entry))))
       .Text("ButtonText", entry.ButtonText)
+      .Text("Hint", entry.Hint)
       .Raw("Font", FontJson(entry.Font, encoding, view))
       .Text("HighlightColor", ColorToStr(entry.HighlightColor))
       .Text("TopContourColor", ColorToStr(entry.TopContourColor))

@@ -1,7 +1,7 @@
-// autorun-tool render DIR OUT.png [--state idle|hot:N|down:N] [--client WxH] [--dpi N]
-// [--scale S] [--outline] [--lang TAG]: the launcher's window for the menu in DIR, drawn on the
-// headless platform, as a PNG file; with --outline each button's rectangle and caption box drawn
-// over it.
+// autorun-tool render DIR OUT.png [--state idle|hot:N|down:N] [--focus N] [--client WxH]
+// [--dpi N] [--scale S] [--outline] [--lang TAG]: the launcher's window for the menu in DIR,
+// drawn on the headless platform, as a PNG file; with --focus entry N with the keyboard focus
+// and its cue; with --outline each button's rectangle and caption box drawn over it.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -30,6 +30,7 @@ struct RenderOptions {
   std::string Output;
   ButtonLook Look = ButtonLook::Idle;
   int Button = -1;
+  std::optional<int> Focus;
   std::optional<TPoint> Client;
   int PixelsPerInch = 96;
   std::optional<TScale> Scale;
@@ -70,6 +71,10 @@ bool ParseClient(std::string_view text, RenderOptions& options) {
 bool ParseOption(const std::string& name, const std::string& value, RenderOptions& options) {
   if (name == "--state") return ParseState(value, options);
   if (name == "--client") return ParseClient(value, options);
+  if (name == "--focus") {
+    options.Focus = Number(value, 0);
+    return options.Focus.has_value();
+  }
   if (name == "--dpi") {
     const std::optional<int> dpi = Number(value, 1);
     if (dpi) options.PixelsPerInch = *dpi;
@@ -125,6 +130,16 @@ bool ApplyLook(TLauncherWindow& form, const RenderOptions& options) {
   return true;
 }
 
+// The cue shows as after the first key: the state a keyboard user sees.
+bool ApplyFocus(TLauncherWindow& form, const RenderOptions& options) {
+  if (!options.Focus) return true;
+  TEntryFocus& focus = form.EntryFocus();
+  if (!focus.IsFocusable(*options.Focus)) return false;
+  focus.FocusEntry(*options.Focus);
+  focus.ShowCue();
+  return true;
+}
+
 int WriteClient(const HeadlessPlatform& platform, const TLauncherWindow& form,
                 const std::string& path, const RenderOptions& options) {
   const HeadlessPlatform::WindowState& state = platform.State(form.Handle());
@@ -164,6 +179,11 @@ int Render(HeadlessPlatform& platform, const RenderOptions& options) {
   application.ProcessMessages();
   if (!ApplyLook(*form, options)) {
     std::fprintf(stderr, "autorun-tool: the menu has no button %d\n", options.Button);
+    return 1;
+  }
+  if (!ApplyFocus(*form, options)) {
+    std::fprintf(stderr, "autorun-tool: the menu has no button %d that can take the focus\n",
+                 *options.Focus);
     return 1;
   }
   application.ProcessMessages();

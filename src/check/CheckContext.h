@@ -60,4 +60,5 @@ void CheckValues(TCheckContext& context);
 void CheckFiles(TCheckContext& context);
 void CheckLanguages(TCheckContext& context);
 void CheckLayout(TCheckContext& context);
+void CheckReach(TCheckContext& context);
 void CheckText(TCheckContext& context);

@@ -11,8 +11,8 @@
 namespace {
 
 // The texts a reader reads; a language that has some of them should have them all.
-constexpr std::array TextKeys = {"AppName", "AppTaskName", "ButtonText", "PreRunMessage",
-                                 "AfterRunMessage"};
+constexpr std::array TextKeys = {"AppName", "AppTaskName",   "ButtonText",
+                                 "Hint",    "PreRunMessage", "AfterRunMessage"};
 
 // A key of a read section written as a stem, a dot and a language tag.
 struct TVariant {

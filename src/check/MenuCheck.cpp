@@ -119,6 +119,7 @@ TFindings CheckMenu(const std::string& fileName, const TCheckOptions& options) {
   CheckFiles(context);
   CheckLanguages(context);
   CheckLayout(context);
+  CheckReach(context);
   CheckText(context);
   return context.TakeFindings();
 }

@@ -17,11 +17,17 @@ namespace {
 
 constexpr const char* IntegerKeys[] = {"X", "Y", "Width", "Height"};
 constexpr const char* ColorKeys[] = {"HighlightColor", "TopContourColor", "BottomContourColor"};
-constexpr const char* EntryTextKeys[] = {"ButtonText",      "FontInfo",
-                                         "ExePath",         "ExeCommandLine",
-                                         "PreRunMessage",   "AfterRunMessage",
-                                         "ExePath.Linux",   "ExeCommandLine.Linux",
-                                         "ExePath.Windows", "ExeCommandLine.Windows"};
+constexpr const char* EntryTextKeys[] = {"ButtonText",
+                                         "Hint",
+                                         "FontInfo",
+                                         "ExePath",
+                                         "ExeCommandLine",
+                                         "PreRunMessage",
+                                         "AfterRunMessage",
+                                         "ExePath.Linux",
+                                         "ExeCommandLine.Linux",
+                                         "ExePath.Windows",
+                                         "ExeCommandLine.Windows"};
 constexpr const char* MainTextKeys[] = {"AppName", "AppTaskName", "Background", "Icon", "Scale"};
 
 std::string IntegerHint(std::string_view value) {

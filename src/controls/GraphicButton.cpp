@@ -111,14 +111,42 @@ void TSkinBaseGraphicButton::StateChange(TSkinButtonState next) {
   const bool repaint = NeedsRepaint(next);
   OldState_ = (next == bsMouseOver && State_ != bsOptionSet) ? bsUp : State_;
   State_ = next;
-  if (repaint && Visible()) {
-    if (!Transparent_ || CheckOptimized()) {
-      PaintNow();
-    } else {
-      Invalidate();
-    }
-  }
+  if (repaint) ShowLookChange();
   RestartWatchdogFor(State_);
+}
+
+void TSkinBaseGraphicButton::ShowLookChange() {
+  if (!Visible()) return;
+  if (!Transparent_ || CheckOptimized()) {
+    PaintNow();
+  } else {
+    Invalidate();
+  }
+}
+
+void TSkinBaseGraphicButton::SetFocusCue(bool value) {
+  if (FocusCue_ == value) return;
+  FocusCue_ = value;
+  ShowLookChange();
+}
+
+void TSkinBaseGraphicButton::KeyboardPress() {
+  if (!Enabled() || KeyboardArmed_ || PressArmed_) return;
+  KeyboardArmed_ = true;
+  StateChange(bsDown);
+}
+
+void TSkinBaseGraphicButton::KeyboardRelease(bool click) {
+  if (!KeyboardArmed_) return;
+  KeyboardArmed_ = false;
+  const TSkinButtonState followUp = FollowUpState(CursorOverForRelease());
+  const bool settleLater = Glyph_.GreyUntilHot || Glyph_.ImageCount() >= 3;
+  if (!click || !settleLater) StateChange(followUp);
+  if (!click) return;
+  TComponentRef self(this);
+  Click();
+  if (!self) return;
+  if (settleLater) SettleAfterClick(followUp);
 }
 
 void TSkinBaseGraphicButton::RestartWatchdogFor(TSkinButtonState state) {
@@ -311,6 +339,7 @@ void TSkinBaseGraphicButton::CMEnabledChanged(TMessage& message) {
   } else {
     State_ = Pressed_ ? bsDisabledDown : bsDisabledUp;
     PressArmed_ = false;
+    KeyboardArmed_ = false;
   }
   if (HoverTimer_ != 0) DeActivateTimer();
   Invalidate();

@@ -59,8 +59,13 @@ struct TSkinGlyph {
 //   bsUp         release outside while pressed           bsUp, no click
 //   any          Enabled becomes false                   bsDisabledUp
 //   bsDisabledUp Enabled becomes true                    bsUp
+//   bsUp, bsMouseOver  KeyboardPress                     bsDown
+//   bsDown       KeyboardRelease(click)                  bsDown while OnClick runs, then
+//                                                        bsMouseOver under the cursor, else bsUp
+//   bsDown       KeyboardRelease(no click)               bsMouseOver under the cursor, else bsUp
 //
-// StateChange is the only way mouse input changes State; the handlers only pick the next one.
+// StateChange is the only way mouse or keyboard input changes State; the handlers only pick
+// the next one. The focus cue is no state: it is drawn over whatever state the button is in.
 class TSkinBaseGraphicButton : public TSkinBaseControl {
  public:
   explicit TSkinBaseGraphicButton(TComponent* owner);
@@ -88,6 +93,15 @@ class TSkinBaseGraphicButton : public TSkinBaseControl {
   bool MultiLine() const { return MultiLine_; }
   void SetMultiLine(bool value);
   bool Pressed() const { return Pressed_; }
+  // Whether the button shows that it has the keyboard focus.
+  bool FocusCue() const { return FocusCue_; }
+  void SetFocusCue(bool value);
+  // The key that clicks went down: the pressed look, as a mouse press gives it.
+  void KeyboardPress();
+  // That key came up (click) or the press was given up (no click): the road of a mouse
+  // release over the button, or of one outside it.
+  void KeyboardRelease(bool click);
+  bool KeyboardArmed() const { return KeyboardArmed_; }
 
   void StateChange(TSkinButtonState next);
   void SetMouseOver(bool value);
@@ -106,6 +120,8 @@ class TSkinBaseGraphicButton : public TSkinBaseControl {
   // Whether a change of MouseOver alone repaints the button.
   virtual bool RepaintsOnMouseOver() const { return false; }
   void PaintNow();
+  // Shows a change of the look: at once where the button can paint itself alone.
+  void ShowLookChange();
 
   void ActivateTimer();
   void DeActivateTimer();
@@ -146,6 +162,8 @@ class TSkinBaseGraphicButton : public TSkinBaseControl {
   bool UseCaption_ = true;
   bool MultiLine_ = false;
   bool Pressed_ = false;
+  bool FocusCue_ = false;
+  bool KeyboardArmed_ = false;
   TSkinGlyph Glyph_;
   std::unique_ptr<TSkinFxCaption> FontFX_;
   std::unique_ptr<TSkinButtonLayout> ButtonLayout_;

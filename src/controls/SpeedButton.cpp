@@ -69,6 +69,25 @@ void SkinDrawBtnFace(TCanvas& canvas, const TRect& rect, TSkinUserButtonStyle st
   canvas.DrawEdge(r, LooksDown(state) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_ADJUST);
 }
 
+// Dots alternate along each side; the corners take the colour their place gives them.
+void SkinDrawFocusCue(TCanvas& canvas, const TRect& rect, int dot) {
+  if (dot <= 0 || rect.Width() < 2 * dot || rect.Height() < 2 * dot) return;
+  const auto put = [&](int x, int y, int index) {
+    canvas.Brush() = {index % 2 == 0 ? clBlack : clWhite, bsSolid};
+    canvas.FillRect({x, y, x + dot, y + dot});
+  };
+  int index = 0;
+  for (int x = rect.Left; x + dot <= rect.Right; x += dot, ++index) {
+    put(x, rect.Top, index);
+    put(x, rect.Bottom - dot, index);
+  }
+  index = 1;
+  for (int y = rect.Top + dot; y + 2 * dot <= rect.Bottom; y += dot, ++index) {
+    put(rect.Left, y, index);
+    put(rect.Right - dot, y, index);
+  }
+}
+
 TSkinCustomSpeedButton::TSkinCustomSpeedButton(TComponent* owner) : TSkinBaseGraphicButton(owner) {
   SetHoverTracking(true);
   SetBounds(Left(), Top(), 23, 22);
@@ -119,7 +138,12 @@ TRect TSkinCustomSpeedButton::LayoutClientRect() const {
   return {0, 0, layout.Width(), layout.Height()};
 }
 
+TSkinButtonState TSkinCustomSpeedButton::LookState() const {
+  return FocusCue() && State() == bsUp ? bsMouseOver : State();
+}
+
 // A scaled frame is as many one-pixel frames inside each other as the scale makes of a pixel.
+// The focus cue lies one pixel inside the frame, over the caption's margin.
 void TSkinCustomSpeedButton::Paint() {
   if (IsLoading()) return;
   TCanvas& canvas = Canvas();
@@ -128,12 +152,16 @@ void TSkinCustomSpeedButton::Paint() {
   if (IsExplorer(Style_)) PaintBackground(canvas, client);
   const int frameWidth = std::max(1, Scale_.Apply(1));
   for (int i = 0; i < frameWidth; ++i) {
-    SkinDrawBtnFace(canvas, client.Inflate(-i, -i), Style_, State(), MouseOver(),
+    SkinDrawBtnFace(canvas, client.Inflate(-i, -i), Style_, LookState(), MouseOver(),
                     SKIN_BTNFACE_MOUSEOVER_LOOK | SKIN_BTNFACE_TRANSPARENT, Color());
   }
   TRect captionArea = LayoutClientRect().Inflate(-bevel, -bevel);
   if (ShiftsCaption(State())) captionArea = captionArea.Offset(1, 1);
   DrawGlyphAndText(canvas, captionArea);
+  if (FocusCue()) {
+    const int inset = (bevel + 1) * frameWidth;
+    SkinDrawFocusCue(canvas, client.Inflate(-inset, -inset), frameWidth);
+  }
 }
 
 // Measuring the caption opens its font and makes its glyphs, which the paint then finds.
@@ -146,7 +174,7 @@ void TSkinCustomSpeedButton::PrepareToPaint() {
 
 void TSkinCustomSpeedButton::DrawGlyphAndText(TCanvas& canvas, const TRect& rect) {
   canvas.Font().Assign(Font());
-  if (ShowsEnterColor(State()) && HoverTracking() && EnterColorChange()) {
+  if (ShowsEnterColor(LookState()) && HoverTracking() && EnterColorChange()) {
     canvas.Font().SetColor(EnterColor());
   }
   TSkinDrawTextStyles styles = Enabled() ? TSkinDrawTextStyles{dtEnabled, dt3DDisabled}

@@ -15,6 +15,10 @@ inline constexpr unsigned SKIN_BTNFACE_TRANSPARENT = 4;
 void SkinDrawBtnFace(TCanvas& canvas, const TRect& rect, TSkinUserButtonStyle style,
                      TSkinButtonState state, bool mouseOver, unsigned options, TColor color);
 
+// The keyboard focus cue: a dotted rectangle of black and white dots, so that one colour of
+// it shows on any picture; dot is the side of one dot in pixels.
+void SkinDrawFocusCue(TCanvas& canvas, const TRect& rect, int dot);
+
 // A button with a face style; the launcher's buttons are flat explorer buttons.
 class TSkinCustomSpeedButton : public TSkinBaseGraphicButton {
  public:
@@ -40,6 +44,8 @@ class TSkinCustomSpeedButton : public TSkinBaseGraphicButton {
  private:
   void PaintBackground(TCanvas& canvas, const TRect& rect);
   TLayoutScale LayoutScale() const;
+  // The state the button is drawn in: a focused button at rest looks hot.
+  TSkinButtonState LookState() const;
   TRect LayoutClientRect() const;
 
   TSkinUserButtonStyle Style_ = ubsAutoDetect;

@@ -358,9 +358,14 @@ void TForm::HandleMouse(const Event& event) {
   DispatchMouse(msg, event.Position, keys);
 }
 
-// Enter and Esc go first to the controls that answer them (default and cancel buttons).
+// Enter and Esc go first to the controls that answer them (default and cancel buttons). A
+// held Enter, Space or Esc clicks once: its repeats would close the notice that its click opens.
 void TForm::HandleKey(const Event& event) {
   if (!Enabled()) return;
+  if (event.Type == EventType::KeyDown && event.Repeat &&
+      (event.Key == Keys::VK_RETURN || event.Key == Keys::VK_SPACE || event.Key == Keys::VK_ESCAPE))
+    return;
+  if (PreviewKey(event)) return;
   TComponentRef self(this);
   if (event.Type == EventType::KeyDown &&
       (event.Key == Keys::VK_RETURN || event.Key == Keys::VK_ESCAPE) && event.Shift == 0) {

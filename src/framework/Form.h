@@ -92,6 +92,9 @@ class TForm : public TCustomControl {
   std::function<void(TComponent* sender, TCloseAction& action)> OnClose;
 
  protected:
+  // A key event the form takes before its controls (focus among windowless controls); true
+  // when taken.
+  virtual bool PreviewKey(const Event& /*event*/) { return false; }
   void PresentWindow(std::span<const TRect> rects) override;
   PixelView SystemPixels(TPoint size) override;
   bool ShowsPicture() const override;

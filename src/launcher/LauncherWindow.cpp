@@ -78,6 +78,7 @@ TLauncherWindow::TLauncherWindow(TComponent* owner, const std::string& menuFile,
   SetTitles();
   LoadIcon();
   CreateButtons();
+  CreateEntryFocus();
 }
 
 TLauncherWindow::~TLauncherWindow() = default;
@@ -250,6 +251,27 @@ void TLauncherWindow::CreateButtons() {
   }
 }
 
+// A screen reader hears of each move through the platform.
+void TLauncherWindow::CreateEntryFocus() {
+  std::vector<TSkinBaseGraphicButton*> buttons;
+  for (int i = 0; i < Menu_->ProgCount(); ++i) {
+    TSkinSpeedButton* button = Menu_->Item(i) ? FindButton(i) : nullptr;
+    if (!button) break;
+    buttons.push_back(button);
+  }
+  EntryFocus_ = std::make_unique<TEntryFocus>(std::move(buttons));
+  EntryFocus_->OnFocusMoved = [this](int entry) {
+    if (Platform::HasCurrent() && Handle() != NoWindow)
+      Platform::Current().FocusMoved(Handle(), entry);
+  };
+}
+
+bool TLauncherWindow::PreviewKey(const Event& event) {
+  if (event.Type == EventType::KeyDown)
+    return EntryFocus_->KeyDown(event.Key, event.Shift, event.Repeat);
+  return EntryFocus_->KeyUp(event.Key);
+}
+
 // Scaled edge by edge, so that buttons which touch in the menu touch on the screen.
 void TLauncherWindow::PlaceButton(TSkinSpeedButton& button, const TMenuEntry& entry) {
   const TRect layout = Bounds(ClampCoordinate(entry.X), ClampCoordinate(entry.Y),
@@ -265,6 +287,7 @@ void TLauncherWindow::PlaceButton(TSkinSpeedButton& button, const TMenuEntry& en
 void TLauncherWindow::EntryButtonClick(TComponent* sender) {
   const TMenuEntry* entry = sender ? Menu_->Item(sender->Tag()) : nullptr;
   if (!entry) return;
+  EntryFocus_->FocusEntry(sender->Tag());
   TApplication& application = *TApplication::Instance();
   if (!entry->PreRunMessage.empty()) application.ShowNotice(entry->PreRunMessage);
   // The system asked the program to end (log-out) while the notice was open: start nothing.

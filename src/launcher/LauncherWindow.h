@@ -11,6 +11,7 @@
 #include "controls/BitmapList.h"
 #include "controls/SpeedButton.h"
 #include "framework/Form.h"
+#include "launcher/EntryFocus.h"
 #include "launcher/Menu.h"
 
 class TApplication;
@@ -30,7 +31,11 @@ class TLauncherWindow : public TForm {
   TSkinBitmapList* Pictures = nullptr;
 
   // The click of every menu button: notices, the launch, and the end when the entry asks.
+  // The focus moves to the entry first.
   void EntryButtonClick(TComponent* sender);
+  // The keyboard focus among the entries.
+  TEntryFocus& EntryFocus() { return *EntryFocus_; }
+  const TEntryFocus& EntryFocus() const { return *EntryFocus_; }
   // Asks the desktop to open file with parameters, in the file's own directory.
   void Launch(const std::string& file, const std::string& parameters);
   // On a monitor of another density the window is scaled (or not) anew, at the place the
@@ -44,6 +49,9 @@ class TLauncherWindow : public TForm {
   // The pixels per inch the captions are laid out at: 96 in a scaled window, else the screen's.
   int LayoutDensity() const { return LayoutPixelsPerInch_; }
 
+ protected:
+  bool PreviewKey(const Event& event) override;
+
  private:
   void CreateStoredLayout();
   void ScaleStoredLayout(int pixelsPerInch);
@@ -56,6 +64,7 @@ class TLauncherWindow : public TForm {
   void SetTitles();
   void LoadIcon();
   void CreateButtons();
+  void CreateEntryFocus();
   TSkinSpeedButton* ButtonFor(int index);
 
   std::string Dir_;
@@ -68,6 +77,7 @@ class TLauncherWindow : public TForm {
   TSkinBitmapListItem* Background_ = nullptr;
   // The template's place in the layout, before any scaling.
   TRect StoredTemplate_;
+  std::unique_ptr<TEntryFocus> EntryFocus_;
 };
 
 // The launcher's window as the program entry makes it, on the current platform: the menu's

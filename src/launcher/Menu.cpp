@@ -77,6 +77,7 @@ void TMenu::ReadEntry(std::int32_t number, TMenuEntry& entry) {
   entry.Width = Ini_->ReadInteger(section, KeyFor(section, "Width"), 0);
   entry.Height = Ini_->ReadInteger(section, KeyFor(section, "Height"), 0);
   entry.ButtonText = ReadText(section, "ButtonText", "");
+  entry.Hint = ReadText(section, "Hint", "");
   Ini_->ReadFont(section, KeyFor(section, "FontInfo"), entry.Font);
   entry.HighlightColor =
       Ini_->ReadColor(section, KeyFor(section, "HighlightColor"), entry.HighlightColor);

@@ -14,6 +14,8 @@ struct TMenuEntry {
   std::int32_t Width = 0;
   std::int32_t Height = 0;
   std::string ButtonText;
+  // What the entry does, for a tooltip and for a screen reader; read like ButtonText.
+  std::string Hint;
   TFont Font;
   TColor HighlightColor = 0;
   TColor TopContourColor = 0;

@@ -43,6 +43,8 @@ inline constexpr int VK_CONTROL = 0x11;
 inline constexpr int VK_MENU = 0x12;
 inline constexpr int VK_ESCAPE = 0x1B;
 inline constexpr int VK_SPACE = 0x20;
+inline constexpr int VK_END = 0x23;
+inline constexpr int VK_HOME = 0x24;
 inline constexpr int VK_LEFT = 0x25;
 inline constexpr int VK_UP = 0x26;
 inline constexpr int VK_RIGHT = 0x27;
@@ -59,7 +61,7 @@ enum class EventType {
   MouseMove,   // Position in client coordinates
   MouseDown,   // Button, Position
   MouseUp,     // Button, Position
-  KeyDown,     // Key, Shift
+  KeyDown,     // Key, Shift, Repeat
   KeyUp,       // Key, Shift
   Char,        // Char (a code point) and Text (the same character in the text encoding), Shift
   Close,       // the user asked to close the window (close box, close key)
@@ -83,6 +85,8 @@ struct Event {
   TMouseButton Button = mbLeft;
   int Key = 0;
   unsigned Shift = 0;
+  // A key-down that the key's auto-repeat made while it is held.
+  bool Repeat = false;
   char32_t Char = 0;
   std::string Text;
   TRect Area;
@@ -201,6 +205,10 @@ class Platform {
   virtual void SetTaskbarTitle(WindowId /*window*/, const std::string& /*title*/) {}
   // The window belongs to owner: it stays above it and gets no task-bar entry of its own.
   virtual void SetOwner(WindowId /*window*/, WindowId /*owner*/) {}
+
+  // The keyboard focus inside window moved to its child number child (a menu entry), or to
+  // none (-1): where the system has screen readers, the place to tell them.
+  virtual void FocusMoved(WindowId /*window*/, int /*child*/) {}
 };
 
 // Makes a platform the current one for the scope's life, then restores the one before.

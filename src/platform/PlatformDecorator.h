@@ -60,6 +60,7 @@ class PlatformDecorator : public Platform {
     Inner_.SetTaskbarTitle(window, title);
   }
   void SetOwner(WindowId window, WindowId owner) override { Inner_.SetOwner(window, owner); }
+  void FocusMoved(WindowId window, int child) override { Inner_.FocusMoved(window, child); }
 
  protected:
   Platform& Inner() const { return Inner_; }

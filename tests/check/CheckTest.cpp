@@ -369,6 +369,32 @@ TEST(Check, Layout) {
   });
 }
 
+TEST(Check, KeyboardAndScreenReaders) {
+  const std::string twoEntries = Replace(MenuText, "ProgCount=1", "ProgCount=2");
+  ExpectFindings({
+      {"a button no reader can name", Replace(MenuText, "&Go", ""), 9, W,
+       "[Prog_1] has no caption and no Hint, so a screen reader cannot name its button"},
+      {"a caption without & among others with one", twoEntries + Entry(2, 100, "Two"), 17, N,
+       "[Prog_2]'s caption has no & key while other buttons have one"},
+  });
+}
+
+TEST(Check, AHintOrAHiddenButtonNeedsNoName) {
+  ScopedProcess process;
+  SetSystemCodePage(1252);
+  const std::string named = Replace(MenuText, "ButtonText=&Go", "ButtonText=\nHint=Starts it");
+  const std::string hidden = Replace(MenuText, "ProgCount=1", "ProgCount=2") + Entry(2, 100, "") +
+                             "Visible.Linux=0\nVisible.Windows=0\n";
+  const std::string noKeys =
+      Replace(Replace(MenuText, "ProgCount=1", "ProgCount=2"), "&Go", "Go") + Entry(2, 100, "Two");
+  for (const std::string& menu : {named, hidden, noKeys}) {
+    MenuFolder folder;
+    folder.Write("menu.sfa", menu);
+    const TFindings findings = CheckMenu(folder.Path("menu.sfa"));
+    EXPECT_TRUE(findings.empty()) << menu << Describe(findings);
+  }
+}
+
 TEST(Check, Text) {
   ExpectFindings({
       {"font not installed", Replace(MenuText, "Arial", "Comic Sans MS"), 10, W,

@@ -208,6 +208,19 @@ case_accelerator() {
   wait_until "the launch by key" grep -q '^arg=key$' "$dir/tools/rec.sh.record"
 }
 
+# Tab moves the focus from the first entry to the second, Enter clicks that one alone.
+case_keyboard() {
+  dir=$(two_button_menu keyboard "first")
+  start_launcher "$dir"
+  win=$(wait_window "Test Menu")
+  focus_and_key "$win" "Tab Return"
+  wait_until "the launch by Tab and Enter" grep -q '^end$' "$dir/tools/rec.sh.record"
+  ! grep -q '^arg=first$' "$dir/tools/rec.sh.record" || fail "Enter clicked the first entry"
+  launcher_running || fail "the second entry, which stays open, closed the launcher"
+  "$HELPER" close "$win"
+  wait_exit
+}
+
 case_missing_background() {
   dir=$(new_menu missing)
   write_main "$dir" "Never Shown" "Task" nothere.bmp 0

@@ -184,7 +184,8 @@ frame_is() {
 
 focus_and_key() {
   xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
-  xdotool key "$2"
+  # shellcheck disable=SC2086 # one key or several, split on blanks
+  xdotool key $2
 }
 
 # shellcheck source=cases.sh

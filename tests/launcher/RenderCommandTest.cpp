@@ -81,6 +81,19 @@ TEST_F(RenderCommandTest, AHotButtonIsRaisedAndAPressedOneSunken) {
   EXPECT_LT(Luminance(At(image, 103, 10)), Luminance(At(image, 103, 39)));
 }
 
+// Entry N looks hot and carries the dotted cue of black and white one pixel inside its frame.
+TEST_F(RenderCommandTest, FocusDrawsTheEntryWithItsCue) {
+  WriteMenu();
+  ASSERT_EQ(Run(dir.Path().string() + " " + Out() + " --focus 1").Status, 0);
+  const RgbaImage image = Decode(Out());
+  EXPECT_GT(Luminance(At(image, 103, 10)), Luminance(At(image, 103, 39))) << "hot look";
+  EXPECT_EQ(At(image, 102, 12), 0x000000u);
+  EXPECT_EQ(At(image, 103, 12), 0xFFFFFFu);
+  EXPECT_EQ(At(image, 13, 12), Back) << "the other button shows no cue";
+  EXPECT_EQ(Run(dir.Path().string() + " " + Out() + " --focus 2").Status, 1);
+  EXPECT_EQ(Run(dir.Path().string() + " " + Out() + " --focus x").Status, 2);
+}
+
 TEST_F(RenderCommandTest, TheClientSizeCanBeSet) {
   WriteMenu();
   ASSERT_EQ(Run(dir.Path().string() + " " + Out() + " --client 150x60").Status, 0);

@@ -26,6 +26,7 @@ const char AnsiMenu[] =
     "[Prog_1]\r\n"
     "X=1\r\nY=2\r\nWidth=3\r\nHeight=-4\r\n"
     "ButtonText=&Go\x01\xFF\r\n"
+    "Hint=Starts \"Go\"\xFF\r\n"
     "FontInfo=Arial,12,BU,2,$00123456,204\r\n"
     "HighlightColor=clLime\r\n"
     "TopContourColor=-1\r\n"
@@ -40,13 +41,14 @@ const char AnsiJson[] =
     R"("Background":"menu/menu.bmp","Icon":"menu/app.ico","ProgCount":2,"Scale":1,"Items":[)"
     R"({"X":1,"Y":2,"Width":3,"Height":-4,)"
     R"("Window":{"Left":1,"Top":2,"Width":3,"Height":0},"ButtonText":"&Go\u0001\u00FF",)"
+    R"("Hint":"Starts \"Go\"\u00FF",)"
     R"("Font":{"Name":"Arial","Size":12,"Height":-16,"Style":"BU","Pitch":2,)"
     R"("Color":"$00123456","Charset":204},)"
     R"("HighlightColor":"clLime","TopContourColor":"$FFFFFFFF","BottomContourColor":"clBlack",)"
     R"("ExePath":"menu/bin\\run.sh","ExeCommandLine":"a/b","PreRunMessage":"  pre",)"
     R"("AfterRunMessage":"","TerminateAfterStart":false,"Visible":true},)"
     R"({"X":0,"Y":0,"Width":0,"Height":0,)"
-    R"("Window":{"Left":0,"Top":0,"Width":0,"Height":0},"ButtonText":"",)"
+    R"("Window":{"Left":0,"Top":0,"Width":0,"Height":0},"ButtonText":"","Hint":"",)"
     R"("Font":{"Name":"MS Sans Serif","Size":8,"Height":-11,"Style":"","Pitch":0,)"
     R"("Color":"clWindowText","Charset":1},)"
     R"("HighlightColor":"clBlack","TopContourColor":"clBlack","BottomContourColor":"clBlack",)"
@@ -193,21 +195,26 @@ TEST(ListCommand, LangReadsTheMenuInThatLanguage) {
   TempDir dir;
   dir.Write("menu.sfa",
             "[Main]\nLanguages=en,de\n[Prog_1]\nButtonText=&Manual\nButtonText.de=&Handbuch\n"
+            "Hint=Read it\nHint.de=Lesen\n"
             "ExePath=manual.pdf\nExePath.Linux.de=handbuch.pdf\nExePath.Windows.DE=handbuch.exe\n");
   struct Row {
     const char* args;
     const char* caption;
     const char* path;
+    const char* hint;
   };
-  for (const Row& row : {Row{"menu.sfa --lang de --system linux", "&Handbuch", "handbuch.pdf"},
-                         Row{"menu.sfa --lang de_AT --system windows", "&Handbuch", "handbuch.exe"},
-                         Row{"menu.sfa --lang fr --system linux", "&Manual", "manual.pdf"},
-                         Row{"menu.sfa --lang en --system linux", "&Manual", "manual.pdf"}}) {
+  for (const Row& row :
+       {Row{"menu.sfa --lang de --system linux", "&Handbuch", "handbuch.pdf", "Lesen"},
+        Row{"menu.sfa --lang de_AT --system windows", "&Handbuch", "handbuch.exe", "Lesen"},
+        Row{"menu.sfa --lang fr --system linux", "&Manual", "manual.pdf", "Read it"},
+        Row{"menu.sfa --lang en --system linux", "&Manual", "manual.pdf", "Read it"}}) {
     const ToolRun run = RunList(dir, row.args);
     EXPECT_EQ(run.Status, 0) << row.args << run.Err;
     EXPECT_NE(run.Out.find(std::string("\"ButtonText\":\"") + row.caption + "\""),
               std::string::npos)
         << row.args << run.Out;
     EXPECT_NE(run.Out.find(std::string(row.path) + "\""), std::string::npos) << row.args << run.Out;
+    EXPECT_NE(run.Out.find(std::string("\"Hint\":\"") + row.hint + "\""), std::string::npos)
+        << row.args << run.Out;
   }
 }

@@ -176,6 +176,14 @@ void PressEnter(HWND hwnd) {
   PostMessageW(hwnd, WM_KEYUP, VK_RETURN, 1 | (3u << 30));
 }
 
+// A key as the keyboard gives it: down, held (repeats more downs with the previous-state bit),
+// up.
+void PressKey(HWND hwnd, WPARAM key, int repeats = 0) {
+  PostMessageW(hwnd, WM_KEYDOWN, key, 1);
+  for (int i = 0; i < repeats; ++i) PostMessageW(hwnd, WM_KEYDOWN, key, 1 | (1u << 30));
+  PostMessageW(hwnd, WM_KEYUP, key, 1 | (3u << 30));
+}
+
 // The client area as it is on the screen, 8-bit RGBA rows.
 std::vector<std::uint8_t> ClientPixels(HWND hwnd, int& width, int& height) {
   RECT client{};
@@ -508,6 +516,45 @@ TEST_F(LauncherEndToEnd, NoticesComeBeforeAndAfterTheLaunchAndTheMenuStays) {
   EXPECT_EQ(WaitForSingleObject(Process.hProcess, 500), static_cast<DWORD>(WAIT_TIMEOUT));
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(ExitCode(), 0u);
+}
+
+// A key moves the focus to the second entry, another, held, clicks it once: its notice stays
+// up through the held key's repeats, and the launch follows it.
+class LauncherKeyboard : public LauncherEndToEnd {
+ protected:
+  void MoveAndClick(WPARAM move, WPARAM click) {
+    WriteMenu(TwoEntries);
+    Start();
+    HWND window = MainWindow();
+    ASSERT_NE(window, nullptr);
+    PressKey(window, move);
+    PressKey(window, click, 3);
+    HWND before = Notice();
+    ASSERT_NE(before, nullptr);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(IsWindowVisible(before)) << "a repeat of the held key closed the notice";
+    EXPECT_EQ(ReadFile(Record), "");
+    PressEnter(before);
+    EXPECT_NE(WaitForRecord().find("cwd:"), std::string::npos);
+    HWND after = Notice(before);
+    ASSERT_NE(after, nullptr);
+    PostMessageW(after, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(window) != FALSE; }));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(ExitCode(), 0u);
+  }
+};
+
+TEST_F(LauncherKeyboard, TabThenEnter) {
+  MoveAndClick(VK_TAB, VK_RETURN);
+}
+
+TEST_F(LauncherKeyboard, EndThenSpace) {
+  MoveAndClick(VK_END, VK_SPACE);
+}
+
+TEST_F(LauncherKeyboard, DownThenEnter) {
+  MoveAndClick(VK_DOWN, VK_RETURN);
 }
 
 TEST_F(LauncherEndToEnd, MissingPictureGivesTheSystemsErrorBoxThenExitZero) {

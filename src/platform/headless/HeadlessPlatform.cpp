@@ -164,6 +164,7 @@ void HeadlessPlatform::Present(WindowId window, PixelView pixels, std::span<cons
   WindowState& state = Mutable(window);
   ++state.PresentCount;
   state.LastDirty.assign(dirty.begin(), dirty.end());
+  state.Presented.insert(state.Presented.end(), dirty.begin(), dirty.end());
   const TRect limit{0, 0, std::min(pixels.Width, state.PixelWidth),
                     std::min(pixels.Height, state.PixelHeight)};
   for (const TRect& rect : dirty) {
@@ -303,6 +304,27 @@ void HeadlessPlatform::PressKey(int key, char32_t c, unsigned shift) {
   }
   Event up = down;
   up.Type = EventType::KeyUp;
+  Events_.Push(up);
+}
+
+void HeadlessPlatform::KeyDown(int key, unsigned shift, bool repeat) {
+  if (Active_ == NoWindow || !State(Active_).Enabled) return;
+  Event down;
+  down.Type = EventType::KeyDown;
+  down.Window = Active_;
+  down.Key = key;
+  down.Shift = shift;
+  down.Repeat = repeat;
+  Events_.Push(down);
+}
+
+void HeadlessPlatform::KeyUp(int key, unsigned shift) {
+  if (Active_ == NoWindow || !State(Active_).Enabled) return;
+  Event up;
+  up.Type = EventType::KeyUp;
+  up.Window = Active_;
+  up.Key = key;
+  up.Shift = shift;
   Events_.Push(up);
 }
 

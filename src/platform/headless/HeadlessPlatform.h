@@ -28,6 +28,8 @@ struct HeadlessWindowState : WindowRecord {
   std::vector<std::uint32_t> Pixels;
   int PresentCount = 0;
   std::vector<TRect> LastDirty;
+  // Every rectangle presented since the window was made (a test may clear it).
+  std::vector<TRect> Presented;
   std::string TaskbarTitle;
   WindowId Owner = NoWindow;
 };
@@ -83,6 +85,9 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   void SetCursorPos(TPoint screen) { Cursor_ = screen; }
   // Key down, the character (when c is not 0), key up.
   void PressKey(int key, char32_t c = 0, unsigned shift = 0);
+  // One half of a key stroke; repeat marks a key-down of a held key's auto-repeat.
+  void KeyDown(int key, unsigned shift = 0, bool repeat = false);
+  void KeyUp(int key, unsigned shift = 0);
   void RequestClose(WindowId window);
   void Expose(WindowId window);
   void Post(Event event);
@@ -109,6 +114,13 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   std::uint32_t Pixel(WindowId window, int x, int y) const;
   std::vector<WindowId> Windows() const;
   const std::vector<ErrorBox>& ErrorBoxes() const { return ErrorBoxes_; }
+  // Every focus move a screen reader would have been told of, oldest first.
+  struct FocusMove {
+    WindowId Window = NoWindow;
+    int Child = -1;
+    friend bool operator==(const FocusMove&, const FocusMove&) = default;
+  };
+  const std::vector<FocusMove>& FocusMoves() const { return FocusMoves_; }
   std::size_t QueuedEvents() const { return Events_.Size(); }
   // Every ShellOpen and SetCurrentDir in order; none of them runs anything.
   const std::vector<ShellRequest>& ShellRequests() const { return Desktop_.ShellRequests(); }
@@ -149,6 +161,7 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
     Mutable(window).TaskbarTitle = title;
   }
   void SetOwner(WindowId window, WindowId owner) override { Mutable(window).Owner = owner; }
+  void FocusMoved(WindowId window, int child) override { FocusMoves_.push_back({window, child}); }
 
  private:
   explicit HeadlessPlatform(std::unique_ptr<HeadlessHost> desktop);
@@ -178,6 +191,7 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   std::uint64_t NextTick_ = 0;
 
   std::vector<ErrorBox> ErrorBoxes_;
+  std::vector<FocusMove> FocusMoves_;
   std::function<void(const ErrorBox&)> ErrorBoxHandler_;
   std::vector<std::string> WatchedFiles_;
 };

@@ -113,6 +113,7 @@ bool Win32Events::Input(WindowId window, unsigned message, std::uintptr_t wParam
       event.Type =
           message == WM_KEYDOWN || message == WM_SYSKEYDOWN ? EventType::KeyDown : EventType::KeyUp;
       event.Key = static_cast<int>(wParam);
+      event.Repeat = event.Type == EventType::KeyDown && (lParam & (1L << 30)) != 0;
       Queue_.Push(event);
       return message == WM_KEYDOWN || message == WM_KEYUP;
     case WM_CHAR:

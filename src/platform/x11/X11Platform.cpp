@@ -513,11 +513,14 @@ void X11Platform::TranslateMotion(WindowData& data, const XMotionEvent& x) {
 // method with the active layout.
 void X11Platform::TranslateKey(WindowData& data, XKeyEvent& x) {
   if (!data.Enabled) return;
+  if (x.type == KeyRelease && IsAutoRepeatRelease(x)) return;
   Event event;
   event.Type = x.type == KeyPress ? EventType::KeyDown : EventType::KeyUp;
   event.Window = static_cast<WindowId>(data.Handle);
   event.Key = VirtualKeyOf(XLookupKeysym(&x, 0));
   event.Shift = ShiftStateOf(x.state);
+  event.Repeat = x.type == KeyPress && x.keycode == RepeatingKeycode_;
+  if (x.type == KeyPress) RepeatingKeycode_ = 0;
   if (event.Key != 0) Events_.Push(event);
   if (x.type != KeyPress) return;
   const std::u32string typed = InputMethod_ ? InputMethod_->Lookup(x) : TypedWithoutMethod(x);
@@ -530,6 +533,19 @@ void X11Platform::TranslateKey(WindowData& data, XKeyEvent& x) {
     text.Shift = event.Shift;
     Events_.Push(text);
   }
+}
+
+// A held key repeats as a release and a press of the same time; the release is dropped and
+// the press marked, without asking the server for detectable repeats (a round trip at start).
+bool X11Platform::IsAutoRepeatRelease(const XKeyEvent& x) {
+  if (XEventsQueued(Display_, QueuedAfterReading) == 0) return false;
+  XEvent next;
+  XPeekEvent(Display_, &next);
+  if (next.type != KeyPress || next.xkey.keycode != x.keycode || next.xkey.time != x.time ||
+      next.xkey.window != x.window)
+    return false;
+  RepeatingKeycode_ = x.keycode;
+  return true;
 }
 
 // The loop.

@@ -122,6 +122,7 @@ class X11Platform final : public BackendPlatform<X11WindowData> {
   void TranslateButton(WindowData& data, const XButtonEvent& x);
   void TranslateMotion(WindowData& data, const XMotionEvent& x);
   void TranslateKey(WindowData& data, XKeyEvent& x);
+  bool IsAutoRepeatRelease(const XKeyEvent& x);
   bool RouteMouse(WindowData*& data, TPoint& position, TPoint root);
 
   Display* Display_ = nullptr;
@@ -132,6 +133,8 @@ class X11Platform final : public BackendPlatform<X11WindowData> {
   int PixelsPerInch_ = 96;
   std::string StartupId_;
   std::unique_ptr<X11InputMethod> InputMethod_;
+  // The key whose next press is its auto-repeat; 0 when none.
+  unsigned RepeatingKeycode_ = 0;
   bool Presented_ = false;
   // The one timer's next deadline.
   int TimerInterval_ = 0;
