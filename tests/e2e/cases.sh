@@ -567,12 +567,14 @@ face_menu() {
   echo "$dir"
 }
 
-# face_shown DIR: the launcher's window from DIR at the picture's size, showing its quarters.
+# face_shown DIR: the launcher's window from DIR at the picture's size (the frame included, as
+# for a bitmap), showing its quarters.
 face_shown() {
   start_launcher "$1"
   win=$(wait_window "Face Menu")
   window_info "$win"
-  [ "$CW" -eq 400 ] && [ "$CH" -eq 304 ] || fail "client area ${CW}x$CH, not the picture's 400x304"
+  [ $((CW + FL + FR)) -eq 400 ] && [ $((CH + FT + FB)) -eq 304 ] ||
+    fail "outer size $((CW + FL + FR))x$((CH + FT + FB)), not the picture's 400x304"
   wait_until "the picture's quarters" shows_quarters "$win"
   "$HELPER" close "$win"
   wait_exit
