@@ -347,6 +347,9 @@ struct JpegOptions {
   bool Progressive = false;
   bool Cmyk = false;
   Bytes Exif{};
+  // Colour at half resolution both ways, as most cameras write it; otherwise at full
+  // resolution, as drawing programs write their best quality.
+  bool HalfChroma = false;
 };
 
 Bytes WriteJpeg(int width, int height, const std::function<void(int, int, std::uint8_t*)>& pixel,
@@ -365,6 +368,12 @@ Bytes WriteJpeg(int width, int height, const std::function<void(int, int, std::u
   jpeg_set_defaults(&codec);
   jpeg_set_quality(&codec, quality, TRUE);
   if (options.Progressive) jpeg_simple_progression(&codec);
+  if (!options.HalfChroma) {
+    for (int c = 0; c < codec.num_components; ++c) {
+      codec.comp_info[c].h_samp_factor = 1;
+      codec.comp_info[c].v_samp_factor = 1;
+    }
+  }
   jpeg_start_compress(&codec, TRUE);
   if (!options.Exif.empty()) {
     jpeg_write_marker(&codec, JPEG_APP0 + 1, options.Exif.data(),
@@ -540,6 +549,9 @@ std::vector<PictureSample> JpegSamples() {
   std::vector<PictureSample> samples;
   samples.push_back(JpegSample("jpeg-baseline", {}, source));
   samples.push_back(JpegSample("jpeg-progressive", {false, true}, source));
+  JpegOptions halfChroma;
+  halfChroma.HalfChroma = true;
+  samples.push_back(JpegSample("jpeg-half-chroma", halfChroma, source));
   samples.push_back(JpegSample("jpeg-grey", {true}, grey));
   samples.push_back(JpegSample("jpeg-grey-progressive", {true, true}, grey));
   for (int orientation = 1; orientation <= 8; ++orientation) {
