@@ -1,7 +1,9 @@
 // Bitmap decoding throughput of 4096 by 4096 pictures, each against the fair baseline: the
 // file's bytes copied into a fresh buffer, whose pages the copy touches for the first time as
-// the decode touches the picture's. x_fresh_copy, decode time over copy time, is the figure
-// that counts; both are timed in the same iterations, so a busy machine slows both alike.
+// the decode touches the picture's. PNG and JPEG faces of 1920 by 1080 are measured against a
+// fresh-buffer copy of their decoded pixels instead (their files are much smaller). x_fresh_copy,
+// decode time over copy time, is the figure that counts; both are timed in the same iterations, so
+// a busy machine slows both alike.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -13,6 +15,7 @@
 
 #include "imaging/Bitmap.h"
 #include "imaging/Stream.h"
+#include "pictures/PictureSamples.h"
 
 namespace {
 
@@ -95,7 +98,9 @@ void CopyIntoFreshBuffer(const Bytes& file) {
   benchmark::ClobberMemory();
 }
 
-void Decode(benchmark::State& state, const Bytes& file) {
+void Decode(benchmark::State& state, const Bytes& file, std::size_t baselineBytes = 0) {
+  const Bytes baseline(baselineBytes, 0x5A);
+  const Bytes& copied = baselineBytes ? baseline : file;
   TMemoryStream stream(file);
   TBitmap bitmap;
   double decodeSeconds = 0;
@@ -108,7 +113,7 @@ void Decode(benchmark::State& state, const Bytes& file) {
     decodeSeconds += SecondsSince(start);
     state.PauseTiming();
     start = Clock::now();
-    CopyIntoFreshBuffer(file);
+    CopyIntoFreshBuffer(copied);
     copySeconds += SecondsSince(start);
     state.ResumeTiming();
   }
@@ -165,6 +170,50 @@ void BM_FreshCopyRle8Bytes(benchmark::State& state) {
   FreshCopy(state, Rle8());
 }
 
+// A photograph-like face: smooth gradients with fine detail, so neither codec has it easy.
+constexpr int FaceWidth = 1920;
+constexpr int FaceHeight = 1080;
+
+std::uint8_t Detail(int x, int y, int channel) {
+  return static_cast<std::uint8_t>((x * (channel + 1) / 8 + y / (channel + 2) + (x ^ y) % 7 * 3) &
+                                   0xFF);
+}
+
+const Bytes& FacePng() {
+  static const Bytes file = [] {
+    Bytes rgba;
+    rgba.reserve(std::size_t{FaceWidth} * FaceHeight * 4);
+    for (int y = 0; y < FaceHeight; ++y)
+      for (int x = 0; x < FaceWidth; ++x)
+        rgba.insert(rgba.end(), {Detail(x, y, 0), Detail(x, y, 1), Detail(x, y, 2), 255});
+    return EncodeRgbaPng(FaceWidth, FaceHeight, rgba);
+  }();
+  return file;
+}
+
+const Bytes& FaceJpeg() {
+  static const Bytes file = [] {
+    Bytes rgb;
+    rgb.reserve(std::size_t{FaceWidth} * FaceHeight * 3);
+    for (int y = 0; y < FaceHeight; ++y)
+      for (int x = 0; x < FaceWidth; ++x)
+        rgb.insert(rgb.end(), {Detail(x, y, 0), Detail(x, y, 1), Detail(x, y, 2)});
+    return EncodeRgbJpeg(FaceWidth, FaceHeight, rgb, 90);
+  }();
+  return file;
+}
+
+constexpr std::size_t FacePixelBytes = std::size_t{FaceWidth} * FaceHeight * 4;
+
+void BM_DecodePng1080p(benchmark::State& state) {
+  Decode(state, FacePng(), FacePixelBytes);
+}
+void BM_DecodeJpeg1080p(benchmark::State& state) {
+  Decode(state, FaceJpeg(), FacePixelBytes);
+}
+
+BENCHMARK(BM_DecodePng1080p)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeJpeg1080p)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreshSurface)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode24Bit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreshCopy24BitBytes)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,10 @@
 # The fuzz targets: fuzz/<Name>Fuzz.cpp is the body of <Name>Fuzz, its corpus is
 # fuzz/corpus/<Name>/, and FUZZ_DEPS_<Name> lists the libraries it needs. Included by the fuzz
 # build and by the tests, which replay every corpus through its target's body.
-set(FUZZ_TARGETS Bitmap Icon Profile FontText ColorText IntegerText)
+set(FUZZ_TARGETS Bitmap PngFace JpegFace Icon Profile FontText ColorText IntegerText)
 set(FUZZ_DEPS_Bitmap autorun_imaging)
+set(FUZZ_DEPS_PngFace autorun_imaging)
+set(FUZZ_DEPS_JpegFace autorun_imaging)
 set(FUZZ_DEPS_Icon autorun_imaging)
 set(FUZZ_DEPS_Profile autorun_profile autorun_platform_headless)
 set(FUZZ_DEPS_FontText autorun_profile)

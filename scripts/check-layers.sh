@@ -20,7 +20,7 @@ rank() {
 }
 
 # Headers that belong to the platform layer alone.
-system_headers='^(SDL|X11/|ft2build|fontconfig/|freetype|iconv|windows|winuser|shellapi|wincodec|png|sys/|unistd|signal|spawn|fcntl|pthread|dlfcn)'
+system_headers='^(SDL|X11/|ft2build|fontconfig/|freetype|iconv|windows|winuser|shellapi|wincodec|png|jpeglib|sys/|unistd|signal|spawn|fcntl|pthread|dlfcn)'
 
 status=0
 fail() {

@@ -75,6 +75,16 @@ AUTORUN_BENCH_LAUNCHER="$WORK/demo/autorun" AUTORUN_BENCH_FLOOR="$BUILD/bin/xlib
   AUTORUN_BENCH_PROBE="$BUILD/bench/process/libpresent-probe.so" AUTORUN_BENCH_SIZE="$size" \
   "$BUILD/bin/StartupBench"
 echo "load average: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+
+echo "== start-up with the same picture as a JPEG face (quality 90)"
+cp -r "$WORK/demo" "$WORK/demo-jpeg"
+"$BUILD/bin/e2e-helper" jpeg-of-bmp "$WORK/demo/background.bmp" "$WORK/demo-jpeg/background.jpg"
+sed -i 's/^Background=.*/Background=background.jpg/' "$WORK/demo-jpeg/menu.sfa"
+echo "picture files: BMP $(wc -c <"$WORK/demo/background.bmp") bytes, JPEG $(wc -c <"$WORK/demo-jpeg/background.jpg") bytes"
+AUTORUN_BENCH_LAUNCHER="$WORK/demo-jpeg/autorun" AUTORUN_BENCH_FLOOR="$BUILD/bin/xlib-floor" \
+  AUTORUN_BENCH_PROBE="$BUILD/bench/process/libpresent-probe.so" AUTORUN_BENCH_SIZE="$size" \
+  "$BUILD/bin/StartupBench"
+echo "load average: $(cut -d ' ' -f 1-3 /proc/loadavg)"
 [ "${STARTUP_ONLY:-0}" = 1 ] && exit 0
 
 echo "== idle and hover CPU (demo menu)"

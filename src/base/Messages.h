@@ -5,6 +5,8 @@ namespace Messages {
 inline constexpr const char* SFOpenError = "Cannot open file %s";
 inline constexpr const char* SReadError = "Stream read error";
 inline constexpr const char* SInvalidBitmap = "Bitmap image is not valid";
+inline constexpr const char* SJpegCmyk =
+    "JPEG image in CMYK colours cannot be shown; save it in RGB colours";
 inline constexpr const char* SInvalidIcon = "Icon image is not valid";
 inline constexpr const char* SIconTooLarge = "Icon file is too large (%d bytes; the limit is %d)";
 inline constexpr const char* SWin32Error = "Win32 Error.  Code: %d.\n%s";

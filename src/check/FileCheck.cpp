@@ -7,6 +7,8 @@
 #include "check/CheckContext.h"
 #include "imaging/Bitmap.h"
 #include "imaging/Icon.h"
+#include "imaging/PictureReader.h"
+#include "imaging/Stream.h"
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
 #include "profile/KeyChoice.h"
@@ -182,6 +184,18 @@ class TFileChecker {
       return;
     }
     Context_.PictureSize = TPoint{picture.Width(), picture.Height()};
+    NoteLargeBitmap(line, keyName, value, *file);
+  }
+
+  // A bitmap face is stored uncompressed; the same picture as PNG takes a fraction of it.
+  void NoteLargeBitmap(int line, const std::string& keyName, const std::string& value,
+                       const std::string& file) {
+    constexpr std::int64_t LargeBitmap = std::int64_t{1} << 20;
+    TFileStream stream(file);
+    if (PeekPictureFormat(stream) != TPictureFormat::Bitmap || stream.Size() <= LargeBitmap) return;
+    Context_.Report(line, TSeverity::Note,
+                    keyName + " '" + value + "' is a BMP file of " + std::to_string(stream.Size()) +
+                        " bytes; saved as PNG it would take a fraction of the room");
   }
 
   void CheckIcon() {
@@ -203,11 +217,12 @@ class TFileChecker {
       graphic.LoadFromFile(file);
       return true;
     } catch (const Exception& error) {
-      Context_.Report(line, TSeverity::Error,
-                      std::string(key) + " '" + value + "' cannot be read (" + error.ClassName() +
-                          ": " + error.Message() +
-                          "), so the launcher refuses to start; save it as an uncompressed " +
-                          (dynamic_cast<TIcon*>(&graphic) ? "icon" : "BMP") + " file");
+      Context_.Report(
+          line, TSeverity::Error,
+          std::string(key) + " '" + value + "' cannot be read (" + error.ClassName() + ": " +
+              error.Message() + "), so the launcher refuses to start; save it as " +
+              (dynamic_cast<TIcon*>(&graphic) ? "an icon or PNG file"
+                                              : "a PNG, JPEG or uncompressed BMP file"));
       return false;
     }
   }

@@ -1,9 +1,10 @@
 #include "imaging/Bitmap.h"
 
 #include "graphics/Resample.h"
+#include "graphics/SysColors.h"
 
 void TBitmap::LoadFromStream(TStream& stream) {
-  std::shared_ptr<const TBitmapImage> image = ReadBitmapImage(stream);
+  std::shared_ptr<const TBitmapImage> image = ReadBitmapImage(stream, PixelFromColor(Backdrop_));
   if (!image) {
     Image_.reset();
     return;

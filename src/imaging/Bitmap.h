@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "graphics/Color.h"
 #include "graphics/Surface.h"
 #include "imaging/BitmapInfo.h"
 #include "imaging/Graphic.h"
@@ -17,16 +18,21 @@ struct TBitmapImage {
   std::vector<std::uint32_t> ColorTable;
 };
 
-// Reads a bitmap file from the stream's position. Returns nothing for an empty stream.
-// Raises EReadError, EInvalidGraphic or EOutOfMemory; the stream is then left wherever the
-// failure found it.
-std::shared_ptr<const TBitmapImage> ReadBitmapImage(TStream& stream);
+// Reads a picture file from the stream's position: PNG or JPEG when its first bytes say so,
+// a bitmap file otherwise. Transparent pixels of a PNG are composed over backdrop
+// (0x00RRGGBB). Returns nothing for an empty stream. Raises EReadError, EInvalidGraphic or
+// EOutOfMemory; the stream is then left wherever the failure found it.
+std::shared_ptr<const TBitmapImage> ReadBitmapImage(TStream& stream,
+                                                    std::uint32_t backdrop = 0xC0C0C0);
 
 // A bitmap picture. Copies share their image.
 class TBitmap : public TGraphic {
  public:
-  // Loads the rest of the stream as a bitmap file. An empty stream makes the bitmap empty,
-  // without a change notification. A load that raises leaves the bitmap as it was.
+  // The colour transparent pixels of a PNG are composed over at load: the face colour of the
+  // window that shows the picture.
+  void SetBackdrop(TColor color) { Backdrop_ = color; }
+  // Loads the rest of the stream as a picture file (see ReadBitmapImage). An empty stream makes the
+  // bitmap empty, without a change notification. A load that raises leaves the bitmap as it was.
   void LoadFromStream(TStream& stream) override;
   // Shares source's image and tells of the change.
   void Assign(const TBitmap& source);
@@ -45,4 +51,5 @@ class TBitmap : public TGraphic {
 
  private:
   std::shared_ptr<const TBitmapImage> Image_;
+  TColor Backdrop_ = clBtnFace;
 };

@@ -9,6 +9,8 @@
 #include "base/Exception.h"
 #include "base/Messages.h"
 #include "imaging/Bitmap.h"
+#include "imaging/PictureLimits.h"
+#include "imaging/PictureReader.h"
 #include "imaging/PixelFormat.h"
 #include "imaging/Stream.h"
 
@@ -20,11 +22,8 @@ constexpr std::uint32_t InfoHeaderSize = 40;
 constexpr std::int64_t FileHeaderSize = 14;
 // The header fields the reader uses end with the three masks of the larger headers.
 constexpr std::size_t HeaderBlockSize = 52;
-// Decoder limits: no file may make the reader reserve more than this. 256 MiB of pixels still
-// holds 8192 x 8192 at 32 bits, far beyond any screen a menu is made for.
-constexpr std::int64_t MaxDimension = 65535;
-constexpr std::uint64_t MaxPixelBytes =
-    LimitForBuild(std::uint64_t{256} << 20, std::uint64_t{1} << 20);
+constexpr std::int64_t MaxDimension = MaxPictureDimension;
+constexpr std::uint64_t MaxPixelBytes = MaxPicturePixelBytes;
 
 [[noreturn]] void RaiseInvalidBitmap() {
   throw EInvalidGraphic(Messages::SInvalidBitmap);
@@ -288,6 +287,8 @@ std::shared_ptr<const TBitmapImage> TBitmapReader::MakeImage(Surface pixels) con
 
 }  // namespace
 
-std::shared_ptr<const TBitmapImage> ReadBitmapImage(TStream& stream) {
+std::shared_ptr<const TBitmapImage> ReadBitmapImage(TStream& stream, std::uint32_t backdrop) {
+  const TPictureFormat format = PeekPictureFormat(stream);
+  if (format != TPictureFormat::Bitmap) return ReadCompressedPicture(stream, format, backdrop);
   return TBitmapReader(stream).Read();
 }

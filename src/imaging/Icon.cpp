@@ -5,6 +5,7 @@
 #include "base/Exception.h"
 #include "base/Format.h"
 #include "base/Messages.h"
+#include "platform/png/Png.h"
 
 namespace {
 
@@ -18,7 +19,9 @@ void CheckIconFileSize(std::int64_t size) {
   }
 }
 
+// A PNG file stands for an icon of one image.
 void CheckIconHeader(TMemoryStream& bytes) {
+  if (IsPng(bytes.Bytes().data(), bytes.Bytes().size())) return;
   std::array<std::uint8_t, IconHeaderSize> header;
   bytes.SetPosition(0);
   bytes.ReadBuffer(header.data(), header.size());

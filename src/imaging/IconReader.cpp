@@ -220,12 +220,14 @@ void TDibIconImage::Draw(TIconPicture& picture) const {
 constexpr PngLimits IconPngLimits = LimitForBuild(PngLimits{4096, 4096, std::uint64_t{64} << 20},
                                                   PngLimits{256, 256, std::uint64_t{1} << 20});
 
-void DrawPngImage(const TByteWindow& data, TIconPicture& picture) {
+RgbaImage DecodeIconPng(const std::uint8_t* data, std::size_t size) {
   RgbaImage png;
   std::string error;
-  if (!DecodePng(data.Data(), data.Available(), png, error, IconPngLimits)) {
-    RaiseOutOfResources();
-  }
+  if (!DecodePng(data, size, png, error, IconPngLimits)) RaiseOutOfResources();
+  return png;
+}
+
+void DrawPngImage(const RgbaImage& png, TIconPicture& picture) {
   const int width = picture.Width();
   const int height = picture.Height();
   for (int y = 0; y < height; ++y) {
@@ -259,9 +261,22 @@ int IconSide(int stored) {
   return std::min(stored == 0 ? 256 : stored, MaxPictureSide);
 }
 
+// A PNG named as the icon is one image: made at its own size up to the largest an icon file's
+// image is made at, and scaled the same way.
+TIconPicture MakePngIconPicture(const std::vector<std::uint8_t>& bytes) {
+  const RgbaImage png = DecodeIconPng(bytes.data(), bytes.size());
+  TIconPicture picture =
+      BlankPicture(std::min(png.Width, MaxPictureSide), std::min(png.Height, MaxPictureSide));
+  picture.RecordedWidth = picture.Width();
+  picture.RecordedHeight = picture.Height();
+  DrawPngImage(png, picture);
+  return picture;
+}
+
 }  // namespace
 
 TIconPicture MakeIconPicture(const std::vector<std::uint8_t>& bytes, const TIconRequest& request) {
+  if (IsPng(bytes.data(), bytes.size())) return MakePngIconPicture(bytes);
   const TByteWindow file = WholeFile(bytes);
   const std::uint16_t type = file.Le16(2);
   if (type == 0) return DefaultApplicationIcon(request.Width, request.Height);
@@ -275,7 +290,7 @@ TIconPicture MakeIconPicture(const std::vector<std::uint8_t>& bytes, const TIcon
   const TByteWindow data(bytes, entry.ImageOffset, entry.ImageSize);
   // Today's icon files keep their large images as PNG.
   if (IsPng(data.Data(), data.Available())) {
-    DrawPngImage(data, picture);
+    DrawPngImage(DecodeIconPng(data.Data(), data.Available()), picture);
   } else {
     TDibIconImage(data).Draw(picture);
   }

@@ -49,7 +49,8 @@ struct TIconDirEntry {
 std::size_t ChooseIconEntry(const std::vector<TIconDirEntry>& entries, int requestWidth,
                             int requestHeight, int screenBitsPerPixel);
 
-// Makes the picture of an icon file held in bytes (its type checked here again). Raises
+// Makes the picture of an icon file, or of a PNG file, held in bytes (an icon file's type
+// checked here again). Raises
 // EInvalidGraphic "Icon image is not valid" for a type of 2 or more, and EOutOfResources when
 // the chosen image cannot be made.
 TIconPicture MakeIconPicture(const std::vector<std::uint8_t>& bytes, const TIconRequest& request);

@@ -153,6 +153,7 @@ void TLauncherWindow::ScaleStoredLayout(int pixelsPerInch) {
 void TLauncherWindow::LoadBackground() {
   auto* item = new TSkinBitmapListItem(Pictures);
   Background_ = item;
+  item->GetBitmap().SetBackdrop(Color());
   LoadMenuPicture(item->GetBitmap(), Menu_->Background());
   Picture_.Assign(item->GetBitmap());
   ScalePicture(item->GetBitmap());

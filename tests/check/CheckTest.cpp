@@ -225,6 +225,13 @@ TEST(Check, Files) {
        E,
        "Background 'pic.bmp' cannot be read (",
        {{"pic.bmp", "not a bitmap"}}},
+      {"picture stored as a large BMP",
+       MenuText,
+       2,
+       N,
+       "Background 'pic.bmp' is a BMP file of 1058238 bytes; saved as PNG it would take a "
+       "fraction of the room",
+       {{"pic.bmp", Bmp(320, 240) + std::string(1 << 20, '\0')}}},
       {"icon the reader rejects",
        Replace(MenuText, "ProgCount", "Icon=app.ico\nProgCount"),
        3,

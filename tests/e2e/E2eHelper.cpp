@@ -3,6 +3,10 @@
 //
 //   e2e-helper bmp OUT W H RRGGBB       a 24-bit bitmap file of one colour
 //   e2e-helper bmp-header OUT W H       only the headers of a W x H 24-bit bitmap file
+//   e2e-helper face OUT.png|OUT.jpg W H a PNG or JPEG picture of four quarters, top left
+//                                       336699, top right CC3300, bottom left 00CC66,
+//                                       bottom right F0F0F0 (sides multiples of 16)
+//   e2e-helper jpeg-of-bmp IN OUT.jpg   a 24-bit bottom-up bitmap file as a JPEG (quality 90)
 //   e2e-helper pixel X Y                the screen pixel at X, Y as RRGGBB
 //   e2e-helper shot OUT.png [X Y W H]   the screen (or a part of it) as a PNG file
 //   e2e-helper colours X Y W H          how many different colours a part of the screen holds
@@ -13,6 +17,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+// jpeglib.h needs FILE declared first.
+#include <cstdio>
+
+#include <jpeglib.h>
 #include <png.h>
 #include <poll.h>
 #include <unistd.h>
@@ -22,6 +30,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +82,98 @@ int WriteBitmap(const std::string& path, int width, int height, std::uint32_t rg
     for (int y = 0; y < height; ++y) out.insert(out.end(), row.begin(), row.end());
   }
   return WriteFile(path, out) ? 0 : 1;
+}
+
+std::uint32_t QuarterColour(int x, int y, int width, int height) {
+  static constexpr std::uint32_t Colours[4] = {0x336699, 0xCC3300, 0x00CC66, 0xF0F0F0};
+  return Colours[(y >= height / 2 ? 2 : 0) + (x >= width / 2 ? 1 : 0)];
+}
+
+Row FaceRow(int y, int width, int height) {
+  Row row;
+  for (int x = 0; x < width; ++x) {
+    const std::uint32_t rgb = QuarterColour(x, y, width, height);
+    row.insert(row.end(), {static_cast<std::uint8_t>(rgb >> 16),
+                           static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb)});
+  }
+  return row;
+}
+
+int WritePngFace(const std::string& path, int width, int height) {
+  std::vector<std::uint8_t> rgb;
+  for (int y = 0; y < height; ++y) {
+    const Row row = FaceRow(y, width, height);
+    rgb.insert(rgb.end(), row.begin(), row.end());
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB;
+  const bool written = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr);
+  png_image_free(&image);
+  return written ? 0 : 1;
+}
+
+int WriteJpeg(const std::string& path, int width, int height, int quality,
+              const std::function<Row(int)>& rowAt) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return 1;
+  jpeg_compress_struct codec;
+  jpeg_error_mgr errors;
+  codec.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&codec);
+  jpeg_stdio_dest(&codec, file);
+  codec.image_width = static_cast<JDIMENSION>(width);
+  codec.image_height = static_cast<JDIMENSION>(height);
+  codec.input_components = 3;
+  codec.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&codec);
+  jpeg_set_quality(&codec, quality, TRUE);
+  jpeg_start_compress(&codec, TRUE);
+  for (int y = 0; y < height; ++y) {
+    Row row = rowAt(y);
+    JSAMPROW pointer = row.data();
+    jpeg_write_scanlines(&codec, &pointer, 1);
+  }
+  jpeg_finish_compress(&codec);
+  jpeg_destroy_compress(&codec);
+  return std::fclose(file) == 0 ? 0 : 1;
+}
+
+std::uint32_t Le32At(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::uint32_t{bytes[at + 3]} << 24;
+}
+
+int JpegOfBitmap(const std::string& in, const std::string& out) {
+  FILE* file = std::fopen(in.c_str(), "rb");
+  if (!file) return 1;
+  std::vector<std::uint8_t> bytes;
+  for (int c; (c = std::fgetc(file)) != EOF;) bytes.push_back(static_cast<std::uint8_t>(c));
+  std::fclose(file);
+  if (bytes.size() < 54 || bytes[28] != 24) return 1;
+  const std::uint32_t offset = Le32At(bytes, 10);
+  const int width = static_cast<int>(Le32At(bytes, 18));
+  const int height = static_cast<int>(Le32At(bytes, 22));
+  const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+  if (width <= 0 || height <= 0 || offset + stride * height > bytes.size()) return 1;
+  return WriteJpeg(out, width, height, 90, [&](int y) {
+    Row row;
+    const std::uint8_t* p = &bytes[offset + stride * (height - 1 - y)];
+    for (int x = 0; x < width; ++x, p += 3) row.insert(row.end(), {p[2], p[1], p[0]});
+    return row;
+  });
+}
+
+// Flat 16 x 16 blocks at the best quality: each quarter decodes to its colour within a level
+// or two.
+int WriteJpegFace(const std::string& path, int width, int height) {
+  return WriteJpeg(path, width, height, 100, [&](int y) { return FaceRow(y, width, height); });
+}
+
+int WriteFace(const std::string& path, int width, int height) {
+  const bool jpeg = path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
+  return jpeg ? WriteJpegFace(path, width, height) : WritePngFace(path, width, height);
 }
 
 struct DisplayCloser {
@@ -258,7 +359,8 @@ int SetResources(const std::string& text) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: e2e-helper bmp OUT W H RRGGBB | bmp-header OUT W H | pixel X Y |"
+               "usage: e2e-helper bmp OUT W H RRGGBB | bmp-header OUT W H |"
+               " face OUT.png|OUT.jpg W H | jpeg-of-bmp IN OUT.jpg | pixel X Y |"
                " shot OUT.png [X Y W H] | colours X Y W H | close WINDOW | wm-ready |"
                " resources TEXT\n");
   return 2;
@@ -273,6 +375,8 @@ int main(int argc, char** argv) {
     return WriteBitmap(args[1], number(2), number(3), std::stoul(args[4], nullptr, 16), true);
   if (args.size() == 4 && args[0] == "bmp-header")
     return WriteBitmap(args[1], number(2), number(3), 0, false);
+  if (args.size() == 3 && args[0] == "jpeg-of-bmp") return JpegOfBitmap(args[1], args[2]);
+  if (args.size() == 4 && args[0] == "face") return WriteFace(args[1], number(2), number(3));
   if (args.size() == 3 && args[0] == "pixel") return PrintPixel(number(1), number(2));
   if ((args.size() == 2 || args.size() == 6) && args[0] == "shot") {
     std::vector<int> area;

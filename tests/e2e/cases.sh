@@ -551,6 +551,81 @@ window_samples() {
 # shows_picture WINDOW SAMPLES
 shows_picture() { [ "$(window_samples "$1")" = "$2" ]; }
 
+# The quarters of a picture written by "$HELPER" face, and their centres in a 400 x 304 one.
+FACE_QUARTERS="100,76=336699 300,76=CC3300 100,228=00CC66 300,228=F0F0F0"
+
+# near RRGGBB RRGGBB: whether two colours differ by at most 2 levels per channel.
+near() {
+  for i in 1 3 5; do
+    d=$((0x$(echo "$1" | cut -c"$i-$((i + 1))") - 0x$(echo "$2" | cut -c"$i-$((i + 1))")))
+    [ "${d#-}" -le 2 ] || return 1
+  done
+}
+
+# shows_quarters WINDOW: whether the client area shows each quarter's colour at its centre.
+shows_quarters() {
+  window_info "$1"
+  for quarter in $FACE_QUARTERS; do
+    point="${quarter%=*}"
+    near "$(pixel $((CX + ${point%,*})) $((CY + ${point#*,})))" "${quarter#*=}" || return 1
+  done
+}
+
+# face_menu NAME FILE: a menu without buttons whose face is a 400 x 304 picture FILE written
+# by the helper, the format told by the name's ending (and by nothing else to the launcher).
+face_menu() {
+  dir=$(new_menu "$1")
+  "$HELPER" face "$dir/$2" 400 304 || fail "the helper wrote no $2"
+  write_main "$dir" "Face Menu" "Face Task" "$2" 0
+  echo "$dir"
+}
+
+# face_shown DIR: the launcher's window from DIR at the picture's size (the frame included, as
+# for a bitmap), showing its quarters.
+face_shown() {
+  start_launcher "$1"
+  win=$(wait_window "Face Menu")
+  window_info "$win"
+  [ $((CW + FL + FR)) -eq 400 ] && [ $((CH + FT + FB)) -eq 304 ] ||
+    fail "outer size $((CW + FL + FR))x$((CH + FT + FB)), not the picture's 400x304"
+  wait_until "the picture's quarters" shows_quarters "$win"
+  "$HELPER" close "$win"
+  wait_exit
+}
+
+case_png_face() {
+  face_shown "$(face_menu png-face face.png)"
+}
+
+# A JPEG whose name says nothing of its format.
+case_jpeg_face() {
+  dir=$(face_menu jpeg-face face.jpg)
+  mv "$dir/face.jpg" "$dir/face.pic"
+  sed -i 's/^Background=.*/Background=face.pic/' "$dir/menu.sfa"
+  face_shown "$dir"
+}
+
+# autorun.exe under Wine shows the same PNG and JPEG faces.
+case_picture_faces_wine() {
+  [ -n "$WINDOWS_LAUNCHER" ] && [ -n "$WINE_RUN" ] && [ -n "$WINE_PREFIX" ] ||
+    fail "--windows-launcher, --wine and --wine-prefix are needed"
+  if [ -n "$OUTER_DISPLAY" ]; then
+    DISPLAY="$OUTER_DISPLAY" sh "$WINE_RUN" "$WINE_PREFIX" cmd /c exit 0 >/dev/null 2>&1 || true
+  fi
+  for file in face.png face.jpg; do
+    dir=$(face_menu "wine-${file%.*}" "$file")
+    cp "$WINDOWS_LAUNCHER" "$dir/autorun.exe"
+    WINEDEBUG=-all sh "$WINE_RUN" "$WINE_PREFIX" "$dir/autorun.exe" >"$WORK/wine.log" 2>&1 &
+    LAUNCHER_PID=$!
+    wait_until "autorun.exe's window" titled_window "Face Menu"
+    win=$(titled_window "Face Menu")
+    wait_until "autorun.exe to show the quarters of $file" shows_quarters "$win"
+    echo "autorun.exe shows the quarters of $file"
+    "$HELPER" close "$win"
+    wait_exit
+  done
+}
+
 # The demo packed as a stick for both systems: from the packed folder the Linux launcher
 # shows the demo at the picture's size, and autorun.exe under Wine a window of the same
 # title; both show the picture's own pixels where no button lies.

@@ -534,6 +534,7 @@ TEST(AutorunInf, IconIsTheMenusWhenItLiesInTheFolderElseTheLaunchers) {
   TempDir dir;
   dir.Write("art/disc.ico", "icon");
   dir.Write("top.ico", "icon");
+  dir.Write("face.png", std::string("\x89PNG\r\n\x1A\n", 8) + "rest");
   const struct {
     const char* MenuIcon;
     const char* Expected;
@@ -542,6 +543,7 @@ TEST(AutorunInf, IconIsTheMenusWhenItLiesInTheFolderElseTheLaunchers) {
       {"art/disc.ico", "art\\disc.ico"},
       {"art\\disc.ico", "art\\disc.ico"},
       {"", "autorun.exe"},
+      {"face.png", "autorun.exe"},  // the drive's icon cannot be a PNG
       {"missing.ico", "autorun.exe"},
       {"art", "autorun.exe"},
       {"../top.ico", "autorun.exe"},

@@ -1,10 +1,12 @@
 #include "pack/AutorunInf.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "pack/LauncherLookup.h"
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
+#include "platform/png/Png.h"
 
 namespace fs = std::filesystem;
 
@@ -44,6 +46,14 @@ bool StaysInside(const std::string& path) {
   return ("\\" + path + "\\").find("\\..\\") == std::string::npos;
 }
 
+// The system shows a drive's icon from an icon file or a program, never from a PNG file.
+bool IsPngFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  char start[8] = {};
+  in.read(start, sizeof start);
+  return IsPng(reinterpret_cast<const std::uint8_t*>(start), static_cast<std::size_t>(in.gcount()));
+}
+
 }  // namespace
 
 std::string AutorunInfIcon(const std::string& menuIcon, const fs::path& menuDir) {
@@ -52,7 +62,9 @@ std::string AutorunInfIcon(const std::string& menuIcon, const fs::path& menuDir)
   if (StaysInside(icon)) {
     const std::string found = Platform::Current().Host().ResolvePath(menuDir.string() + "/" + icon);
     std::error_code error;
-    if (fs::is_regular_file(FileSystemPath(found), error)) return icon;
+    if (fs::is_regular_file(FileSystemPath(found), error) && !IsPngFile(FileSystemPath(found))) {
+      return icon;
+    }
   }
   return LauncherFileName(LauncherSystem::Windows);
 }

@@ -89,6 +89,20 @@ bool ReadRows(png_structp png, png_bytepp rows) {
   return true;
 }
 
+// Every chunk but the header, palette, transparency, data and end is skipped unread: a face
+// shows its stored samples (no gamma, no colour profile), and no text or profile chunk can
+// make the codec inflate or hold data.
+void IgnoreDescriptiveChunks(png_structp png) {
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+}
+
+// What any one chunk, and the count of chunks the codec keeps, may cost.
+void LimitChunks(png_structp png) {
+  constexpr png_alloc_size_t MaxChunkBytes = png_alloc_size_t{8} << 20;
+  png_set_chunk_cache_max(png, 128);
+  png_set_chunk_malloc_max(png, MaxChunkBytes);
+}
+
 bool SizeWithinLimits(png_uint_32 width, png_uint_32 height, const PngLimits& limits) {
   if (width == 0 || height == 0) return false;
   if (width > static_cast<png_uint_32>(limits.MaxWidth)) return false;
@@ -135,6 +149,8 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, RgbaImage& image, std
   png_set_read_fn(png, &context, ReadFromMemory);
   png_set_user_limits(png, static_cast<png_uint_32>(limits.MaxWidth),
                       static_cast<png_uint_32>(limits.MaxHeight));
+  LimitChunks(png);
+  IgnoreDescriptiveChunks(png);
   if (!ReadHeaderAsRgba(png, info)) return false;
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);

@@ -5,41 +5,11 @@
 #include <vector>
 
 #include "platform/png/Png.h"
+#include "platform/win32/WicCodec.h"
 
 // PNG through the system's image codecs (WIC).
 
 namespace {
-
-// COM for the length of one call, in whatever apartment the thread already has.
-class ComScope {
- public:
-  ComScope() : Result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-  ~ComScope() {
-    if (SUCCEEDED(Result_)) CoUninitialize();
-  }
-  ComScope(const ComScope&) = delete;
-  ComScope& operator=(const ComScope&) = delete;
-
- private:
-  HRESULT Result_;
-};
-
-template <class T>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ~ComPtr() {
-    if (Pointer_) Pointer_->Release();
-  }
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  T* operator->() const { return Pointer_; }
-  T* Get() const { return Pointer_; }
-  T** Out() { return &Pointer_; }
-
- private:
-  T* Pointer_ = nullptr;
-};
 
 std::uint32_t BigEndian32(const std::uint8_t* p) {
   return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
@@ -56,42 +26,29 @@ bool HeaderWithinLimits(const std::uint8_t* data, std::size_t size, const PngLim
   return std::uint64_t{width} * height * 4 <= limits.MaxPixelBytes;
 }
 
-bool NewFactory(ComPtr<IWICImagingFactory>& factory) {
-  return SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                    IID_IWICImagingFactory,
-                                    reinterpret_cast<void**>(factory.Out())));
+// Chunks that tell a decoder to correct gamma or colours: a face shows its stored samples, as
+// the Linux codec does, so they are taken out before the system's decoder sees the data.
+// Each chunk carries its own checksum, so the rest stays valid.
+bool IsColourHandlingChunk(const std::uint8_t* type) {
+  return std::memcmp(type, "gAMA", 4) == 0 || std::memcmp(type, "cHRM", 4) == 0 ||
+         std::memcmp(type, "sRGB", 4) == 0 || std::memcmp(type, "iCCP", 4) == 0;
 }
 
-void SwapRedAndBlue(std::vector<std::uint8_t>& pixels) {
-  for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) std::swap(pixels[i], pixels[i + 2]);
-}
-
-bool DecodeFrame(IWICImagingFactory* factory, const std::uint8_t* data, std::size_t size,
-                 RgbaImage& image) {
-  ComPtr<IWICStream> stream;
-  ComPtr<IWICBitmapDecoder> decoder;
-  ComPtr<IWICBitmapFrameDecode> frame;
-  ComPtr<IWICBitmapSource> converted;
-  if (FAILED(factory->CreateStream(stream.Out())) ||
-      FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size))) ||
-      FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                              decoder.Out())) ||
-      FAILED(decoder->GetFrame(0, frame.Out())) ||
-      FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame.Get(), converted.Out()))) {
-    return false;
+std::vector<std::uint8_t> WithoutColourHandling(const std::uint8_t* data, std::size_t size) {
+  constexpr std::size_t SignatureSize = 8;
+  constexpr std::size_t ChunkOverhead = 12;  // length, type, checksum
+  std::vector<std::uint8_t> kept(data, data + SignatureSize);
+  std::size_t at = SignatureSize;
+  while (size - at >= ChunkOverhead) {
+    const std::uint64_t length = BigEndian32(data + at);
+    const std::uint64_t whole = std::min<std::uint64_t>(length + ChunkOverhead, size - at);
+    if (!IsColourHandlingChunk(data + at + 4)) {
+      kept.insert(kept.end(), data + at, data + at + whole);
+    }
+    at += static_cast<std::size_t>(whole);
   }
-  UINT width = 0, height = 0;
-  if (FAILED(converted->GetSize(&width, &height))) return false;
-  std::vector<std::uint8_t> pixels(std::size_t{width} * height * 4);
-  if (FAILED(converted->CopyPixels(nullptr, width * 4, static_cast<UINT>(pixels.size()),
-                                   pixels.data()))) {
-    return false;
-  }
-  SwapRedAndBlue(pixels);
-  image.Width = static_cast<int>(width);
-  image.Height = static_cast<int>(height);
-  image.Pixels = std::move(pixels);
-  return true;
+  kept.insert(kept.end(), data + at, data + size);
+  return kept;
 }
 
 // Paths come from the command line, in the system's code page.
@@ -139,10 +96,8 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, RgbaImage& image, std
     error = "image size out of range";
     return false;
   }
-  ComScope com;
-  ComPtr<IWICImagingFactory> factory;
-  if (!NewFactory(factory) || !DecodeFrame(factory.Get(), data, size, image)) {
-    image = {};
+  const std::vector<std::uint8_t> plain = WithoutColourHandling(data, size);
+  if (WicDecodeFirstFrame(plain.data(), plain.size(), limits, image) != WicDecodeResult::Decoded) {
     error = "the system's PNG decoder refused the image";
     return false;
   }
@@ -165,7 +120,7 @@ bool WritePng(const std::string& path, int width, int height, const std::uint8_t
   SwapRedAndBlue(bgra);
   ComScope com;
   ComPtr<IWICImagingFactory> factory;
-  if (!NewFactory(factory) || !EncodeFile(factory.Get(), path, width, height, bgra)) {
+  if (!NewImagingFactory(factory) || !EncodeFile(factory.Get(), path, width, height, bgra)) {
     error = "the system's PNG encoder could not write " + path;
     return false;
   }

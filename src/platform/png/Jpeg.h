@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/png/Png.h"
+
+// What a JPEG decode may cost at most; the caller checks the frame header against it first.
+using JpegLimits = PngLimits;
+
+// True when the bytes start with the JPEG start-of-image marker.
+bool IsJpeg(const std::uint8_t* data, std::size_t size);
+
+// Decodes a whole grey or colour JPEG held in memory into 8-bit RGBA (alpha 255), as stored:
+// no orientation applied. On failure returns false with the codec's reason in error; image is
+// then left empty. Four-component (CMYK) images are refused.
+bool DecodeJpeg(const std::uint8_t* data, std::size_t size, RgbaImage& image, std::string& error,
+                const JpegLimits& limits = {});
