@@ -1,6 +1,5 @@
 // The files a menu names: the picture, the icon and what each entry opens.
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "base/Exception.h"
@@ -10,6 +9,7 @@
 #include "imaging/PictureReader.h"
 #include "imaging/Stream.h"
 #include "platform/CodePage.h"
+#include "platform/OutputFolder.h"
 #include "platform/Platform.h"
 #include "profile/KeyChoice.h"
 
@@ -20,6 +20,28 @@ namespace {
 bool Exists(const std::string& path) {
   std::error_code error;
   return fs::exists(FileSystemPath(path), error);
+}
+
+// The system's own words for why the file at path cannot be looked at; nothing when it can
+// or when it is simply not there.
+std::optional<std::string> LookFailure(const std::string& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(FileSystemPath(path), error);
+  if (!error || status.type() == fs::file_type::not_found) return std::nullopt;
+  return error.message();
+}
+
+// The system's own words for why the file at path cannot be opened for reading; nothing
+// when it can.
+std::optional<std::string> OpenFailure(const std::string& path) {
+  std::error_code error;
+  OpenSourceFile(FileSystemPath(path), error, true);
+  if (!error) return std::nullopt;
+  if (error != std::errc::invalid_argument) return error.message();
+  std::error_code ignored;
+  if (fs::is_directory(FileSystemPath(path), ignored))
+    return std::make_error_code(std::errc::is_a_directory).message();
+  return "neither a file nor a folder";
 }
 
 std::string Forward(std::string path) {
@@ -68,14 +90,21 @@ std::optional<std::string> PortabilityProblem(const std::string& value) {
   return std::nullopt;
 }
 
-// Only a regular file is opened: a pipe or a device would block the check or never end.
+// Only a regular file is read: a pipe or a device would block the check or never end. The
+// open does not wait and what was opened is looked at again, in case the file was swapped.
 bool IsProgramFile(const std::string& path) {
   std::error_code error;
   if (!fs::is_regular_file(FileSystemPath(path), error)) return false;
-  std::ifstream stream(FileSystemPath(path), std::ios::binary);
+  const std::unique_ptr<SourceFile> file = OpenSourceFile(FileSystemPath(path), error, true);
+  if (!file) return false;
   char head[4] = {};
-  stream.read(head, sizeof head);
-  const std::string start(head, static_cast<std::size_t>(stream.gcount()));
+  std::size_t got = 0;
+  while (got < sizeof head) {
+    const std::size_t read = file->Read(head + got, sizeof head - got, error);
+    if (read == 0 || error) break;
+    got += read;
+  }
+  const std::string start(head, got);
   return start.starts_with("#!") || start ==
                                         "\x7F"
                                         "ELF";
@@ -128,6 +157,12 @@ class TFileChecker {
     if (const std::optional<std::string> problem = PortabilityProblem(value))
       Context_.Report(line, TSeverity::Warning, std::string(key) + " '" + value + "' " + *problem);
     const std::string resolved = Platform::Current().Host().ResolvePath(path);
+    if (const std::optional<std::string> failure = LookFailure(resolved)) {
+      Context_.Report(line, missing,
+                      std::string(key) + " '" + value + "' cannot be looked at (" + *failure +
+                          "): " + consequence + "; make the file readable or correct the name");
+      return std::nullopt;
+    }
     if (!Exists(resolved)) {
       Context_.Report(line, missing,
                       std::string(key) + " '" + value + "' is not there: " + consequence +
@@ -217,10 +252,12 @@ class TFileChecker {
       graphic.LoadFromFile(file);
       return true;
     } catch (const Exception& error) {
+      const std::optional<std::string> failure = OpenFailure(file);
       Context_.Report(
           line, TSeverity::Error,
           std::string(key) + " '" + value + "' cannot be read (" + error.ClassName() + ": " +
-              error.Message() + "), so the launcher refuses to start; save it as " +
+              error.Message() + (failure ? ": " + *failure : "") +
+              "), so the launcher refuses to start; save it as " +
               (dynamic_cast<TIcon*>(&graphic) ? "an icon or PNG file"
                                               : "a PNG, JPEG or uncompressed BMP file"));
       return false;

@@ -6,6 +6,7 @@
 #include "check/CheckContext.h"
 #include "graphics/Font.h"
 #include "launcher/MenuScale.h"
+#include "platform/Platform.h"
 
 std::string EntrySection(std::int32_t number) {
   return "Prog_" + std::to_string(number);
@@ -103,7 +104,10 @@ std::unique_ptr<TMenu> ReadAtLayoutDensity(const std::string& fileName, int pixe
 
 }  // namespace
 
+// One reading of each folder for every name the check looks up: a large menu beside many
+// files would otherwise read the folder again for each missing name.
 TFindings CheckMenu(const std::string& fileName, const TCheckOptions& options) {
+  const TLookupBurst oneReading(Platform::Current().Host());
   const std::unique_ptr<TMenu> read = ReadAtLayoutDensity(fileName, options.PixelsPerInch);
   const TMenu& menu = *read;
   const std::optional<TProfileScan> scan = menu.Ini().Scan();

@@ -54,6 +54,13 @@ int ClampExtent(std::int32_t value) {
   return std::clamp(value, 0, MaxButtonCoordinate);
 }
 
+// The size of the monitor the window is centred on; no limit where the platform knows none.
+TPoint ScreenRoom() {
+  const TRect screen = Platform::Current().ScreenBounds();
+  if (screen.IsEmpty()) return {MaxScaledPictureSide, MaxScaledPictureSide};
+  return {screen.Width(), screen.Height()};
+}
+
 }  // namespace
 
 // The stored layout follows the screen once the scale is known, and the scale once the
@@ -162,12 +169,11 @@ void TLauncherWindow::LoadBackground() {
   SetHeight(item->GetBitmap().Height());
 }
 
+// The window is never larger than the screen: the factor steps down until it fits.
 void TLauncherWindow::ScalePicture(TBitmap& picture) {
   if (Scale_.IsOne()) return;
-  if (!ScaledPictureFits(TPoint{picture.Width(), picture.Height()}, Scale_)) {
-    Scale_ = {};
-    return;
-  }
+  Scale_ = FittingScale(TPoint{picture.Width(), picture.Height()}, Scale_, ScreenRoom());
+  if (Scale_.IsOne()) return;
   picture.Resample(Scale_.Apply(picture.Width()), Scale_.Apply(picture.Height()));
 }
 

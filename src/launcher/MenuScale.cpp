@@ -1,5 +1,7 @@
 #include "launcher/MenuScale.h"
 
+#include <algorithm>
+
 #include "base/MulDiv.h"
 #include "profile/IntegerText.h"
 
@@ -51,8 +53,24 @@ TScale MenuScale(const TMenu& menu, int pixelsPerInch, std::optional<TScale> req
   return ScaleFor(pixelsPerInch, requested ? requested : menu.Scale());
 }
 
-bool ScaledPictureFits(TPoint size, const TScale& scale) {
-  return scale.Apply(size.X) <= MaxScaledPictureSide && scale.Apply(size.Y) <= MaxScaledPictureSide;
+bool ScaledPictureFits(TPoint size, const TScale& scale, TPoint room) {
+  const std::int64_t width = scale.Apply(size.X);
+  const std::int64_t height = scale.Apply(size.Y);
+  return width <= std::min(room.X, MaxScaledPictureSide) &&
+         height <= std::min(room.Y, MaxScaledPictureSide) &&
+         width * height <= MaxScaledPicturePixels;
+}
+
+TScale FittingScale(TPoint size, const TScale& scale, TPoint room) {
+  if (scale.IsOne() || ScaledPictureFits(size, scale, room)) return scale;
+  // Halves below the factor: the largest is 2 * Num / Den halves, less one when exact.
+  std::int64_t halves = std::int64_t{scale.Num} * 2 / scale.Den;
+  if (halves * scale.Den == std::int64_t{scale.Num} * 2) --halves;
+  for (; halves > 2; --halves) {
+    const TScale step{static_cast<std::int32_t>(halves), 2};
+    if (ScaledPictureFits(size, step, room)) return step;
+  }
+  return {};
 }
 
 int TWindowLayout::FontHeight(const TFont& font) const {
@@ -61,8 +79,7 @@ int TWindowLayout::FontHeight(const TFont& font) const {
 
 TWindowLayout WindowLayout(const TMenu& menu, int pixelsPerInch, TPoint pictureSize,
                            std::optional<TScale> requested) {
-  TScale scale = MenuScale(menu, pixelsPerInch, requested);
-  if (!ScaledPictureFits(pictureSize, scale)) scale = {};
+  const TScale scale = FittingScale(pictureSize, MenuScale(menu, pixelsPerInch, requested));
   return {scale, LayoutPixelsPerInch(pixelsPerInch, scale), menu.Encoding()};
 }
 

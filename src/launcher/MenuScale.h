@@ -23,11 +23,20 @@ TScale MenuScale(const TMenu& menu, int pixelsPerInch,
 // point size, so that a menu's font is exactly what it would be read on such a screen.
 int LayoutFontHeight(const TFont& font, int layoutPixelsPerInch);
 
-// A picture that would be larger than this on either side when scaled is shown unscaled.
+// No scaled picture is larger than this on either side, nor holds more pixels than the
+// budget (128 MiB at four bytes a pixel), whatever the menu, the screen or the tool asks.
 inline constexpr int MaxScaledPictureSide = 16384;
+inline constexpr std::int64_t MaxScaledPicturePixels = std::int64_t{1} << 25;
 
-// Whether a picture of size stays within MaxScaledPictureSide scaled by scale.
-bool ScaledPictureFits(TPoint size, const TScale& scale);
+// Whether a picture of size scaled by scale stays within room, MaxScaledPictureSide and
+// MaxScaledPicturePixels.
+bool ScaledPictureFits(TPoint size, const TScale& scale,
+                       TPoint room = {MaxScaledPictureSide, MaxScaledPictureSide});
+
+// The factor a picture of size is shown at: scale where it fits (ScaledPictureFits), else
+// the largest half step below it that does, else 1.
+TScale FittingScale(TPoint size, const TScale& scale,
+                    TPoint room = {MaxScaledPictureSide, MaxScaledPictureSide});
 
 // How the launcher's window shows a menu on a screen: the factor it scales the window by,
 // the pixels per inch its captions are laid out at, and how its text is read.
@@ -40,7 +49,7 @@ struct TWindowLayout {
   int FontHeight(const TFont& font) const;
 };
 
-// The layout of menu's window at pixelsPerInch, for a picture of pictureSize (an unscaled
-// window when the scaled picture would not fit).
+// The layout of menu's window at pixelsPerInch, for a picture of pictureSize (at a lower
+// factor when the scaled picture would not fit).
 TWindowLayout WindowLayout(const TMenu& menu, int pixelsPerInch, TPoint pictureSize,
                            std::optional<TScale> requested = std::nullopt);

@@ -37,6 +37,8 @@ class HostDecorator : public HostServices {
     return Inner_.FileSystemPath(path);
   }
   std::string ResolvePath(std::string_view path) const override { return Inner_.ResolvePath(path); }
+  void OpenLookupBurst() const override { Inner_.OpenLookupBurst(); }
+  void CloseLookupBurst() const override { Inner_.CloseLookupBurst(); }
   bool SetCurrentDir(std::string_view path) override { return Inner_.SetCurrentDir(path); }
   bool ShellOpen(std::string_view file, std::string_view parameters,
                  std::string_view directory) override {

@@ -49,6 +49,10 @@ class HostServices {
   // the file system tells case apart, names that do not exist as written are matched
   // without regard to case. The path as written when nothing matches.
   virtual std::string ResolvePath(std::string_view path) const = 0;
+  // While a lookup burst is open, ResolvePath reads each folder's names at most once (a load
+  // looks up many names in the same folders); they are forgotten when the last one closes.
+  virtual void OpenLookupBurst() const {}
+  virtual void CloseLookupBurst() const {}
   // Makes the resolved path the process's current directory; false when it cannot.
   virtual bool SetCurrentDir(std::string_view path) = 0;
   // The desktop's "open" of a file with parameters, in directory (the file's own when
@@ -84,3 +88,15 @@ class HostServices {
 
 // The services of the system the program is built for; defined by that system's library.
 std::unique_ptr<HostServices> NewHostServices();
+
+// A lookup burst for a scope: the names looked up in it come from one reading of each folder.
+class TLookupBurst {
+ public:
+  explicit TLookupBurst(const HostServices& host) : Host_(host) { Host_.OpenLookupBurst(); }
+  ~TLookupBurst() { Host_.CloseLookupBurst(); }
+  TLookupBurst(const TLookupBurst&) = delete;
+  TLookupBurst& operator=(const TLookupBurst&) = delete;
+
+ private:
+  const HostServices& Host_;
+};

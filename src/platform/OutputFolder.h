@@ -55,9 +55,10 @@ class OutputFolder {
 std::unique_ptr<OutputFolder> OpenOutputFolder(const std::filesystem::path& path,
                                                std::error_code& error);
 
-// The file at path, not followed when it is a link and refused when it is no regular file.
+// The file at path, refused when it is no regular file (looked at after opening, and the
+// open never waits for a writer); a link is not followed unless followLinks.
 std::unique_ptr<SourceFile> OpenSourceFile(const std::filesystem::path& path,
-                                           std::error_code& error);
+                                           std::error_code& error, bool followLinks = false);
 
 // The status of what is at path, the link itself when followLinks is false; nothing when it
 // cannot be had. Device and inode tell one file or folder from every other.

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "check/MenuCheck.h"
@@ -323,6 +325,39 @@ TEST(Check, AnExePathThatIsAPipeIsNotOpened) {
   // Opening the pipe to look for a program's first bytes would wait for a writer for ever.
   const TFindings findings = CheckMenu(folder.Path("menu.sfa"));
   EXPECT_TRUE(findings.empty()) << Describe(findings);
+}
+#endif
+
+#ifndef _WIN32  // Links are made differently there.
+// Why a file cannot be had, in the system's own words: a link that leads round in a circle
+// is no missing file, and a folder where the picture should be says so.
+TEST(Check, FilesThatCannotBeReadAreExplainedInTheSystemsWords) {
+  const std::string loop = std::make_error_code(std::errc::too_many_symbolic_link_levels).message();
+  const std::string folder = std::make_error_code(std::errc::is_a_directory).message();
+  struct Row {
+    const char* Name;
+    std::function<void(MenuFolder&)> Make;
+    std::string Said;
+  };
+  const Row rows[] = {
+      {"a link loop", [](MenuFolder& f) { fs::create_symlink("pic.bmp", f.Path("pic.bmp")); },
+       "'pic.bmp' cannot be looked at (" + loop + ")"},
+      {"a folder", [](MenuFolder& f) { fs::create_directory(f.Path("pic.bmp")); },
+       "cannot be read (EFOpenError: Cannot open file"},
+      {"a folder", [](MenuFolder& f) { fs::create_directory(f.Path("pic.bmp")); }, ": " + folder},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    MenuFolder f;
+    fs::remove(f.Path("pic.bmp"));
+    row.Make(f);
+    f.Write("menu.sfa", MenuText);
+    const TFindings findings = CheckMenu(f.Path("menu.sfa"));
+    ASSERT_FALSE(findings.empty());
+    EXPECT_EQ(findings[0].Line, 2);
+    EXPECT_EQ(findings[0].Severity, TSeverity::Error);
+    EXPECT_NE(findings[0].Message.find(row.Said), std::string::npos) << Describe(findings);
+  }
 }
 #endif
 

@@ -167,6 +167,60 @@ TEST_F(ScaledWindowTest, TheMenuScaleKeyOverridesTheScreen) {
   }
 }
 
+// The factor steps down by halves, never below 1, until the scaled picture fits the room,
+// the side limit and the pixel budget.
+TEST(FittingScale, StepsDownUntilThePictureFits) {
+  struct Row {
+    TPoint Picture;
+    TScale Asked;
+    TPoint Room;
+    TScale Fitting;
+  };
+  const TPoint noRoomLimit{MaxScaledPictureSide, MaxScaledPictureSide};
+  const Row rows[] = {
+      {{320, 240}, {2, 1}, {1024, 768}, {2, 1}},
+      {{320, 240}, {4, 1}, {1024, 768}, {3, 1}},
+      {{320, 240}, {7, 2}, {1024, 768}, {3, 1}},
+      {{320, 240}, {8, 1}, {1280, 1024}, {4, 1}},
+      {{640, 480}, {2, 1}, {1024, 768}, {3, 2}},
+      {{800, 600}, {2, 1}, {1024, 768}, {1, 1}},    // not even 1.5
+      {{2000, 100}, {2, 1}, {1024, 768}, {1, 1}},   // too wide unscaled: stays unscaled
+      {{2048, 2048}, {8, 1}, noRoomLimit, {5, 2}},  // the budget: 5120 x 5120
+      {{4096, 4096}, {8, 1}, noRoomLimit, {1, 1}},
+      {{1, 20000}, {2, 1}, noRoomLimit, {1, 1}},    // the side limit
+      {{100, 100}, {10, 1}, noRoomLimit, {10, 1}},  // a dense screen's own factor
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.Picture.X << "x" << row.Picture.Y << " at "
+                                    << row.Asked.Num << "/" << row.Asked.Den);
+    const TScale fitting = FittingScale(row.Picture, row.Asked, row.Room);
+    EXPECT_EQ(fitting.Num * row.Fitting.Den, row.Fitting.Num * fitting.Den);
+    const std::int64_t width = fitting.Apply(row.Picture.X), height = fitting.Apply(row.Picture.Y);
+    if (!fitting.IsOne()) {
+      EXPECT_LE(width * height, MaxScaledPicturePixels);
+    }
+  }
+}
+
+TEST_F(ScaledWindowTest, TheWindowIsNeverScaledPastTheScreen) {
+  platform.SetMonitors({TRect{0, 0, 1024, 768}});
+  struct Row {
+    const char* Scale;
+    int PixelsPerInch;
+    int OuterWidth;
+  };
+  const Row rows[] = {
+      {"Scale=4\n", 96, 960}, {"Scale=8\n", 96, 960}, {"", 384, 960}, {"Scale=2\n", 96, 640}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Scale);
+    std::string menu = TwoEntries;
+    menu.insert(menu.find("ProgCount"), row.Scale);
+    TLauncherWindow* form = Create(row.PixelsPerInch, menu);
+    EXPECT_EQ(form->Width(), row.OuterWidth);
+    EXPECT_LE(form->Height(), 768);
+  }
+}
+
 TEST_F(ScaledWindowTest, TheTemplateOfAMenuWithoutEntriesIsScaledToo) {
   TLauncherWindow* form = Create(192, "[Main]\nBackground=back.bmp\nProgCount=0\n");
   EXPECT_EQ(form->TemplateButton->BoundsRect(), (TRect{14, 12, 480, 60}));

@@ -1,11 +1,16 @@
 // Running a system tool for its answer: its output when it succeeds in time, nothing else.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "ShellFixture.h"
@@ -51,4 +56,27 @@ TEST(CaptureOutput, AToolThatHangsIsEndedAndGivesNothing) {
   EXPECT_FALSE(CaptureOutput({hangs}, 200ms));
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
+}
+
+// A tool's own children end with it: they would otherwise hold on to the pipe and live on.
+TEST(CaptureOutput, WhatAHangingToolStartedIsEndedWithIt) {
+  TempDir dir;
+  const std::string pidFile = dir / "child.pid";
+  const std::string hangs = dir.Write(
+      "hangs", "#!/bin/sh\nsleep 600 &\necho $! > '" + pidFile + "'\nexec sleep 600\n", Executable);
+  EXPECT_FALSE(CaptureOutput({hangs}, 2s));
+  pid_t child = 0;
+  std::ifstream(pidFile) >> child;
+  ASSERT_GT(child, 0);
+  // Gone, or ended and waiting for its new parent to collect it.
+  const int handle = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+  if (handle < 0) {
+    EXPECT_EQ(errno, ESRCH);
+    return;
+  }
+  pollfd ended{handle, POLLIN, 0};
+  const int ready = poll(&ended, 1, 10000);
+  if (ready != 1) kill(child, SIGKILL);
+  EXPECT_EQ(ready, 1);
+  close(handle);
 }

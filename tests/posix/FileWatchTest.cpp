@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/posix/FileWatch.h"
 #include "support/TempDir.h"
@@ -92,4 +93,63 @@ TEST(FileWatch, ANewSetReplacesTheOldOne) {
   ASSERT_TRUE(watch.Watch({}));
   second.Write("menu.sfa", "[Main]\nProgCount=1\n");
   EXPECT_FALSE(watch.TakeChanges());
+}
+
+// The menu's folder removed and made again, or replaced by another: the watch follows the
+// path, through the nearest existing parent while the folder is missing.
+TEST(FileWatch, AFolderRemovedOrReplacedIsWatchedAgain) {
+  namespace fs = std::filesystem;
+  struct Step {
+    std::function<void(const fs::path&)> Do;
+    bool Seen;
+  };
+  struct Case {
+    const char* Name;
+    std::vector<Step> Steps;
+  };
+  const auto write = [](const char* relative) {
+    return [relative](const fs::path& root) {
+      std::FILE* f = std::fopen((root / relative).c_str(), "w");
+      if (f) std::fclose(f);
+    };
+  };
+  const Case cases[] = {
+      {"removed and made again",
+       {{[](const fs::path& r) { fs::remove_all(r / "a/menu"); }, true},
+        {[](const fs::path& r) { fs::create_directory(r / "a/menu"); }, true},
+        {write("a/menu/menu.sfa"), true},
+        {write("a/menu/notes.txt"), false}}},
+      {"replaced by a rename",
+       {{[](const fs::path& r) {
+           fs::create_directories(r / "a/new");
+           fs::rename(r / "a/menu", r / "a/old");
+           fs::rename(r / "a/new", r / "a/menu");
+         },
+         true},
+        {write("a/old/menu.sfa"), false},
+        {write("a/menu/menu.sfa"), true}}},
+      {"its parent removed and made again, one folder after the other",
+       {{[](const fs::path& r) { fs::remove_all(r / "a"); }, true},
+        {[](const fs::path& r) { fs::create_directory(r / "a"); }, true},
+        {write("a/menu"), false},  // a file, not the folder
+        {[](const fs::path& r) {
+           fs::remove(r / "a/menu");
+           fs::create_directory(r / "a/menu");
+         },
+         true},
+        {write("a/menu/menu.sfa"), true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempDir dir;
+    dir.Write("a/menu/menu.sfa", "[Main]\n");
+    FileWatch watch;
+    ASSERT_TRUE(watch.Watch({(dir.Path() / "a/menu/menu.sfa").string()}));
+    int number = 0;
+    for (const Step& step : c.Steps) {
+      SCOPED_TRACE(++number);
+      step.Do(dir.Path());
+      EXPECT_EQ(watch.TakeChanges(), step.Seen);
+    }
+  }
 }

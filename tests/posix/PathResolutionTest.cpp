@@ -115,3 +115,27 @@ TEST_F(ResolvePathTest, SetCurrentDirResolvesAndReportsFailure) {
   EXPECT_EQ(std::filesystem::current_path(), Dir.Path() / "setup");
   std::filesystem::current_path(before);
 }
+
+// Within a burst the answers are the same, but each folder is read once however many names
+// are looked up in it; after the burst the folder is read afresh.
+TEST_F(ResolvePathTest, ABurstReadsEachFolderOnce) {
+  const std::string root = Dir.Path().string();
+  for (int i = 0; i < 300; ++i) Dir.Write("many/File" + std::to_string(i) + ".txt", "");
+  std::size_t before = FolderListingReads();
+  OpenFolderListings();
+  for (int i = 0; i < 200; ++i) {
+    const std::string name = root + "/many/missing" + std::to_string(i) + ".exe";
+    EXPECT_EQ(ResolvePath(name), name);
+  }
+  EXPECT_EQ(ResolvePath(root + "/MANY/file7.TXT"), root + "/many/File7.txt");
+  EXPECT_EQ(ResolvePath(root + "/case/dAtA"), root + "/Case/DATA");
+  EXPECT_EQ(ResolvePath(root + "/disc/data/README.TXT"), root + "/Disc/Data/readme.txt");
+  // The root once, "many", "Case", "Disc" and "Disc/Data" once each.
+  EXPECT_EQ(FolderListingReads() - before, 5u);
+  CloseFolderListings();
+
+  Dir.Write("many/Late.txt", "");
+  before = FolderListingReads();
+  EXPECT_EQ(ResolvePath(root + "/many/late.TXT"), root + "/many/Late.txt");
+  EXPECT_EQ(FolderListingReads() - before, 1u);
+}

@@ -10,8 +10,11 @@ namespace posix {
 
 namespace {
 
-constexpr std::uint32_t FolderEvents =
-    IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+constexpr std::uint32_t FolderEvents = IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB | IN_CREATE |
+                                       IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
+                                       IN_MOVE_SELF;
+// The watched folder itself went: the watch no longer follows its path.
+constexpr std::uint32_t FolderGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
 
 struct SplitPath {
   std::string Folder;
@@ -34,18 +37,28 @@ FileWatch::~FileWatch() {
 
 void FileWatch::Clear() {
   for (const auto& [wd, names] : Names_) inotify_rm_watch(Fd_, wd);
+  for (const auto& [wd, names] : Awaited_) {
+    if (!Names_.contains(wd)) inotify_rm_watch(Fd_, wd);
+  }
   Names_.clear();
+  Awaited_.clear();
 }
 
 bool FileWatch::Watch(const std::vector<std::string>& paths) {
   if (Fd_ < 0) return paths.empty();
+  Paths_ = paths;
+  return WatchAll();
+}
+
+bool FileWatch::WatchAll() {
   Clear();
   bool all = true;
-  for (const std::string& path : paths) {
+  for (const std::string& path : Paths_) {
     const SplitPath split = Split(path);
-    const int wd = inotify_add_watch(Fd_, split.Folder.c_str(), FolderEvents);
+    const int wd = inotify_add_watch(Fd_, split.Folder.c_str(), FolderEvents | IN_ONLYDIR);
     if (wd < 0) {
       all = false;
+      WatchNearestParent(split.Folder);
       continue;
     }
     Names_[wd].insert(split.Name);
@@ -53,9 +66,24 @@ bool FileWatch::Watch(const std::vector<std::string>& paths) {
   return all;
 }
 
+// The parent of a missing folder that exists, watched for the next folder on the way.
+void FileWatch::WatchNearestParent(const std::string& folder) {
+  SplitPath step = Split(folder);
+  for (;;) {
+    const int wd = inotify_add_watch(Fd_, step.Folder.c_str(), FolderEvents | IN_ONLYDIR);
+    if (wd >= 0) {
+      Awaited_[wd].insert(step.Name);
+      return;
+    }
+    if (step.Folder == "/" || step.Folder == ".") return;
+    step = Split(step.Folder);
+  }
+}
+
 bool FileWatch::TakeChanges() {
   if (Fd_ < 0) return false;
   bool changed = false;
+  bool watchAgain = false;
   alignas(inotify_event) char buffer[4096];
   for (;;) {
     const ssize_t length = read(Fd_, buffer, sizeof buffer);
@@ -66,12 +94,20 @@ bool FileWatch::TakeChanges() {
       const char* name = buffer + at + sizeof event;
       at += sizeof event + event.len;
       // Events were lost: any of the files may have changed.
-      if (event.mask & IN_Q_OVERFLOW) changed = true;
+      if (event.mask & IN_Q_OVERFLOW) changed = watchAgain = true;
       const auto folder = Names_.find(event.wd);
-      if (folder == Names_.end() || event.len == 0) continue;
-      if (folder->second.contains(std::string(name, strnlen(name, event.len)))) changed = true;
+      const auto parent = Awaited_.find(event.wd);
+      if (folder == Names_.end() && parent == Awaited_.end()) continue;
+      // Its files went with it, or a folder on the way to them came or went.
+      if (event.mask & FolderGone) changed = watchAgain = true;
+      if (event.len == 0) continue;
+      const std::string entry(name, strnlen(name, event.len));
+      if (folder != Names_.end() && folder->second.contains(entry)) changed = true;
+      if (parent != Awaited_.end() && (event.mask & IN_ISDIR) && parent->second.contains(entry))
+        changed = watchAgain = true;
     }
   }
+  if (watchAgain) WatchAll();
   return changed;
 }
 

@@ -159,9 +159,10 @@ std::unique_ptr<OutputFolder> OpenOutputFolder(const std::filesystem::path& path
 }
 
 std::unique_ptr<SourceFile> OpenSourceFile(const std::filesystem::path& path,
-                                           std::error_code& error) {
+                                           std::error_code& error, bool followLinks) {
   // Non-blocking: a FIFO put in a file's place must not hold the open up.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fd =
+      ::open(path.c_str(), O_RDONLY | (followLinks ? 0 : O_NOFOLLOW) | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     error = LastError();
     return nullptr;

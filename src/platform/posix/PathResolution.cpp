@@ -3,9 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Utf8.h"
@@ -108,20 +111,57 @@ std::vector<std::string> Spellings(const std::string& name) {
   return spellings;
 }
 
-// The names in `directory` equal to one of `spellings` but for case, in byte order.
-std::vector<std::string> CaseVariants(const std::string& directory,
-                                      const std::vector<std::string>& spellings) {
-  std::vector<std::u32string> keys;
-  for (const std::string& spelling : spellings) keys.push_back(CaseKey(spelling));
-  std::vector<std::string> variants;
+// A folder's names by their case key.
+using FolderListing = std::unordered_map<std::u32string, std::vector<std::string>>;
+
+struct FolderListings {
+  std::mutex Lock;
+  int Open = 0;
+  std::unordered_map<std::string, FolderListing> Kept;
+  std::atomic<std::size_t> Reads{0};
+};
+
+FolderListings& Listings() {
+  static FolderListings listings;
+  return listings;
+}
+
+FolderListing ReadFolder(const std::string& directory) {
+  ++Listings().Reads;
+  FolderListing listing;
   std::error_code error;
   fs::directory_iterator entry(directory.empty() ? fs::path(".") : fs::path(directory), error);
   for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
-    std::string candidate = entry->path().filename().string();
-    if (std::find(keys.begin(), keys.end(), CaseKey(candidate)) != keys.end())
-      variants.push_back(std::move(candidate));
+    std::string name = entry->path().filename().string();
+    listing[CaseKey(name)].push_back(std::move(name));
+  }
+  return listing;
+}
+
+// The names in `directory` equal to one of `spellings` but for case, in byte order.
+std::vector<std::string> CaseVariants(const std::string& directory,
+                                      const std::vector<std::string>& spellings) {
+  FolderListings& listings = Listings();
+  std::unique_lock lock(listings.Lock);
+  FolderListing unkept;
+  const FolderListing* listing = &unkept;
+  if (listings.Open > 0) {
+    auto kept = listings.Kept.find(directory);
+    if (kept == listings.Kept.end())
+      kept = listings.Kept.emplace(directory, ReadFolder(directory)).first;
+    listing = &kept->second;
+  } else {
+    lock.unlock();
+    unkept = ReadFolder(directory);
+  }
+  std::vector<std::string> variants;
+  for (const std::string& spelling : spellings) {
+    const auto names = listing->find(CaseKey(spelling));
+    if (names != listing->end())
+      variants.insert(variants.end(), names->second.begin(), names->second.end());
   }
   std::sort(variants.begin(), variants.end());
+  variants.erase(std::unique(variants.begin(), variants.end()), variants.end());
   return variants;
 }
 
@@ -165,6 +205,20 @@ std::string ResolvePath(std::string_view path) {
   const std::string written = Lexical(WithForwardSlashes(path));
   if (written.empty() || Exists(written)) return written;
   return MatchEachComponent(written).value_or(written);
+}
+
+void OpenFolderListings() {
+  const std::lock_guard lock(Listings().Lock);
+  ++Listings().Open;
+}
+
+void CloseFolderListings() {
+  const std::lock_guard lock(Listings().Lock);
+  if (--Listings().Open == 0) Listings().Kept.clear();
+}
+
+std::size_t FolderListingReads() {
+  return Listings().Reads;
 }
 
 bool SetCurrentDir(std::string_view path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,13 @@ namespace posix {
 // further components only matches a directory. When no match exists, the path as written
 // (with "/", "." and ".." taken out) is returned.
 std::string ResolvePath(std::string_view path);
+
+// While opened more often than closed, ResolvePath keeps the names of each folder it reads
+// for a case-folding match, and reads no folder twice; the last close forgets them.
+void OpenFolderListings();
+void CloseFolderListings();
+// How many times ResolvePath has read a folder's names.
+std::size_t FolderListingReads();
 
 // Makes the resolved path the process's current directory; false when it cannot.
 bool SetCurrentDir(std::string_view path);

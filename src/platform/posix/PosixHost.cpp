@@ -53,6 +53,14 @@ std::string PosixHost::ResolvePath(std::string_view path) const {
   return posix::ResolvePath(path);
 }
 
+void PosixHost::OpenLookupBurst() const {
+  posix::OpenFolderListings();
+}
+
+void PosixHost::CloseLookupBurst() const {
+  posix::CloseFolderListings();
+}
+
 bool PosixHost::SetCurrentDir(std::string_view path) {
   return posix::SetCurrentDir(path);
 }

@@ -21,6 +21,8 @@ class PosixHost final : public HostServices {
   std::optional<FileStatus> QueryFileStatus(const std::string& path) const override;
   std::filesystem::path FileSystemPath(const std::string& path) const override;
   std::string ResolvePath(std::string_view path) const override;
+  void OpenLookupBurst() const override;
+  void CloseLookupBurst() const override;
   bool SetCurrentDir(std::string_view path) override;
   // The desktop's "open" of a file, as a launcher needs it. A directory or a document goes to
   // the desktop's opener (xdg-open, else gio open) as its single argument. An executable regular

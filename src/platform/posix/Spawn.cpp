@@ -143,6 +143,7 @@ std::vector<std::string> PlainLocaleEnvironment() {
 [[noreturn]] void RunCaptured(const ExecVector& argv, const ExecVector& environment, int outFd,
                               int limit) {
   ResetSignals();
+  setpgid(0, 0);
   const int nothing = open("/dev/null", O_RDWR);
   if (nothing < 0 || dup2(nothing, STDIN_FILENO) < 0 || dup2(outFd, STDOUT_FILENO) < 0 ||
       dup2(nothing, STDERR_FILENO) < 0) {
@@ -189,10 +190,13 @@ std::optional<std::string> CaptureOutput(const std::vector<std::string>& argv,
   const pid_t pid = fork();
   if (pid < 0) return std::nullopt;
   if (pid == 0) RunCaptured(program, environment, writeEnd.Get(), descriptorLimit);
+  // Its own process group (set on both sides, whichever runs first): what it starts is
+  // ended with it.
+  setpgid(pid, pid);
   writeEnd.Reset();
   std::string out;
   const bool complete = ReadAll(readEnd.Get(), deadline, out);
-  if (!complete) kill(pid, SIGKILL);
+  if (!complete) kill(-pid, SIGKILL);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }

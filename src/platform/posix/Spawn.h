@@ -24,7 +24,8 @@ bool SpawnDetached(const SpawnRequest& request);
 
 // Runs a program directly (no shell) and waits for it: its standard output, at most
 // MaxCapturedOutput bytes, when it exits with status 0 within limit; nothing otherwise (a
-// program still running then is killed). It reads nothing (standard input is /dev/null),
+// program still running then is killed, with every process it started: it runs in a process
+// group of its own). It reads nothing (standard input is /dev/null),
 // its errors are dropped, and it runs in the "C" locale so that its words are untranslated.
 std::optional<std::string> CaptureOutput(const std::vector<std::string>& argv,
                                          std::chrono::milliseconds limit);

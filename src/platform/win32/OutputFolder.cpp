@@ -139,10 +139,10 @@ std::unique_ptr<OutputFolder> OpenOutputFolder(const std::filesystem::path& path
 }
 
 std::unique_ptr<SourceFile> OpenSourceFile(const std::filesystem::path& path,
-                                           std::error_code& error) {
+                                           std::error_code& error, bool followLinks) {
   HANDLE raw = CreateFileW(path.c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+                           OPEN_EXISTING, followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (raw == INVALID_HANDLE_VALUE) {
     error = LastError();
     return nullptr;

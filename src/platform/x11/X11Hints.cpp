@@ -160,6 +160,12 @@ std::optional<FrameExtents> ReadFrameExtents(Display* display, const X11Atoms& a
   const std::vector<long> values =
       ReadLongs(display, window, atoms._NET_FRAME_EXTENTS, XA_CARDINAL, 4);
   if (values.size() != 4) return std::nullopt;
+  // Any client can set the property: a side beyond X's coordinates is no frame.
+  constexpr long MaxFrame = 32767;
+  for (long value : values) {
+    if (value < 0 || value > MaxFrame) return std::nullopt;
+  }
+  if (values[0] + values[1] > MaxFrame || values[2] + values[3] > MaxFrame) return std::nullopt;
   return FrameExtents{static_cast<int>(values[0]), static_cast<int>(values[2]),
                       static_cast<int>(values[1]), static_cast<int>(values[3])};
 }

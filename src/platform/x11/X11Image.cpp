@@ -67,8 +67,8 @@ void X11Image::ReleaseShared() {
   Segment_ = {};
 }
 
-// The segment is marked for removal at once: it goes when both sides have let it go, also
-// when the process dies.
+// The segment is marked for removal as soon as both sides hold it, before its pages are
+// made: it goes when both have let it go, also when the process dies while filling it.
 XImage* X11Image::CreateShared(int width, int height, XShmSegmentInfo& segment) {
   XImage* image =
       XShmCreateImage(Display_, Visual_, static_cast<unsigned>(Depth_), ZPixmap, nullptr, &segment,
@@ -83,10 +83,6 @@ XImage* X11Image::CreateShared(int width, int height, XShmSegmentInfo& segment) 
   segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
   segment.readOnly = False;
   const bool mapped = segment.shmaddr != reinterpret_cast<char*>(-1);
-  // The whole image is about to be drawn.
-  if (mapped) {
-    posix::PopulatePages(segment.shmaddr, static_cast<std::size_t>(image->bytes_per_line) * height);
-  }
   const bool attached =
       mapped && X11ErrorTrap::Succeeds(Display_, [&] { XShmAttach(Display_, &segment); });
   shmctl(segment.shmid, IPC_RMID, nullptr);
@@ -97,6 +93,9 @@ XImage* X11Image::CreateShared(int width, int height, XShmSegmentInfo& segment) 
     segment = {};
     return nullptr;
   }
+  if (BeforeFill) BeforeFill(segment.shmid);
+  // The whole image is about to be drawn.
+  posix::PopulatePages(segment.shmaddr, static_cast<std::size_t>(image->bytes_per_line) * height);
   return image;
 }
 

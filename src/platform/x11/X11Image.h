@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
+#include <functional>
 #include <span>
 
 #include "base/Geometry.h"
@@ -26,6 +27,9 @@ class X11Image {
   PixelView Pixels(int width, int height);
   // Bytes of pixel memory held (0 without a shared image).
   std::size_t Bytes() const;
+
+  // For tests: called with a new shared segment's id before its pages are made.
+  static inline std::function<void(int shmid)> BeforeFill;
 
  private:
   bool EnsureShared(int width, int height);

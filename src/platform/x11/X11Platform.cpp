@@ -38,6 +38,25 @@ constexpr long WindowEvents = ExposureMask | StructureNotifyMask | PropertyChang
 // again.
 constexpr std::uint64_t AskPatienceMs = 1000;
 
+// X coordinates are 16-bit; no window side or place beyond them is real.
+constexpr std::int64_t MaxSide = 32767;
+
+int ClampedSide(std::int64_t side) {
+  return static_cast<int>(std::clamp<std::int64_t>(side, 1, MaxSide));
+}
+
+int ClampedCoordinate(std::int64_t at) {
+  return static_cast<int>(std::clamp<std::int64_t>(at, -MaxSide - 1, MaxSide));
+}
+
+// The outer rectangle of a client area at corner, summed in 64 bits.
+TRect OuterAround(TPoint corner, TPoint client, const FrameExtents& f) {
+  const int left = ClampedCoordinate(corner.X);
+  const int top = ClampedCoordinate(corner.Y);
+  return TRect{left, top, ClampedCoordinate(std::int64_t{left} + client.X + f.Left + f.Right),
+               ClampedCoordinate(std::int64_t{top} + client.Y + f.Top + f.Bottom)};
+}
+
 std::uint64_t MonotonicMs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -203,8 +222,11 @@ void X11Platform::SetIcon(WindowId window, const IconPixels& icon) {
 // what the frame leaves of the outer size.
 void X11Platform::ApplyBounds(WindowData& data) {
   const FrameExtents& f = data.Frame;
-  data.ClientSize = {std::max(1, data.Outer.Width() - f.Left - f.Right),
-                     std::max(1, data.Outer.Height() - f.Top - f.Bottom)};
+  const std::int64_t outerWidth = std::int64_t{data.Outer.Right} - data.Outer.Left;
+  const std::int64_t outerHeight = std::int64_t{data.Outer.Bottom} - data.Outer.Top;
+  data.ClientSize = {ClampedSide(outerWidth - f.Left - f.Right),
+                     ClampedSide(outerHeight - f.Top - f.Bottom)};
+  data.FixedSize = data.ClientSize;
   SetFixedSize(Display_, data.Handle, data.Outer.TopLeft(), data.ClientSize);
   data.AskedAt = MonotonicMs();
   data.PositionAsked = data.SizeAsked = true;
@@ -220,8 +242,7 @@ void X11Platform::SetBounds(WindowId window, const TRect& outer) {
   data->Outer = outer;
   ApplyBounds(*data);
   // An X window has at least one pixel each way.
-  data->Outer.Right = data->Outer.Left + data->ClientSize.X + data->Frame.Left + data->Frame.Right;
-  data->Outer.Bottom = data->Outer.Top + data->ClientSize.Y + data->Frame.Top + data->Frame.Bottom;
+  data->Outer = OuterAround(data->Outer.TopLeft(), data->ClientSize, data->Frame);
 }
 
 TRect X11Platform::Bounds(WindowId window) const {
@@ -408,25 +429,31 @@ void X11Platform::Translate(XEvent& x) {
 // window give the place in the frame only.
 std::optional<TPoint> X11Platform::ReportedCorner(const WindowData& data,
                                                   const XConfigureEvent& x) const {
-  if (x.send_event) return TPoint{x.x - data.Frame.Left, x.y - data.Frame.Top};
+  if (x.send_event) {
+    return TPoint{ClampedCoordinate(std::int64_t{x.x} - data.Frame.Left),
+                  ClampedCoordinate(std::int64_t{x.y} - data.Frame.Top)};
+  }
   if (!data.Reparented) return TPoint{x.x, x.y};
   return std::nullopt;
 }
 
 // A window manager carries out requests late, and reports each: while a place or size we
-// asked for is not yet reported, other reports are old ones, unless it never comes.
+// asked for is not yet reported, other reports are old ones, unless it never comes. Any
+// client can send a ConfigureNotify, so a synthetic one tells the place only; and no report
+// grows the window past the fixed size it was given.
 void X11Platform::TranslateConfigure(WindowData& data, const XConfigureEvent& x) {
   const bool patienceOver = MonotonicMs() - data.AskedAt > AskPatienceMs;
-  const TPoint size{x.width, x.height};
-  if (size == data.ClientSize || patienceOver) data.SizeAsked = false;
-  if (!data.SizeAsked) data.ClientSize = size;
+  if (!x.send_event) {
+    const TPoint size{std::clamp(x.width, 1, data.FixedSize.X),
+                      std::clamp(x.height, 1, data.FixedSize.Y)};
+    if (size == data.ClientSize || patienceOver) data.SizeAsked = false;
+    if (!data.SizeAsked) data.ClientSize = size;
+  }
   if (const std::optional<TPoint> corner = ReportedCorner(data, x)) {
     if (*corner == data.Outer.TopLeft() || patienceOver) data.PositionAsked = false;
     if (!data.PositionAsked) data.Outer = ::Bounds(corner->X, corner->Y, 0, 0);
   }
-  const FrameExtents& f = data.Frame;
-  data.Outer.Right = data.Outer.Left + data.ClientSize.X + f.Left + f.Right;
-  data.Outer.Bottom = data.Outer.Top + data.ClientSize.Y + f.Top + f.Bottom;
+  data.Outer = OuterAround(data.Outer.TopLeft(), data.ClientSize, data.Frame);
   ReportSize(data);
 }
 

@@ -21,6 +21,7 @@ struct X11WindowData : WindowRecord {
   TRect Outer;  // as asked for, then as the server reports it
   FrameExtents Frame;
   TPoint ClientSize{1, 1};
+  TPoint FixedSize{1, 1};     // as asked for; what the server says never grows the window past it
   TPoint ReportedSize{0, 0};  // the client size the core last heard of
   bool Shown = false;
   bool Mapped = false;
