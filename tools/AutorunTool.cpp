@@ -26,10 +26,14 @@ const Command CommandTable[] = {
      "      (a stick or disc root: the menu, autorun, autorun.exe and autorun.inf)\n"},
 };
 
-int PrintUsage() {
-  std::fprintf(stderr, "autorun-tool %s, usage:\n", AutorunVersion);
+void WriteUsage(std::FILE* out) {
+  std::fprintf(out, "autorun-tool %s, usage:\n", AutorunVersion);
   for (const Command& command : CommandTable)
-    std::fprintf(stderr, "  autorun-tool %s\n%s", command.Usage, command.Note);
+    std::fprintf(out, "  autorun-tool %s\n%s", command.Usage, command.Note);
+}
+
+int PrintUsage() {
+  WriteUsage(stderr);
   return 2;
 }
 
@@ -41,6 +45,10 @@ int main(int argc, char** argv) {
   HeadlessPlatform host;
   CurrentPlatformScope current(host);
   const std::string name = argv[1];
+  if (name == "--help" || name == "-h") {
+    WriteUsage(stdout);
+    return 0;
+  }
   if (name == "--version") {
     std::printf("autorun-tool %s\n", AutorunVersion);
     return 0;

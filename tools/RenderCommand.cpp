@@ -179,7 +179,7 @@ int Render(HeadlessPlatform& platform, const RenderOptions& options) {
   application.ProcessMessages();
   if (!ApplyLook(*form, options)) {
     std::fprintf(stderr, "autorun-tool: the menu has no button %d\n", options.Button);
-    return 1;
+    return 2;  // the state asked for names no button: a usage error
   }
   if (!ApplyFocus(*form, options)) {
     std::fprintf(stderr, "autorun-tool: the menu has no button %d that can take the focus\n",

@@ -28,6 +28,19 @@ Platform* CurrentPlatform() {
   return Platform::HasCurrent() ? &Platform::Current() : nullptr;
 }
 
+// A control that holds the mouse holds it on the screen too: a release away from the window
+// still comes to its form, wherever the pointer is.
+void FollowCaptureOnScreen(TControl* control) {
+  Platform* platform = CurrentPlatform();
+  if (!platform) return;
+  const TForm* form = control ? GetParentForm(control) : nullptr;
+  if (form && form->Handle() != NoWindow) {
+    platform->SetCapture(form->Handle());
+  } else {
+    platform->ReleaseCapture();
+  }
+}
+
 // An 8-bit text cut to at most max bytes, never inside a UTF-8 character.
 std::string CutText(const std::string& text, std::size_t max) {
   if (text.size() <= max) return text;
@@ -71,6 +84,7 @@ std::string AddFullStop(const std::string& text) {
 TApplication::TApplication() : TComponent(nullptr) {
   TheApplication() = this;
   SetFormHost(this);
+  SetCaptureChangedHook(FollowCaptureOnScreen);
   if (Platform* platform = CurrentPlatform())
     Title_ = InitialTitle(platform->Host().ExecutablePath());
   std::span<const unsigned char> resource = MainIconResource();
@@ -87,6 +101,7 @@ TApplication::TApplication() : TComponent(nullptr) {
 TApplication::~TApplication() {
   Destroying();
   SetFormHost(nullptr);
+  SetCaptureChangedHook(nullptr);
   if (TheApplication() == this) TheApplication() = nullptr;
 }
 

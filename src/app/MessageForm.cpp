@@ -27,6 +27,10 @@ int OkCaptionWidth(TCanvas& canvas) {
 int ScreenWidth() {
   return Platform::HasCurrent() ? Platform::Current().ScreenBounds().Width() : 0;
 }
+
+int WorkAreaWidth() {
+  return Platform::HasCurrent() ? Platform::Current().WorkArea().Width() : 0;
+}
 }  // namespace
 
 void AssignMessageBoxFont(TFont& font) {
@@ -42,7 +46,10 @@ void AssignMessageBoxFont(TFont& font) {
   if (desc->StrikeOut) style.Include(fsStrikeOut);
   font.SetStyle(style);
   font.SetPitch(desc->Pitch);
-  font.SetCharset(desc->Charset);
+  // The system may name its message font ANSI whatever its code page: ANSI there is the
+  // system's own code page, which the default character set follows.
+  constexpr TFontCharset AnsiCharset = 0;
+  font.SetCharset(desc->Charset == AnsiCharset ? DEFAULT_CHARSET : desc->Charset);
 }
 
 TStopIcon::TStopIcon(TComponent* owner) : TGraphicControl(owner) {
@@ -116,17 +123,23 @@ void TMessageForm::Build(const std::string& text, const std::string& caption, bo
   const TDialogMetrics& m = Metrics_;
   TCanvas canvas;
   canvas.Font().Assign(Font());
+  int textLeft = m.HorzMargin;
+  const int iconSize = Scale_.Apply(TStopIcon::Size);
+  if (withStopIcon) textLeft += iconSize + m.HorzSpacing;
   TRect block{0, 0, ScreenWidth() / 2, 0};
   canvas.DrawTextEx(text, block, DT_EXPANDTABS | DT_CALCRECT | DT_WORDBREAK);
+  // A word wider than the screen's room is broken across lines: the notice stays on screen.
+  const int widest = std::max(1, WorkAreaWidth() - textLeft - m.HorzMargin);
+  if (block.Width() > widest) {
+    block = TRect{0, 0, widest, 0};
+    canvas.DrawTextEx(text, block, DT_EXPANDTABS | DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL);
+  }
   const int w = block.Width(), h = block.Height();
-  int textLeft = m.HorzMargin;
   int contentHeight = h;
   if (withStopIcon) {
     Icon_ = new TStopIcon(this);
     Icon_->SetParent(this);
-    const int iconSize = Scale_.Apply(TStopIcon::Size);
     Icon_->SetBounds(m.HorzMargin, m.VertMargin, iconSize, iconSize);
-    textLeft += iconSize + m.HorzSpacing;
     contentHeight = std::max(h, iconSize);
   }
   const int clientWidth = std::max(textLeft - m.HorzMargin + w, m.ButtonWidth) + 2 * m.HorzMargin;

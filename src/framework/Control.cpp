@@ -199,6 +199,8 @@ void TControl::WndProc(TMessage& message) {
       return WMMButtonUp(message);
     case WM_MOUSEMOVE:
       return WMMouseMove(message);
+    case WM_CANCELMODE:
+      return WMCancelMode(message);
     case CM_MOUSEENTER:
       return CMMouseEnter(message);
     case CM_MOUSELEAVE:
@@ -291,6 +293,14 @@ void TControl::WMLButtonUp(TMessage& message) {
     if (!self) return;
   }
   DeliverMouseUp(message, mbLeft);
+}
+
+// The capture went elsewhere before the release: the press ends as a release away from the
+// control, which clicks nothing.
+void TControl::WMCancelMode(TMessage& /*message*/) {
+  if (!MouseCapture()) return;
+  SetMouseCapture(false);
+  Perform(WM_LBUTTONUP, 0, PointToLParam({-1, -1}));
 }
 
 void TControl::WMRButtonDown(TMessage& message) {

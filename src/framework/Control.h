@@ -139,6 +139,7 @@ class TControl : public TComponent {
 
   virtual void WMLButtonDown(TMessage& message);
   virtual void WMLButtonUp(TMessage& message);
+  void WMCancelMode(TMessage& message);
   virtual void WMLButtonDblClk(TMessage& message);
   virtual void WMRButtonDown(TMessage& message);
   virtual void WMRButtonUp(TMessage& message);

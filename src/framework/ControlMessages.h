@@ -17,6 +17,7 @@ struct TMessage {
 // Window messages, with the desktop's numbers.
 inline constexpr std::uint32_t WM_MOVE = 0x0003;
 inline constexpr std::uint32_t WM_SIZE = 0x0005;
+inline constexpr std::uint32_t WM_CANCELMODE = 0x001F;
 inline constexpr std::uint32_t WM_SETFOCUS = 0x0007;
 inline constexpr std::uint32_t WM_KILLFOCUS = 0x0008;
 inline constexpr std::uint32_t WM_ERASEBKGND = 0x0014;

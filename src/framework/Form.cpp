@@ -334,6 +334,8 @@ void TForm::HandleEvent(const Event& event) {
       return;
     case EventType::Density:
       return ScreenDensityChanged(event.Key, event.Area);
+    case EventType::CaptureLost:
+      return CaptureLost();
     default:
       return;
   }
@@ -356,6 +358,13 @@ void TForm::HandleMouse(const Event& event) {
     if (target && target != this && target->TabStop() && target->CanFocus()) target->SetFocus();
   }
   DispatchMouse(msg, event.Position, keys);
+}
+
+// The buttons held down are up as far as this window knows: their releases go elsewhere.
+void TForm::CaptureLost() {
+  MouseKeys_ = 0;
+  TControl* capture = GetCaptureControl();
+  if (capture && GetParentForm(capture) == this) capture->Perform(WM_CANCELMODE);
 }
 
 // Enter and Esc go first to the controls that answer them (default and cancel buttons). A

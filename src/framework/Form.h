@@ -106,6 +106,7 @@ class TForm : public TCustomControl {
   void CreateWindowHandle();
   void ApplyPosition();
   void HandleMouse(const Event& event);
+  void CaptureLost();
   void HandleKey(const Event& event);
   void HandleChar(const Event& event);
   void TakeBoundsFromPlatform();

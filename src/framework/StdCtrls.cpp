@@ -31,7 +31,8 @@ void TLabel::SetTransparent(bool value) {
 
 unsigned TLabel::DrawTextFlags() const {
   unsigned flags = DT_EXPANDTABS;
-  if (WordWrap_) flags |= DT_WORDBREAK;
+  // A word wider than the label is broken rather than cut off at its edge.
+  if (WordWrap_) flags |= DT_WORDBREAK | DT_EDITCONTROL;
   if (Alignment_ == taCenter) flags |= DT_CENTER;
   if (Alignment_ == taRightJustify) flags |= DT_RIGHT;
   if (!ShowAccelChar_) flags |= DT_NOPREFIX;

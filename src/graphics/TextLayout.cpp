@@ -101,9 +101,27 @@ void Append(TextLine& line, std::vector<TextCell>&& cells) {
   line.Cells.insert(line.Cells.end(), cells.begin(), cells.end());
 }
 
+// A word too wide for the box goes on as far as it fits, then on the next lines; a line
+// takes at least one character.
+void AppendBrokenWord(TextLine& line, const Marked* begin, const Marked* end, int boxWidth,
+                      const LineBuilder& builder, std::vector<TextLine>& lines) {
+  while (begin != end) {
+    std::vector<TextCell> cells = builder.Place(begin, end, line.Width);
+    std::size_t fit = 0;
+    while (fit < cells.size() && cells[fit].X + cells[fit].Advance <= boxWidth) ++fit;
+    if (fit == 0 && line.Cells.empty()) fit = 1;
+    if (fit == cells.size()) return Append(line, std::move(cells));
+    cells.resize(fit);
+    Append(line, std::move(cells));
+    begin += fit;
+    lines.push_back(std::move(line));
+    line = TextLine{};
+  }
+}
+
 // Greedy breaking: a blank run and the word after it join the line while the word's end fits
-// the box; the first word of a line always stays.
-void WrapParagraph(const Paragraph& p, int boxWidth, const LineBuilder& builder,
+// the box; the first word of a line always stays (broken across lines when breakWords).
+void WrapParagraph(const Paragraph& p, int boxWidth, bool breakWords, const LineBuilder& builder,
                    std::vector<TextLine>& lines) {
   TextLine line;
   bool lineHasWord = false;
@@ -118,15 +136,24 @@ void WrapParagraph(const Paragraph& p, int boxWidth, const LineBuilder& builder,
     std::vector<TextCell> word =
         builder.Place(base + wordStart, base + i, EndOf(blanks, line.Width));
     const bool isWord = wordStart < i;
-    if (lineHasWord && isWord && EndOf(word, 0) > boxWidth) {
+    const bool tooWide = EndOf(word, 0) > boxWidth;
+    if (lineHasWord && isWord && tooWide) {
       lines.push_back(std::move(line));
       line = TextLine{};
       word = builder.Place(base + wordStart, base + i, 0);
-      Append(line, std::move(word));
+      if (breakWords && EndOf(word, 0) > boxWidth) {
+        AppendBrokenWord(line, base + wordStart, base + i, boxWidth, builder, lines);
+      } else {
+        Append(line, std::move(word));
+      }
       continue;
     }
     Append(line, std::move(blanks));
-    Append(line, std::move(word));
+    if (breakWords && isWord && tooWide) {
+      AppendBrokenWord(line, base + wordStart, base + i, boxWidth, builder, lines);
+    } else {
+      Append(line, std::move(word));
+    }
     lineHasWord = lineHasWord || isWord;
   }
   lines.push_back(std::move(line));
@@ -145,7 +172,7 @@ TextLayout LayoutText(std::u32string_view text, unsigned flags, int boxWidth,
       SplitParagraphs(ApplyPrefixes(text, (flags & DT_NOPREFIX) == 0), singleLine);
   for (const Paragraph& p : paragraphs) {
     if (wrap) {
-      WrapParagraph(p, boxWidth, builder, layout.Lines);
+      WrapParagraph(p, boxWidth, (flags & DT_EDITCONTROL) != 0, builder, layout.Lines);
       continue;
     }
     TextLine line;

@@ -17,6 +17,7 @@ inline constexpr unsigned DT_EXPANDTABS = 0x40;
 inline constexpr unsigned DT_NOCLIP = 0x100;
 inline constexpr unsigned DT_CALCRECT = 0x400;
 inline constexpr unsigned DT_NOPREFIX = 0x800;
+inline constexpr unsigned DT_EDITCONTROL = 0x2000;
 
 // One placed character: X is its left edge from the start of its line.
 struct TextCell {
@@ -46,7 +47,8 @@ struct TextMetricsSource {
 // Lays text out by the rules of the desktop's text routine: & prefixes (unless DT_NOPREFIX),
 // lines broken at CR, LF and CR LF (unless DT_SINGLELINE), tabs expanded to the next stop
 // (with DT_EXPANDTABS), and with DT_WORDBREAK lines broken between words so that none is
-// wider than boxWidth; a word wider than the box stands alone on its line and overflows.
+// wider than boxWidth; a word wider than the box stands alone on its line and overflows, or
+// with DT_EDITCONTROL is broken between characters (at least one on each line).
 // Spaces at a word break belong to neither line; ideographs (CJK) may break anywhere between
 // two characters, never inside one. Empty text has no lines; any other text,
 // even one that shows nothing ("&"), has at least one.

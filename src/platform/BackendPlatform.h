@@ -85,6 +85,13 @@ class BackendPlatform : public HostedPlatform {
   // Milliseconds until a settling change is due; -1 when none is waiting.
   int MsToSettledFiles(std::uint64_t now) const { return FileSettle_.MsToDue(now); }
 
+  // The system took the capture from window (not at our asking): the core hears of it.
+  void CaptureTakenFrom(WindowId window) {
+    if (Capture_ != window || window == NoWindow) return;
+    Capture_ = NoWindow;
+    Events_.Push(EventType::CaptureLost, window);
+  }
+
   // Tells the window system to send the pointer's events to the window wherever the pointer
   // is, and to stop doing so.
   virtual void GrabPointer(const Data& /*window*/) {}

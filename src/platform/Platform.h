@@ -58,24 +58,26 @@ inline constexpr unsigned ssAlt = 2;
 inline constexpr unsigned ssCtrl = 4;
 
 enum class EventType {
-  MouseMove,   // Position in client coordinates
-  MouseDown,   // Button, Position
-  MouseUp,     // Button, Position
-  KeyDown,     // Key, Shift, Repeat
-  KeyUp,       // Key, Shift
-  Char,        // Char (a code point) and Text (the same character in the text encoding), Shift
-  Close,       // the user asked to close the window (close box, close key)
-  Paint,       // Area of the client needs presenting again
-  Resize,      // the client area now has Size
-  Activate,    // the window became the active one
-  Deactivate,  // the window stopped being the active one
-  Minimize,    // the user minimised the window
-  Restore,     // the user restored it
-  Timer,       // the periodic timer ticked (no window)
-  Quit,        // PostQuit was called (no window)
-  FileChange,  // a watched file changed on disc (no window)
-  Density,     // the window's screen density changed to Key pixels per inch (it moved to
-               // another monitor); Area: the outer bounds the system suggests for it
+  MouseMove,    // Position in client coordinates
+  MouseDown,    // Button, Position
+  MouseUp,      // Button, Position
+  KeyDown,      // Key, Shift, Repeat
+  KeyUp,        // Key, Shift
+  Char,         // Char (a code point) and Text (the same character in the text encoding), Shift
+  Close,        // the user asked to close the window (close box, close key)
+  Paint,        // Area of the client needs presenting again
+  Resize,       // the client area now has Size
+  Activate,     // the window became the active one
+  Deactivate,   // the window stopped being the active one
+  Minimize,     // the user minimised the window
+  Restore,      // the user restored it
+  Timer,        // the periodic timer ticked (no window)
+  Quit,         // PostQuit was called (no window)
+  FileChange,   // a watched file changed on disc (no window)
+  CaptureLost,  // the system took the mouse capture from the window (another window took
+                // it, a box or a cancelled mode); the window holds it no longer
+  Density,      // the window's screen density changed to Key pixels per inch (it moved to
+                // another monitor); Area: the outer bounds the system suggests for it
 };
 
 struct Event {
@@ -188,6 +190,8 @@ class Platform {
   // The primary screen first.
   virtual std::vector<TRect> Monitors() const = 0;
   TRect ScreenBounds() const;
+  // The primary screen less the desktop's own bars (task bar, panels), where they are known.
+  virtual TRect WorkArea() const { return ScreenBounds(); }
   // Logical pixels per inch, vertical.
   virtual int PixelsPerInch() const = 0;
 

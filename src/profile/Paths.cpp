@@ -20,6 +20,11 @@ bool IsPosixSeparator(char c) {
   return c == '/' || c == '\\';
 }
 
+// The system's file calls take "/" for "\" too, so a folder ends at either.
+bool IsWinSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
 }  // namespace
 
 std::string WinExtractFilePath(std::string_view path, TLeadByteTest isLeadByte) {
@@ -30,7 +35,7 @@ std::string WinExtractFilePath(std::string_view path, TLeadByteTest isLeadByte) 
       i += 2;
       continue;
     }
-    if (path[i] == '\\' || path[i] == ':') end = i + 1;
+    if (IsWinSeparator(path[i]) || path[i] == ':') end = i + 1;
     ++i;
   }
   return std::string(path.substr(0, end));
@@ -40,7 +45,7 @@ std::string WinNormalDir(std::string_view dir, TLeadByteTest isLeadByte) {
   if (dir.empty()) return {};
   const std::size_t last = LastCharacterStart(dir, isLeadByte);
   const bool singleByteLast = last == dir.size() - 1;
-  if (singleByteLast && (dir[last] == ':' || dir[last] == '\\')) return std::string(dir);
+  if (singleByteLast && (dir[last] == ':' || IsWinSeparator(dir[last]))) return std::string(dir);
   if (dir.size() == 1 && IsAsciiLetter(dir[0])) return std::string(dir) + ":\\";
   return std::string(dir) + "\\";
 }

@@ -7,10 +7,10 @@
 // single-byte code page.
 using TLeadByteTest = bool (*)(unsigned char byte);
 
-// The Windows rules: the path up to and including its last "\" or ":", empty when it has
-// neither. A trailing byte of a double-byte character is never taken for either.
+// The Windows rules: the path up to and including its last "\", "/" or ":", empty when it has
+// none. A trailing byte of a double-byte character is never taken for either.
 std::string WinExtractFilePath(std::string_view path, TLeadByteTest isLeadByte = nullptr);
-// The Windows rules: empty stays empty; a text ending in ":" or "\" stays; a lone drive
+// The Windows rules: empty stays empty; a text ending in ":", "\" or "/" stays; a lone drive
 // letter gets ":\"; anything else gets "\".
 std::string WinNormalDir(std::string_view dir, TLeadByteTest isLeadByte = nullptr);
 

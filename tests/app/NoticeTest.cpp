@@ -69,13 +69,19 @@ TEST_F(NoticeTest, LongTextWrapsWithinHalfTheScreen) {
   EXPECT_EQ(g.Button, (TRect{225, 107, 300, 130}));
 }
 
-TEST_F(NoticeTest, OverlongWordWidensTheDialogBeyondHalfTheScreen) {
-  TGeometry g = ShowAndMeasure(std::string(200, 'W'));
-  EXPECT_EQ(g.Label, (TRect{12, 13, 2012, 26}));
-  EXPECT_EQ(g.Client, (TRect{0, 0, 2024, 78}));
-  EXPECT_EQ(g.Button, (TRect{974, 42, 1049, 65}));
-  // Wider than the screen: placed at its left edge.
-  EXPECT_EQ(g.Window.TopLeft(), (TPoint{0, 345}));
+// A word wider than half the screen widens the text up to the screen's room less the margins;
+// one wider than that is broken across lines, so the notice stays on the screen.
+TEST_F(NoticeTest, AnOverlongWordWidensTheTextUpToTheScreenAndIsBrokenBeyond) {
+  TGeometry g = ShowAndMeasure(std::string(60, 'W'));
+  EXPECT_EQ(g.Label, (TRect{12, 13, 612, 26}));
+  g = ShowAndMeasure("a " + std::string(200, 'W') + " b");
+  EXPECT_EQ(g.Label, (TRect{12, 13, 1012, 65}));
+  EXPECT_EQ(g.Client, (TRect{0, 0, 1024, 117}));
+  EXPECT_EQ(g.Text, "a " + std::string(200, 'W') + " b");
+  Headless.SetWorkArea(TRect{0, 0, 824, 700});
+  g = ShowAndMeasure(std::string(200, 'W'));
+  EXPECT_EQ(g.Label, (TRect{12, 13, 812, 52}));
+  EXPECT_EQ(g.Client.Width(), 824);
 }
 
 TEST_F(NoticeTest, AmpersandIsAPrefixAndADoubledOneShowsOne) {
@@ -152,6 +158,32 @@ TEST_F(NoticeTest, TerminationEndsItWithResultTwo) {
   EXPECT_EQ(ShowModalWith([this](HeadlessPlatform&, TMessageForm&) { App->RequestTerminate(); }),
             mrCancel);
   EXPECT_TRUE(App->Terminated());
+}
+
+// The system names its message font's character set ANSI (0) or default (1) whatever its code
+// page: an 8-bit notice is read by the system's code page then; a named one stays.
+TEST_F(NoticeTest, ANoticeFontOfTheAnsiCharacterSetReadsTheSystemCodePage) {
+  SetSystemCodePage(1251);
+  struct Case {
+    std::uint8_t Charset;
+    int CodePage;
+  };
+  for (const Case c : {Case{0, 1251}, Case{1, 1251}, Case{238, 1250}}) {
+    FontDescription font;
+    font.Face = "MS Sans Serif";
+    font.Height = -11;
+    font.Charset = c.Charset;
+    Headless.SetMessageBoxFont(font);
+    int codePage = 0;
+    Headless.AddScript([&](HeadlessPlatform& p) {
+      TMessageForm* dialog = OpenDialog();
+      ASSERT_NE(dialog, nullptr);
+      codePage = FontTextCodePage(dialog->Message()->Font().Charset());
+      p.PressKey(Keys::VK_RETURN, '\r');
+    });
+    App->ShowNotice("\xcf\xf0\xe8\xe2\xe5\xf2");
+    EXPECT_EQ(codePage, c.CodePage) << int{c.Charset};
+  }
 }
 
 TEST_F(NoticeTest, ErrorBoxHasAStopIconBesideTheText) {

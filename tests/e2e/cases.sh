@@ -139,6 +139,27 @@ expected
 $expected"
 }
 
+# A press dragged off the window and released there: the button is up again, raised (not
+# sunken) when the pointer comes back, and the next click is a click.
+case_drag_off() {
+  dir=$(two_button_menu drag_off "" 0)
+  start_launcher "$dir"
+  win=$(wait_window "Test Menu")
+  client_point "$win" 40 120
+  xdotool mousemove $((SX + 100)) $((SY + 15)) mousedown 1
+  wait_until "a sunken frame" frame_is sunken "$SX" "$SY" 200 30 "$BACK"
+  xdotool mousemove 1000 740 mouseup 1
+  wait_until "the frame to go after the release" frame_is flat "$SX" "$SY" 200 30 "$BACK"
+  xdotool mousemove $((SX + 100)) $((SY + 15))
+  wait_until "a raised frame back over the button" frame_is raised "$SX" "$SY" 200 30 "$BACK"
+  [ ! -e "$dir/tools/rec.sh.record" ] || fail "a release off the window launched"
+  client_point "$win" 140 75
+  click_at "$SX" "$SY"
+  wait_until "the first entry's launch" grep -q '^end$' "$dir/tools/rec.sh.record"
+  "$HELPER" close "$win"
+  wait_exit
+}
+
 case_stay_open() {
   dir=$(two_button_menu stay "again" 0)
   start_launcher "$dir"

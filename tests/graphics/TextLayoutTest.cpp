@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "graphics/TextLayout.h"
@@ -93,6 +94,29 @@ TEST(TextLayout, WordBreakKeepsLinesInsideTheBox) {
     std::vector<int> widths;
     for (const TextLine& line : layout.Lines) widths.push_back(line.Width);
     EXPECT_EQ(widths, row.widths);
+  }
+}
+
+// As an edit control breaks them: a word wider than the box goes on as far as it fits, on
+// a line of its own after other words; every line takes at least one character.
+TEST(TextLayout, EditControlBreaksAWordWiderThanTheBox) {
+  struct Row {
+    std::u32string text;
+    int box;
+    std::vector<std::u32string> lines;
+  };
+  const Row rows[] = {
+      {U"aaaaaaaaaa", 50, {U"aaaaa", U"aaaaa"}},
+      {U"aa bbbbbbbbbbbb c", 50, {U"aa", U"bbbbb", U"bbbbb", U"bb c"}},
+      {U"  bbbbbbb", 50, {U"  bbbb", U"bbb"}},
+      {U"bbb", 5, {U"b", U"b", U"b"}},
+      {U"aaa bbb", 50, {U"aaa", U"bbb"}},
+  };
+  for (const Row& row : rows) {
+    const TextLayout layout =
+        LayoutText(row.text, DT_WORDBREAK | DT_EDITCONTROL, row.box, FixedMetrics());
+    EXPECT_EQ(Lines(layout), row.lines) << row.box;
+    EXPECT_LE(layout.Width, std::max(row.box, 10));
   }
 }
 

@@ -409,11 +409,8 @@ TEST_F(LauncherWindowTest, AClickHandsTheFileItsParametersAndItsDirectoryToTheDe
   Click(*form, *buttons[1]);
   using Request = HeadlessPlatform::ShellRequest;
   ASSERT_EQ(platform.ShellRequests().size(), 1u);
-#ifdef _WIN32
-  const std::string toolDir = menuDir;  // "/" separates no folder in Windows' path rules
-#else
+  // "/" separates folders on Windows too: its file calls take it as "\\".
   const std::string toolDir = menuDir + "sub/";
-#endif
   EXPECT_EQ(platform.ShellRequests()[0], (Request{menuDir + "sub/tool.sh", "", toolDir}));
   EXPECT_EQ(platform.CurrentDirRequests(), std::vector<std::string>{toolDir});
   EXPECT_FALSE(application->Terminated());
@@ -552,6 +549,50 @@ TEST_F(LauncherWindowTest, AnEntryHiddenOnThisSystemHasNoButton) {
   ASSERT_EQ(platform.ShellRequests().size(), 2u);
   EXPECT_EQ(platform.ShellRequests()[0].File, form->Dir() + "b.sh");
   EXPECT_EQ(platform.ShellRequests()[1].File, form->Dir() + "b.sh");
+}
+
+// A press takes the mouse: its release comes back wherever the pointer is, so a press dragged
+// off the window ends there and clicks nothing, and the next click is a click. A capture the
+// system takes away ends the press the same way.
+TEST_F(LauncherWindowTest, APressDraggedOffTheWindowOrCancelledEndsWithoutAClick) {
+  WriteMenu(
+      "[Main]\nBackground=back.bmp\nProgCount=1\n"
+      "[Prog_1]\nX=10\nY=10\nWidth=100\nHeight=20\nExePath=a.sh\nTerminateAfterStart=0\n");
+  dir.Write("a.sh", "");
+  TLauncherWindow* form = Create();
+  TSkinSpeedButton* button = Buttons(*form)[0];
+  form->Show();
+  application->ProcessMessages();
+  const TPoint center =
+      ClientToScreen(platform, form->Handle(), {button->Left() + 50, button->Top() + 10});
+  for (const bool cancelled : {false, true}) {
+    SCOPED_TRACE(cancelled ? "capture taken by the system" : "released off the window");
+    platform.MoveMouse(center);
+    platform.PressMouse();
+    application->ProcessMessages();
+    EXPECT_EQ(button->State(), bsDown);
+    EXPECT_EQ(platform.CaptureWindow(), form->Handle());
+    if (cancelled) {
+      platform.TakeCapture();
+      application->ProcessMessages();
+      EXPECT_NE(button->State(), bsDown);
+      platform.ReleaseMouse();
+    } else {
+      platform.MoveMouse({2000, 2000});
+      platform.ReleaseMouse();
+    }
+    application->ProcessMessages();
+    EXPECT_EQ(platform.CaptureWindow(), NoWindow);
+    EXPECT_TRUE(platform.ShellRequests().empty());
+    platform.MoveMouse({2000, 2000});
+    application->ProcessMessages();
+    platform.MoveMouse(center);
+    application->ProcessMessages();
+    EXPECT_NE(button->State(), bsDown);
+  }
+  platform.Click(center);
+  application->ProcessMessages();
+  EXPECT_EQ(platform.ShellRequests().size(), 1u);
 }
 
 TEST_F(LauncherWindowTest, AClickWithoutAnEntryDoesNothing) {

@@ -141,11 +141,28 @@ TEST_F(RenderCommandTest, OutlineFramesEachButtonAndItsCaptionBox) {
 
 TEST_F(RenderCommandTest, AnUnknownButtonOrAWrongWordIsRefused) {
   WriteMenu();
-  EXPECT_EQ(Run(dir.Path().string() + " " + Out() + " --state hot:5").Status, 1);
+  // A button the menu does not have is a wrong word too.
+  const ToolRun missing = Run(dir.Path().string() + " " + Out() + " --state hot:5");
+  EXPECT_EQ(missing.Status, 2);
+  EXPECT_NE(missing.Err.find("no button 5"), std::string::npos) << missing.Err;
   for (const char* bad : {"--state warm:1", "--state hot:x", "--client 10", "--dpi 0"}) {
     EXPECT_EQ(Run(dir.Path().string() + " " + Out() + " " + bad).Status, 2) << bad;
   }
   EXPECT_EQ(Run(dir.Path().string()).Status, 2);
+}
+
+// Asked for, the usage is the answer: on standard output, status 0. Unasked, an error.
+TEST_F(RenderCommandTest, HelpPrintsTheUsageOnStandardOutput) {
+  for (const char* asked : {"--help", "-h"}) {
+    const ToolRun help = RunTool(dir.Path(), {asked});
+    EXPECT_EQ(help.Status, 0) << asked;
+    EXPECT_NE(help.Out.find("autorun-tool render DIR OUT.png"), std::string::npos) << help.Out;
+    EXPECT_EQ(help.Err, "");
+  }
+  const ToolRun wrong = RunTool(dir.Path(), {"--hlep"});
+  EXPECT_EQ(wrong.Status, 2);
+  EXPECT_EQ(wrong.Out, "");
+  EXPECT_NE(wrong.Err.find("usage"), std::string::npos);
 }
 
 // Menus at the limits of their values draw without a crash, a hang or a wild allocation.

@@ -94,6 +94,23 @@ struct PackCase {
   bool MenuWritten;  // whether the output folder has menu.sfa afterwards
 };
 
+// What pack says beyond the notes that Windows sets no run bits (a test of its own has them).
+std::string BeyondRunBitNotes(const std::string& err) {
+#ifdef _WIN32
+  std::string kept;
+  std::size_t start = 0;
+  while (start < err.size()) {
+    const std::size_t end = std::min(err.find('\n', start), err.size() - 1) + 1;
+    const std::string line = err.substr(start, end - start);
+    if (line.find(" needs its run bit on Linux") == std::string::npos) kept += line;
+    start = end;
+  }
+  return kept;
+#else
+  return err;
+#endif
+}
+
 const PackCase PackCases[] = {
     {"a sound menu", [](Scene&) {}, 0, "", true},
     {"check errors refuse", [](Scene& s) { fs::remove(s.Menu("back.bmp")); }, 1,
@@ -171,7 +188,7 @@ TEST(Pack, Cases) {
     if (*row.Err) {
       EXPECT_NE(report.Err.find(row.Err), std::string::npos) << report.Err;
     } else {
-      EXPECT_EQ(report.Err, "");
+      EXPECT_EQ(BeyondRunBitNotes(report.Err), "");
     }
     EXPECT_EQ(fs::exists(scene.Out("menu.sfa")), row.MenuWritten);
     if (row.MenuWritten) {
@@ -230,6 +247,21 @@ TEST(Pack, RefusalListsTheFindings) {
   EXPECT_NE(report.Out.find("1 error"), std::string::npos) << report.Out;
   EXPECT_FALSE(fs::exists(scene.Out()));
 }
+
+#ifdef _WIN32
+// Windows keeps no run bits: the Linux launcher and the scripts get a note with the remedy,
+// the other files none.
+TEST(Pack, OnWindowsTheLinuxLauncherAndScriptsGetANoteOfTheirRunBits) {
+  Scene scene;
+  scene.Dir.Write("menu/tools/setup.sh", "#!/bin/sh\n");
+  const auto report = scene.Pack();
+  ASSERT_EQ(report.Status, 0) << report.Err;
+  for (const char* name : {"autorun needs its run bit", "setup.sh needs its run bit"})
+    EXPECT_NE(report.Err.find(name), std::string::npos) << report.Err;
+  EXPECT_NE(report.Err.find("chmod +x"), std::string::npos) << report.Err;
+  EXPECT_EQ(report.Err.find("ReadMe.txt needs"), std::string::npos) << report.Err;
+}
+#endif
 
 #ifndef _WIN32
 

@@ -209,6 +209,20 @@ TEST_F(PreviewTest, AClickTellsWhatWouldBeOpenedAndOpensNothing) {
   RunAndClose();
 }
 
+// A program named with "/" runs in its own folder, as with "\\", on every system.
+TEST_F(PreviewTest, AProgramNamedWithASlashRunsInItsOwnFolder) {
+  headless.SetShellReportsOpenFailures(true);
+  std::string menu = Menu();
+  menu.replace(menu.find("setup.exe"), 9, "sub dir/rec order.exe");
+  dir.Write("menu.sfa", menu);
+  Then([this] { headless.Click(OnScreen(TPoint{50, 25})); });
+  Then([this] {
+    const std::string told = Told();
+    EXPECT_NE(told.find("  in the folder: " + Dir() + "sub dir/\n"), std::string::npos) << told;
+  });
+  RunAndClose();
+}
+
 TEST_F(PreviewTest, TheOutlineKeyShowsAndHidesTheOutlinesAcrossReloads) {
   const auto outlined = [this] { return PixelAt(10, 25) == ButtonOutline; };
   Then([&] {

@@ -24,7 +24,10 @@ TEST(Paths, WindowsExtractFilePath) {
       {"D:menu.sfa", "D:"},
       {"D:\\disc\\sub\\menu.sfa", "D:\\disc\\sub\\"},
       {"\\\\server\\share\\menu.sfa", "\\\\server\\share\\"},
-      {"dir/menu.sfa", ""},
+      // The system's file calls take "/" as "\": the program runs in its own folder.
+      {"dir/menu.sfa", "dir/"},
+      {"D:\\disc\\sub dir/rec order.exe", "D:\\disc\\sub dir/"},
+      {"D:/disc/menu.sfa", "D:/disc/"},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(WinExtractFilePath(row.input), row.expected) << row.input;
@@ -38,6 +41,7 @@ TEST(Paths, WindowsNormalDir) {
   const Row rows[] = {
       {"C", "C:\\"},      {"z", "z:\\"}, {"C:", "C:"}, {"dir", "dir\\"},
       {"dir\\", "dir\\"}, {"", ""},      {"1", "1\\"}, {"D:\\disc", "D:\\disc\\"},
+      {"dir/", "dir/"},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(WinNormalDir(row.input), row.expected) << row.input;

@@ -171,6 +171,21 @@ void ClickAt(HWND hwnd, POINT client) {
   PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
 }
 
+// The system's own input, as the hardware gives it: it goes where the system sends it (the
+// window under the pointer, or the one holding the capture), not to a window of our choice.
+void MouseButtonInput(DWORD flag) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flag;
+  SendInput(1, &input, sizeof input);
+}
+
+void PointerTo(HWND hwnd, POINT client) {
+  ClientToScreen(hwnd, &client);
+  SetCursorPos(client.x, client.y);
+  std::this_thread::sleep_for(300ms);
+}
+
 void PressEnter(HWND hwnd) {
   PostMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 1);
   PostMessageW(hwnd, WM_KEYUP, VK_RETURN, 1 | (3u << 30));
@@ -473,6 +488,58 @@ TEST_F(LauncherEndToEnd, ClickStartsTheProgramWithItsArgumentsInItsDirectoryThen
   EXPECT_EQ(ExitCode(), 0u);
 }
 
+// The system's file calls take "/" as "\\": a program named with either runs in its own
+// folder.
+TEST_F(LauncherEndToEnd, AProgramNamedWithASlashStartsInItsOwnFolder) {
+  const std::wstring sub = Dir + L"\\sub dir";
+  CreateDirectoryW(sub.c_str(), nullptr);
+  ASSERT_TRUE(
+      CopyFileW(BuiltProgram("recorder.exe").c_str(), (sub + L"\\rec order.exe").c_str(), FALSE));
+  WriteMenu(
+      "[Main]\r\nBackground=background.bmp\r\nProgCount=1\r\n"
+      "[Prog_1]\r\nX=10\r\nY=10\r\nWidth=200\r\nHeight=24\r\nButtonText=Record\r\n"
+      "ExePath=sub dir/rec order.exe\r\nExeCommandLine=one\r\n");
+  Start();
+  HWND window = MainWindow();
+  ASSERT_NE(window, nullptr);
+  ClickAt(window, {110, 22});
+  EXPECT_EQ(WaitForRecord(), "arg:one\ncwd:" + Ansi(sub) + "\n");
+  EXPECT_EQ(ExitCode(), 0u);
+}
+
+// A press dragged off the window and released there: the release still comes to the launcher,
+// which took the capture, so the button is up again and the next click is a click.
+TEST_F(LauncherEndToEnd, APressDraggedOffTheWindowLeavesNoButtonPressed) {
+  WriteMenu(TwoEntries);
+  Start();
+  HWND window = MainWindow();
+  ASSERT_NE(window, nullptr);
+  PointerTo(window, {110, 72});
+  MouseButtonInput(MOUSEEVENTF_LEFTDOWN);
+  // The press took the capture for the launcher's window.
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(Process.dwThreadId, &info) && info.hwndCapture == window;
+      },
+      5s));
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  SetCursorPos(outer.right + 100, outer.bottom + 100);
+  std::this_thread::sleep_for(300ms);
+  MouseButtonInput(MOUSEEVENTF_LEFTUP);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(FindNotice(), nullptr);
+  // Back over the first entry, the first entry takes a click.
+  PointerTo(window, {110, 22});
+  MouseButtonInput(MOUSEEVENTF_LEFTDOWN);
+  MouseButtonInput(MOUSEEVENTF_LEFTUP);
+  EXPECT_EQ(WaitForRecord(), "arg:alpha\narg:beta gamma\narg:d\"e\ncwd:" + Ansi(Dir) + "\n")
+      << Describe(Process.dwProcessId);
+  EXPECT_EQ(ExitCode(), 0u);
+}
+
 // At 192 pixels per inch the window is twice the picture, its pixels are what render draws at
 // that density, and a click at an entry's scaled place starts that entry.
 TEST_F(LauncherEndToEnd, OnADenseScreenTheWholeWindowIsScaled) {
@@ -557,6 +624,29 @@ TEST_F(LauncherKeyboard, DownThenEnter) {
   MoveAndClick(VK_DOWN, VK_RETURN);
 }
 
+// A notice of one very long word is broken across lines: it stays inside the work area.
+TEST_F(LauncherEndToEnd, ANoticeOfAVeryLongWordStaysOnTheScreen) {
+  WriteMenu(
+      "[Main]\r\nBackground=background.bmp\r\nProgCount=1\r\n"
+      "[Prog_1]\r\nX=10\r\nY=10\r\nWidth=200\r\nHeight=24\r\nButtonText=Long\r\n"
+      "ExePath=recorder.exe\r\nPreRunMessage=" +
+      std::string(480, 'W') + "\r\n");
+  Start();
+  HWND window = MainWindow();
+  ASSERT_NE(window, nullptr);
+  ClickAt(window, {110, 22});
+  HWND notice = Notice();
+  ASSERT_NE(notice, nullptr);
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  RECT client{};
+  GetClientRect(notice, &client);
+  EXPECT_LE(client.right, work.right - work.left);
+  PressEnter(notice);
+  EXPECT_NE(WaitForRecord().find("cwd:"), std::string::npos);
+  EXPECT_EQ(ExitCode(), 0u);
+}
+
 TEST_F(LauncherEndToEnd, MissingPictureGivesTheSystemsErrorBoxThenExitZero) {
   WriteMenu("[Main]\r\nAppName=Disc Menu\r\nBackground=missing.bmp\r\n");
   Start();
@@ -615,6 +705,9 @@ TEST_F(LauncherEndToEnd, AMissingFileGetsTheShellsOwnMessage) {
     return box != nullptr;
   })) << Describe(Process.dwProcessId);
   EXPECT_EQ(FindNotice(), nullptr);
+  // The box is the menu's: modal to it, never behind it.
+  EXPECT_EQ(GetWindow(box, GW_OWNER), window);
+  EXPECT_FALSE(IsWindowEnabled(window));
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(ExitCode(), 0u);
 }

@@ -373,7 +373,15 @@ class StickWriter {
                      "\n";
     }
 #else
+    // Windows sets no run bits: the stick's own file system decides whether Linux sees them.
     (void)kept;
+    const bool script = placement.Item.Relative.extension() == ".sh";
+    if (!error && (placement.Item.Runnable || script)) {
+      Report_.Err += "pack: note: " + Shown(placement.Destination) +
+                     " needs its run bit on Linux, which Windows cannot set: a FAT or exFAT "
+                     "stick gives every file one; on any other file system run chmod +x on it "
+                     "from Linux\n";
+    }
 #endif
     // A file system without permissions refuses to set them; the file is written all the same.
     error.clear();

@@ -54,6 +54,8 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
 
   // Scripted machine.
   void SetMonitors(std::vector<TRect> monitors) { Monitors_ = std::move(monitors); }
+  // The primary screen's room for windows; the whole primary screen unless set.
+  void SetWorkArea(std::optional<TRect> area) { WorkArea_ = area; }
   void SetPixelsPerInch(int ppi) { PixelsPerInch_ = ppi; }
   void SetExecutablePath(std::string path) { Desktop_.SetExecutablePath(std::move(path)); }
   void SetMessageBoxFont(std::optional<FontDescription> font) { MessageBoxFont_ = font; }
@@ -81,6 +83,8 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   void PressMouse(TMouseButton button = mbLeft);
   void ReleaseMouse(TMouseButton button = mbLeft);
   void Click(TPoint screen, TMouseButton button = mbLeft);
+  // The system takes the capture away (another program's window, a cancelled mode).
+  void TakeCapture() { CaptureTakenFrom(CaptureWindow()); }
   // Moves the cursor without any event, as when it leaves over another program's window.
   void SetCursorPos(TPoint screen) { Cursor_ = screen; }
   // Key down, the character (when c is not 0), key up.
@@ -154,6 +158,7 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   TPoint CursorPos() const override { return Cursor_; }
   WindowId WindowAt(TPoint screen) const override;
   std::vector<TRect> Monitors() const override { return Monitors_; }
+  TRect WorkArea() const override { return WorkArea_.value_or(ScreenBounds()); }
   int PixelsPerInch() const override { return PixelsPerInch_; }
   std::optional<FontDescription> MessageBoxFont() const override { return MessageBoxFont_; }
   void ShowErrorBox(WindowId owner, const std::string& caption, const std::string& text) override;
@@ -175,6 +180,7 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   // The host this platform hands out, as made by the constructor.
   HeadlessHost& Desktop_;
   std::vector<TRect> Monitors_{{0, 0, 1024, 768}};
+  std::optional<TRect> WorkArea_;
   int PixelsPerInch_ = 96;
   std::optional<FontDescription> MessageBoxFont_;
   FrameExtents NormalFrame_;

@@ -104,7 +104,9 @@ bool Win32Host::SetCurrentDir(std::string_view path) {
 }
 
 // The shell decides what "open" means (a program, a document's program, a folder window).
-// The shell shows its own error boxes; the launcher itself reports nothing of a launch.
+// The shell shows its own error boxes; the launcher itself reports nothing of a launch. They
+// are owned by the window the click came to (the active one), so they are modal to it: the
+// menu takes no click while one is open and cannot cover it.
 bool Win32Host::ShellOpen(std::string_view file, std::string_view parameters,
                           std::string_view directory) {
   const std::wstring wideFile = Wide(file);
@@ -114,6 +116,7 @@ bool Win32Host::ShellOpen(std::string_view file, std::string_view parameters,
   info.cbSize = sizeof info;
   // Without SEE_MASK_FLAG_NO_UI: the shell tells the user why a file cannot be opened.
   info.fMask = SEE_MASK_NOASYNC;
+  info.hwnd = GetActiveWindow();
   info.lpVerb = L"open";
   info.lpFile = wideFile.c_str();
   info.lpParameters = wideParameters.empty() ? nullptr : wideParameters.c_str();

@@ -341,6 +341,12 @@ bool Win32Platform::HandleMessage(HWND__* hwnd, unsigned message, std::uintptr_t
       PixelsPerInch_ = HIWORD(wParam);
       Translation_.Density(window, PixelsPerInch_, *reinterpret_cast<const RECT*>(lParam));
       return true;
+    case WM_CAPTURECHANGED:
+      // Also sent when we release it ourselves, or hand it to another of our windows; then
+      // the record has changed already. WM_CANCELMODE comes here through the default
+      // procedure, which releases the capture.
+      if (reinterpret_cast<HWND>(lParam) != hwnd) CaptureTakenFrom(window);
+      return true;
     case WM_SYSCOMMAND:
       // The carried window's minimise box minimises the carrier, which hides what it owns.
       if (window != Taskbar_.Carried() || (wParam & 0xFFF0) != SC_MINIMIZE) return false;
@@ -449,6 +455,12 @@ WindowId Win32Platform::WindowAt(TPoint screen) const {
 
 std::vector<TRect> Win32Platform::Monitors() const {
   return QueryMonitors();
+}
+
+TRect Win32Platform::WorkArea() const {
+  RECT area{};
+  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) return ScreenBounds();
+  return RectOf(area);
 }
 
 std::optional<FontDescription> Win32Platform::MessageBoxFont() const {

@@ -64,6 +64,7 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   TPoint CursorPos() const override;
   WindowId WindowAt(TPoint screen) const override;
   std::vector<TRect> Monitors() const override;
+  TRect WorkArea() const override;
   int PixelsPerInch() const override { return PixelsPerInch_; }
   std::optional<FontDescription> MessageBoxFont() const override;
   bool HasStandardErrorBox() const override { return true; }
