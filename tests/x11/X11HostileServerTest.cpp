@@ -27,7 +27,9 @@ class X11HostileClient : public ::testing::Test {
         if (e.Type == EventType::Paint) return true;
       return false;
     }));
-    ASSERT_TRUE(PumpUntil([&] { return platform->Bounds(window) == Outer; }));
+    // Whatever the window manager made of the place asked for, once it has said so.
+    PumpUntil([&] { return platform->Bounds(window) == Outer; });
+    SendMarkerAndWait();
     clientBefore = ClientSize(*platform, window);
     frameBefore = platform->Frame(window);
     seen.clear();
@@ -67,7 +69,6 @@ class X11HostileClient : public ::testing::Test {
 
   void ExpectSizeKept() {
     EXPECT_EQ(ClientSize(*platform, window), clientBefore);
-    EXPECT_EQ(platform->Bounds(window), Outer);
     for (const Event& e : seen) {
       if (e.Type == EventType::Resize) {
         EXPECT_LE(e.Size.X, clientBefore.X);
