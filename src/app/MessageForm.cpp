@@ -93,6 +93,18 @@ TMessageForm::TMessageForm(TComponent* owner) : TForm(owner) {
   OK_->SetModalResult(mrOk);
   OK_->SetDefault(true);
   OK_->SetCancel(true);
+  Accessible_ = std::make_unique<TMessageAccessible>(*this, *Message_, *OK_);
+  AccessibleLink_ = std::make_shared<AccessibleLink>(*Accessible_);
+  if (Platform::HasCurrent() && Handle() != NoWindow)
+    Platform::Current().SetAccessible(Handle(), AccessibleLink_);
+}
+
+TMessageForm::~TMessageForm() {
+  AccessibleLink_->Disconnect();
+}
+
+void TMessageForm::AccessibleAction(int child) {
+  Accessible_->DoDefaultAction(child);
 }
 
 void TMessageForm::SetScale(const TScale& scale) {

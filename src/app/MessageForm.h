@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/MessageAccessible.h"
 #include "base/Scale.h"
 #include "framework/StdCtrls.h"
 
@@ -23,6 +24,7 @@ struct TDialogMetrics {
 class TMessageForm : public TForm {
  public:
   explicit TMessageForm(TComponent* owner);
+  ~TMessageForm() override;
 
   TLabel* Message() const { return Message_; }
   TButton* OK() const { return OK_; }
@@ -35,6 +37,9 @@ class TMessageForm : public TForm {
   void Build(const std::string& text, const std::string& caption, bool withStopIcon);
   TDialogMetrics Metrics() const { return Metrics_; }
 
+ protected:
+  void AccessibleAction(int child) override;
+
  private:
   TDialogMetrics Measure();
 
@@ -43,6 +48,9 @@ class TMessageForm : public TForm {
   TGraphicControl* Icon_ = nullptr;
   TDialogMetrics Metrics_;
   TScale Scale_;
+  std::unique_ptr<TMessageAccessible> Accessible_;
+  // Handed to the platform; readers may hold it after the dialog is gone.
+  AccessibleLinkPtr AccessibleLink_;
 };
 
 // The error (stop) icon of the error box: a red disc with a white cross, drawn at the size it

@@ -336,6 +336,10 @@ void TForm::HandleEvent(const Event& event) {
       return ScreenDensityChanged(event.Key, event.Area);
     case EventType::CaptureLost:
       return CaptureLost();
+    case EventType::AccessibleAction:
+      // As any input, none while a modal box has the window disabled.
+      if (Enabled()) AccessibleAction(event.Key);
+      return;
     default:
       return;
   }

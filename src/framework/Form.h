@@ -95,6 +95,8 @@ class TForm : public TCustomControl {
   // A key event the form takes before its controls (focus among windowless controls); true
   // when taken.
   virtual bool PreviewKey(const Event& /*event*/) { return false; }
+  // A screen reader asked for the default action of the window's accessible child.
+  virtual void AccessibleAction(int /*child*/) {}
   void PresentWindow(std::span<const TRect> rects) override;
   PixelView SystemPixels(TPoint size) override;
   bool ShowsPicture() const override;

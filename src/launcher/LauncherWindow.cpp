@@ -86,9 +86,12 @@ TLauncherWindow::TLauncherWindow(TComponent* owner, const std::string& menuFile,
   LoadIcon();
   CreateButtons();
   CreateEntryFocus();
+  CreateAccessible();
 }
 
-TLauncherWindow::~TLauncherWindow() = default;
+TLauncherWindow::~TLauncherWindow() {
+  if (AccessibleLink_) AccessibleLink_->Disconnect();
+}
 
 // The window as it was first laid out in a form designer, at 96 pixels per inch: its place
 // (409, 141; the centring replaces it), a client area of 320 x 240 (the picture's size
@@ -259,18 +262,33 @@ void TLauncherWindow::CreateButtons() {
 }
 
 // A screen reader hears of each move through the platform.
-void TLauncherWindow::CreateEntryFocus() {
+std::vector<TSkinBaseGraphicButton*> TLauncherWindow::EntryButtons() const {
   std::vector<TSkinBaseGraphicButton*> buttons;
   for (int i = 0; i < Menu_->ProgCount(); ++i) {
     TSkinSpeedButton* button = Menu_->Item(i) ? FindButton(i) : nullptr;
     if (!button) break;
     buttons.push_back(button);
   }
-  EntryFocus_ = std::make_unique<TEntryFocus>(std::move(buttons));
+  return buttons;
+}
+
+void TLauncherWindow::CreateEntryFocus() {
+  EntryFocus_ = std::make_unique<TEntryFocus>(EntryButtons());
   EntryFocus_->OnFocusMoved = [this](int entry) {
     if (Platform::HasCurrent() && Handle() != NoWindow)
       Platform::Current().FocusMoved(Handle(), entry);
   };
+}
+
+void TLauncherWindow::CreateAccessible() {
+  Accessible_ = std::make_unique<TEntryAccessible>(*this, *EntryFocus_, *Menu_, EntryButtons());
+  AccessibleLink_ = std::make_shared<AccessibleLink>(*Accessible_);
+  if (Platform::HasCurrent() && Handle() != NoWindow)
+    Platform::Current().SetAccessible(Handle(), AccessibleLink_);
+}
+
+void TLauncherWindow::AccessibleAction(int child) {
+  Accessible_->DoDefaultAction(child);
 }
 
 bool TLauncherWindow::PreviewKey(const Event& event) {

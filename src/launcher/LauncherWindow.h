@@ -11,6 +11,7 @@
 #include "controls/BitmapList.h"
 #include "controls/SpeedButton.h"
 #include "framework/Form.h"
+#include "launcher/EntryAccessible.h"
 #include "launcher/EntryFocus.h"
 #include "launcher/Menu.h"
 
@@ -36,6 +37,8 @@ class TLauncherWindow : public TForm {
   // The keyboard focus among the entries.
   TEntryFocus& EntryFocus() { return *EntryFocus_; }
   const TEntryFocus& EntryFocus() const { return *EntryFocus_; }
+  // What screen readers are shown of the window.
+  TEntryAccessible& Accessible() { return *Accessible_; }
   // Asks the desktop to open file with parameters, in the file's own directory.
   void Launch(const std::string& file, const std::string& parameters);
   // On a monitor of another density the window is scaled (or not) anew, at the place the
@@ -51,6 +54,7 @@ class TLauncherWindow : public TForm {
 
  protected:
   bool PreviewKey(const Event& event) override;
+  void AccessibleAction(int child) override;
 
  private:
   void CreateStoredLayout();
@@ -64,7 +68,9 @@ class TLauncherWindow : public TForm {
   void SetTitles();
   void LoadIcon();
   void CreateButtons();
+  std::vector<TSkinBaseGraphicButton*> EntryButtons() const;
   void CreateEntryFocus();
+  void CreateAccessible();
   TSkinSpeedButton* ButtonFor(int index);
 
   std::string Dir_;
@@ -78,6 +84,9 @@ class TLauncherWindow : public TForm {
   // The template's place in the layout, before any scaling.
   TRect StoredTemplate_;
   std::unique_ptr<TEntryFocus> EntryFocus_;
+  std::unique_ptr<TEntryAccessible> Accessible_;
+  // Handed to the platform; readers may hold it after the window is gone.
+  AccessibleLinkPtr AccessibleLink_;
 };
 
 // The launcher's window as the program entry makes it, on the current platform: the menu's

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Geometry.h"
+#include "platform/Accessible.h"
 #include "platform/HostServices.h"
 #include "platform/MouseButton.h"
 #include "platform/PixelView.h"
@@ -78,6 +79,8 @@ enum class EventType {
                 // it, a box or a cancelled mode); the window holds it no longer
   Density,      // the window's screen density changed to Key pixels per inch (it moved to
                 // another monitor); Area: the outer bounds the system suggests for it
+  AccessibleAction,  // a screen reader asked for the default action of the window's
+                     // accessible child number Key
 };
 
 struct Event {
@@ -213,6 +216,10 @@ class Platform {
   // The keyboard focus inside window moved to its child number child (a menu entry), or to
   // none (-1): where the system has screen readers, the place to tell them.
   virtual void FocusMoved(WindowId /*window*/, int /*child*/) {}
+  // What window shows to screen readers, for as long as link is connected; the system's
+  // readers ask the window from now on. A reader's request for an action comes back as an
+  // AccessibleAction event.
+  virtual void SetAccessible(WindowId /*window*/, AccessibleLinkPtr /*link*/) {}
 };
 
 // Makes a platform the current one for the scope's life, then restores the one before.

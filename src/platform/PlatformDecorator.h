@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "platform/Platform.h"
 
 // Hands every call on to another platform, so that a platform which changes a few of them
@@ -61,6 +63,9 @@ class PlatformDecorator : public Platform {
   }
   void SetOwner(WindowId window, WindowId owner) override { Inner_.SetOwner(window, owner); }
   void FocusMoved(WindowId window, int child) override { Inner_.FocusMoved(window, child); }
+  void SetAccessible(WindowId window, AccessibleLinkPtr link) override {
+    Inner_.SetAccessible(window, std::move(link));
+  }
 
  protected:
   Platform& Inner() const { return Inner_; }

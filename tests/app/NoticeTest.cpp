@@ -212,3 +212,32 @@ TEST_F(NoticeTest, OnASecondMonitorItIsCentredOnTheActiveWindowsMonitor) {
   form->SetBounds(100, 100, 200, 100);
   EXPECT_EQ(ShowAndMeasure("Hi").Window, (TRect{462, 345, 561, 423}));
 }
+
+// A reader hears a notice as a system message box: a dialog named by its title, the message
+// as text, the OK button focused; pressing the button through the reader closes the notice.
+TEST_F(NoticeTest, AReaderHearsTheTitleTheMessageAndTheFocusedButton) {
+  AccessibleLinkPtr held;
+  const TModalResult result = ShowModalWith([&](HeadlessPlatform& p, TMessageForm& dialog) {
+    held = p.AccessibleOf(dialog.Handle());
+    ASSERT_NE(held, nullptr);
+    AccessibleTree& tree = *held->Tree();
+    EXPECT_EQ(tree.Role(), AccessibleRole::Dialog);
+    ASSERT_EQ(tree.ChildCount(), 2);
+    const AccessibleElement text = tree.Child(0);
+    EXPECT_EQ(text.Role, AccessibleRole::StaticText);
+    EXPECT_EQ(text.Name, "Hello");
+    EXPECT_EQ(text.Place, dialog.Message()->BoundsRect());
+    const AccessibleElement button = tree.Child(1);
+    EXPECT_EQ(button.Role, AccessibleRole::PushButton);
+    EXPECT_EQ(button.Name, "OK");
+    EXPECT_EQ(button.DefaultAction, "Press");
+    EXPECT_TRUE(button.Focused);
+    EXPECT_EQ(tree.FocusedChild(), 1);
+    EXPECT_EQ(tree.ChildAt(dialog.OK()->BoundsRect().TopLeft()), 1);
+    p.RequestAccessibleAction(dialog.Handle(), 0);  // text has no action: stays open
+    p.RequestAccessibleAction(dialog.Handle(), 1);
+  });
+  EXPECT_EQ(result, mrOk);
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->Tree(), nullptr);  // the dialog is gone; the reader's hold is harmless
+}

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -18,6 +19,8 @@
 // Last: the system's macros must not rename the names above.
 #include "platform/win32/DibInfo.h"
 #include "platform/win32/SystemHeaders.h"
+
+#include <oleacc.h>
 
 namespace {
 
@@ -583,6 +586,109 @@ TEST_F(LauncherEndToEnd, NoticesComeBeforeAndAfterTheLaunchAndTheMenuStays) {
   EXPECT_EQ(WaitForSingleObject(Process.hProcess, 500), static_cast<DWORD>(WAIT_TIMEOUT));
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(ExitCode(), 0u);
+}
+
+// A screen reader in another process, as readers are: the main window's object through
+// AccessibleObjectFromWindow, what it reads of each entry, the focus events after Tab, and a
+// press through the object that reaches the program.
+namespace {
+
+constexpr GUID AccessibleIid = {
+    0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+
+std::vector<LONG>& FocusEvents() {
+  static std::vector<LONG> children;
+  return children;
+}
+
+void CALLBACK OnFocusEvent(HWINEVENTHOOK, DWORD event, HWND, LONG object, LONG child, DWORD,
+                           DWORD) {
+  if (event == EVENT_OBJECT_FOCUS && object == OBJID_CLIENT) FocusEvents().push_back(child);
+}
+
+std::string ReaderText(IAccessible& object,
+                       HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*), long child) {
+  VARIANT id;
+  VariantInit(&id);
+  id.vt = VT_I4;
+  id.lVal = child;
+  BSTR text = nullptr;
+  const HRESULT result = (object.*get)(id, &text);
+  if (FAILED(result)) return "(error)";
+  if (!text) return "(none)";
+  const std::string out = Ansi(text);
+  SysFreeString(text);
+  return out;
+}
+
+// Waits for the condition while taking this thread's messages (the out-of-context events
+// come as messages).
+template <class Done>
+bool PumpUntil(Done done) {
+  return WaitFor([&] {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    return done();
+  });
+}
+
+}  // namespace
+
+TEST_F(LauncherEndToEnd, AScreenReaderReadsTheEntriesFollowsTheFocusAndPresses) {
+  WriteMenu(TwoEntries);
+  Start();
+  HWND window = MainWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr,
+                                       OnFocusEvent, Process.dwProcessId, 0, WINEVENT_OUTOFCONTEXT);
+  {
+    IAccessible* object = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      return AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), AccessibleIid,
+                                        reinterpret_cast<void**>(&object)) == S_OK;
+    }));
+    std::unique_ptr<IAccessible, void (*)(IAccessible*)> held(object,
+                                                              [](IAccessible* o) { o->Release(); });
+    long count = 0;
+    ASSERT_EQ(object->get_accChildCount(&count), S_OK);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(ReaderText(*object, &IAccessible::get_accName, 1), "Install");
+    EXPECT_EQ(ReaderText(*object, &IAccessible::get_accName, 2), "Read me");
+    EXPECT_EQ(ReaderText(*object, &IAccessible::get_accKeyboardShortcut, 1), "Alt+I");
+    EXPECT_EQ(ReaderText(*object, &IAccessible::get_accKeyboardShortcut, 2), "(none)");
+    EXPECT_EQ(ReaderText(*object, &IAccessible::get_accDefaultAction, 2), "Press");
+    VARIANT id;
+    VariantInit(&id);
+    id.vt = VT_I4;
+    id.lVal = 2;
+    VARIANT role;
+    VariantInit(&role);
+    ASSERT_EQ(object->get_accRole(id, &role), S_OK);
+    EXPECT_EQ(role.lVal, ROLE_SYSTEM_PUSHBUTTON);
+    long left = 0, top = 0, width = 0, height = 0;
+    ASSERT_EQ(object->accLocation(&left, &top, &width, &height, id), S_OK);
+    POINT place{10, 60};  // the second entry's place in the menu
+    ClientToScreen(window, &place);
+    EXPECT_EQ(left, place.x);
+    EXPECT_EQ(top, place.y);
+    EXPECT_EQ(width, 200);
+    EXPECT_EQ(height, 24);
+
+    FocusEvents().clear();
+    PressKey(window, VK_TAB);
+    EXPECT_TRUE(PumpUntil([] { return !FocusEvents().empty() && FocusEvents().back() == 2; }))
+        << "no focus event for the second entry after Tab";
+
+    id.lVal = 1;
+    EXPECT_EQ(object->accDoDefaultAction(id), S_OK);
+    EXPECT_EQ(WaitForRecord(), "arg:alpha\narg:beta gamma\narg:d\"e\ncwd:" + Ansi(Dir) + "\n");
+    EXPECT_EQ(ExitCode(), 0u);
+    // The window is gone; the reader still holds the object.
+    EXPECT_NE(object->get_accChildCount(&count), S_OK);
+  }
+  if (hook) UnhookWinEvent(hook);
+  CoUninitialize();
 }
 
 // A key moves the focus to the second entry, another, held, clicks it once: its notice stays

@@ -58,6 +58,23 @@ void HeadlessPlatform::DestroyWindow(WindowId window) {
   if (Active_ == window) Active_ = NoWindow;
 }
 
+AccessibleLinkPtr HeadlessPlatform::AccessibleOf(WindowId window) const {
+  const WindowState* state = Find(window);
+  return state ? state->Accessible : nullptr;
+}
+
+void HeadlessPlatform::SetAccessible(WindowId window, AccessibleLinkPtr link) {
+  if (WindowState* state = Find(window)) state->Accessible = std::move(link);
+}
+
+void HeadlessPlatform::RequestAccessibleAction(WindowId window, int child) {
+  Event event;
+  event.Type = EventType::AccessibleAction;
+  event.Window = window;
+  event.Key = child;
+  Events_.Push(event);
+}
+
 void HeadlessPlatform::SetCaption(WindowId window, const std::string& caption) {
   Mutable(window).Caption = caption;
 }

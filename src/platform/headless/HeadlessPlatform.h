@@ -32,6 +32,7 @@ struct HeadlessWindowState : WindowRecord {
   std::vector<TRect> Presented;
   std::string TaskbarTitle;
   WindowId Owner = NoWindow;
+  AccessibleLinkPtr Accessible;
 };
 
 class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
@@ -125,6 +126,11 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
     friend bool operator==(const FocusMove&, const FocusMove&) = default;
   };
   const std::vector<FocusMove>& FocusMoves() const { return FocusMoves_; }
+  // What the window last showed to screen readers (a reader's hold on it: it may outlive the
+  // window); null when nothing.
+  AccessibleLinkPtr AccessibleOf(WindowId window) const;
+  // A reader asking for child's default action: queues AccessibleAction.
+  void RequestAccessibleAction(WindowId window, int child);
   std::size_t QueuedEvents() const { return Events_.Size(); }
   // Every ShellOpen and SetCurrentDir in order; none of them runs anything.
   const std::vector<ShellRequest>& ShellRequests() const { return Desktop_.ShellRequests(); }
@@ -167,6 +173,7 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   }
   void SetOwner(WindowId window, WindowId owner) override { Mutable(window).Owner = owner; }
   void FocusMoved(WindowId window, int child) override { FocusMoves_.push_back({window, child}); }
+  void SetAccessible(WindowId window, AccessibleLinkPtr link) override;
 
  private:
   explicit HeadlessPlatform(std::unique_ptr<HeadlessHost> desktop);

@@ -8,6 +8,7 @@
 #include "base/Exception.h"
 #include "base/Messages.h"
 #include "platform/win32/DibInfo.h"
+#include "platform/win32/Win32Accessible.h"
 #include "platform/win32/Win32Screen.h"
 #include "platform/win32/Win32Text.h"
 
@@ -227,6 +228,7 @@ void Win32Platform::Show(WindowId window, ShowCommand command) {
         ShowWindow(data->Handle, SW_SHOW);
       }
       SetForegroundWindow(data->Handle);
+      AnnounceDialog(window);
       break;
     case ShowCommand::Minimize:
       ShowWindow(data->Handle, SW_MINIMIZE);
@@ -324,6 +326,8 @@ bool Win32Platform::HandleMessage(HWND__* hwnd, unsigned message, std::uintptr_t
   const WindowId window = IdOf(hwnd);
   if (window == NoWindow) return false;
   result = 0;
+  // A reader hears which entry has the focus when the window gets it.
+  if (message == WM_SETFOCUS) AnnounceFocus(window);
   switch (message) {
     case WM_ERASEBKGND:
       result = 1;  // the whole client is painted from our pixels
@@ -341,6 +345,21 @@ bool Win32Platform::HandleMessage(HWND__* hwnd, unsigned message, std::uintptr_t
       PixelsPerInch_ = HIWORD(wParam);
       Translation_.Density(window, PixelsPerInch_, *reinterpret_cast<const RECT*>(lParam));
       return true;
+    case WM_GETOBJECT:
+      if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) return false;
+      if (const Win32WindowData* data = Find(window); data && data->Accessible) {
+        result = AnswerAccessibleObject(hwnd, wParam, data->Accessible);
+        return result != 0;
+      }
+      return false;
+    case AccessibleActionMessage: {
+      Event event;
+      event.Type = EventType::AccessibleAction;
+      event.Window = window;
+      event.Key = static_cast<int>(wParam);
+      Events_.Push(event);
+      return true;
+    }
     case WM_CAPTURECHANGED:
       // Also sent when we release it ourselves, or hand it to another of our windows; then
       // the record has changed already. WM_CANCELMODE comes here through the default
@@ -355,6 +374,32 @@ bool Win32Platform::HandleMessage(HWND__* hwnd, unsigned message, std::uintptr_t
     default:
       return Translation_.Translate(window, message, wParam, lParam);
   }
+}
+
+void Win32Platform::SetAccessible(WindowId window, AccessibleLinkPtr link) {
+  if (Win32WindowData* data = Find(window)) data->Accessible = std::move(link);
+}
+
+void Win32Platform::FocusMoved(WindowId window, int /*child*/) {
+  AnnounceFocus(window);
+}
+
+// The reader is told the tree's child, which is not always the caller's numbering.
+void Win32Platform::AnnounceFocus(WindowId window) {
+  const Win32WindowData* data = Find(window);
+  if (!data || !data->Accessible) return;
+  if (const AccessibleTree* tree = data->Accessible->Tree())
+    RaiseAccessibleFocus(data->Handle, tree->FocusedChild());
+}
+
+// As the system's message boxes do: the reader speaks the box's title and text, then its
+// focused button.
+void Win32Platform::AnnounceDialog(WindowId window) {
+  const Win32WindowData* data = Find(window);
+  const AccessibleTree* tree = data && data->Accessible ? data->Accessible->Tree() : nullptr;
+  if (!tree || tree->Role() != AccessibleRole::Dialog) return;
+  RaiseAccessibleDialogStart(data->Handle);
+  RaiseAccessibleFocus(data->Handle, tree->FocusedChild());
 }
 
 void Win32Platform::HandleQueueMessage(unsigned message, std::uintptr_t wParam) {

@@ -20,6 +20,8 @@ struct Win32WindowData : WindowRecord {
   std::vector<std::uint32_t> Shown;
   int ShownWidth = 0;
   int ShownHeight = 0;
+  // What screen readers are shown of the window's client area.
+  AccessibleLinkPtr Accessible;
 };
 
 // The Windows platform: Win32 windows and messages, presented with SetDIBitsToDevice, watched
@@ -71,6 +73,8 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   void ShowErrorBox(WindowId owner, const std::string& caption, const std::string& text) override;
   void SetOwner(WindowId window, WindowId owner) override;
   void SetTaskbarTitle(WindowId window, const std::string& title) override;
+  void FocusMoved(WindowId window, int child) override;
+  void SetAccessible(WindowId window, AccessibleLinkPtr link) override;
 
   // For the window procedures: a message of one of our windows, of the queue window. False
   // when the system's default handling is to follow.
@@ -84,6 +88,8 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
 
  private:
   void Paint(WindowId window, HWND__* hwnd);
+  void AnnounceFocus(WindowId window);
+  void AnnounceDialog(WindowId window);
   WindowId IdOf(HWND__* hwnd) const;
   std::vector<WindowId> WindowIds() const;
   // Sleeps until a message, a watched folder's change or a settled file change; timeoutMs -1
