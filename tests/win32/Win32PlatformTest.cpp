@@ -287,6 +287,47 @@ TEST(Win32Platform, MessageFontIsTheSystems) {
   EXPECT_NE(font->Height, 0);
 }
 
+// A watched menu's folder removed and made again, or replaced by another folder, is watched
+// again: each way ends in one change once the new menu is there.
+TEST(Win32Platform, AWatchedFolderRemovedOrReplacedIsWatchedAgain) {
+  namespace fs = std::filesystem;
+  const fs::path root =
+      fs::temp_directory_path() / ("autorun-rewatch-" + std::to_string(GetCurrentProcessId()));
+  const fs::path dir = root / "menu";
+  const auto make = [](const fs::path& folder, const std::string& text) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "menu.sfa", std::ios::binary | std::ios::trunc) << text;
+  };
+  const auto changes = [](Win32Platform& platform) {
+    std::vector<Event> events;
+    while (platform.WaitEventFor(3 * FileSettleMs)) {
+      for (const Event& event : Drain(platform)) events.push_back(event);
+    }
+    return std::count_if(events.begin(), events.end(),
+                         [](const Event& e) { return e.Type == EventType::FileChange; });
+  };
+  make(dir, "[Main]\n");
+  {
+    Win32Platform platform;
+    ASSERT_TRUE(platform.WatchFiles({(dir / "menu.sfa").string()}));
+    Drain(platform);
+
+    fs::remove_all(dir);
+    EXPECT_GE(changes(platform), 1) << "removed";
+    make(dir, "[Main]\nProgCount=1\n");
+    EXPECT_GE(changes(platform), 1) << "made again";
+
+    make(root / "next", "[Main]\nProgCount=22\n");
+    fs::rename(dir, root / "old");
+    fs::rename(root / "next", dir);
+    EXPECT_GE(changes(platform), 1) << "replaced";
+    std::ofstream(dir / "menu.sfa", std::ios::binary | std::ios::app) << "; edited\n";
+    EXPECT_GE(changes(platform), 1) << "edited in the new folder";
+  }
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+}
+
 TEST(Win32Platform, ErrorBoxIsTheSystemsMessageBox) {
   Win32Platform platform;
   ErrorBoxCloser closer(L"Autorun");
