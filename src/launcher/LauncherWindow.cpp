@@ -255,7 +255,22 @@ void TLauncherWindow::CreateButtons() {
     button->FontFX().SetColor(1, entry->BottomContourColor);
     button->SetTag(i);
     button->SetVisible(entry->Visible);
+    WatchHint(*button, *entry);
   }
+}
+
+// The hint goes when the pointer leaves (as the button's HideHint asks) and on a press.
+void TLauncherWindow::WatchHint(TSkinSpeedButton& button, const TMenuEntry& entry) {
+  TSkinSpeedButton* self = &button;
+  button.OnMouseEnter = [this, self, hint = entry.Hint](TComponent*) {
+    Hints_.Enter(self, hint, self->Font().Charset());
+  };
+  button.OnMouseExit = [this, self](TComponent*) {
+    if (self->HideHint()) Hints_.Leave(self);
+  };
+  button.OnMouseDown = [this](TComponent*, TMouseButton, TShiftState, int, int) {
+    Hints_.Cancel();
+  };
 }
 
 // A screen reader hears of each move through the platform.
@@ -274,6 +289,7 @@ void TLauncherWindow::CreateEntryFocus() {
 }
 
 bool TLauncherWindow::PreviewKey(const Event& event) {
+  Hints_.Cancel();
   if (event.Type == EventType::KeyDown)
     return EntryFocus_->KeyDown(event.Key, event.Shift, event.Repeat);
   return EntryFocus_->KeyUp(event.Key);

@@ -9,6 +9,7 @@
 #include "base/Scale.h"
 #include "controls/BackPanel.h"
 #include "controls/BitmapList.h"
+#include "controls/HintWindow.h"
 #include "controls/SpeedButton.h"
 #include "framework/Form.h"
 #include "launcher/EntryFocus.h"
@@ -36,6 +37,8 @@ class TLauncherWindow : public TForm {
   // The keyboard focus among the entries.
   TEntryFocus& EntryFocus() { return *EntryFocus_; }
   const TEntryFocus& EntryFocus() const { return *EntryFocus_; }
+  // The entries' hints: shown after the pointer rests on a button that has one.
+  const TSkinHintTracker& Hints() const { return Hints_; }
   // Asks the desktop to open file with parameters, in the file's own directory.
   void Launch(const std::string& file, const std::string& parameters);
   // On a monitor of another density the window is scaled (or not) anew, at the place the
@@ -65,6 +68,7 @@ class TLauncherWindow : public TForm {
   void LoadIcon();
   void CreateButtons();
   void CreateEntryFocus();
+  void WatchHint(TSkinSpeedButton& button, const TMenuEntry& entry);
   TSkinSpeedButton* ButtonFor(int index);
 
   std::string Dir_;
@@ -78,6 +82,7 @@ class TLauncherWindow : public TForm {
   // The template's place in the layout, before any scaling.
   TRect StoredTemplate_;
   std::unique_ptr<TEntryFocus> EntryFocus_;
+  TSkinHintTracker Hints_;
 };
 
 // The launcher's window as the program entry makes it, on the current platform: the menu's

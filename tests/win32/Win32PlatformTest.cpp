@@ -86,6 +86,34 @@ TEST(Win32Platform, WindowKindsHaveTheirFrames) {
   EXPECT_FALSE(platform.IsVisible(dialog));
 }
 
+TEST(Win32Platform, APopupIsAToolWindowInTheTooltipLook) {
+  Win32Platform platform;
+  const WindowId popup = platform.NewWindow(WindowKind::Popup);
+  HWND hwnd = platform.HandleOf(popup);
+  EXPECT_TRUE(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_POPUP);
+  EXPECT_FALSE(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CAPTION);
+  const LONG_PTR exStyle = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+  EXPECT_EQ(exStyle & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST),
+            WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST);
+  const TooltipStyle style = platform.Tooltip();
+  const COLORREF back = GetSysColor(COLOR_INFOBK), text = GetSysColor(COLOR_INFOTEXT);
+  EXPECT_EQ(style.BackgroundRgb,
+            (std::uint32_t{GetRValue(back)} << 16) | (GetGValue(back) << 8) | GetBValue(back));
+  EXPECT_EQ(style.TextRgb,
+            (std::uint32_t{GetRValue(text)} << 16) | (GetGValue(text) << 8) | GetBValue(text));
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+  ASSERT_TRUE(style.Font);
+  std::string statusFace;
+  for (const wchar_t* c = metrics.lfStatusFont.lfFaceName; *c; ++c)
+    statusFace += static_cast<char>(*c);
+  EXPECT_EQ(style.Font->Face, statusFace);
+  UINT hover = 0;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETMOUSEHOVERTIME, 0, &hover, 0));
+  EXPECT_EQ(style.HoverMs, static_cast<int>(hover));
+}
+
 TEST(Win32Platform, CaptionsAndOwnersReachTheSystem) {
   Win32Platform platform;
   const WindowId main = platform.NewWindow(WindowKind::Normal);
