@@ -26,10 +26,15 @@ constexpr TFontCharset RUSSIAN_CHARSET = 204;
 // Names the menu's folder when the launcher runs from elsewhere (a copy autorun.sh made).
 constexpr char MenuFolderOption[] = "--menu-folder";
 
+// A path in a message, as the menu's text.
+std::string ShownPath(const std::string& path) {
+  return TextOfPath(path, TextCodePage());
+}
+
 // Loads a picture from the file the menu names, as the file system has it; an error names
 // the path as the menu composed it, never the name found for it.
 void LoadMenuPicture(TGraphic& picture, const std::string& path) {
-  TFileStream file(Platform::Current().Host().ResolvePath(path), path);
+  TFileStream file(Platform::Current().Host().ResolvePath(path), ShownPath(path));
   picture.LoadFromStream(file);
 }
 
@@ -40,9 +45,9 @@ std::string SilentOpenFailure(const std::string& file) {
   if (host.ShellReportsOpenFailures()) return {};
   const std::string resolved = host.ResolvePath(file);
   const std::optional<FileStatus> status = host.QueryFileStatus(resolved);
-  if (!status) return FormatMessage(Messages::SLaunchFileMissing, {file});
+  if (!status) return FormatMessage(Messages::SLaunchFileMissing, {ShownPath(file)});
   if (status->IsRegularFile && IsWindowsProgram(resolved) && !host.HasOpenHandler(resolved))
-    return FormatMessage(Messages::SLaunchWindowsProgram, {file});
+    return FormatMessage(Messages::SLaunchWindowsProgram, {ShownPath(file)});
   return {};
 }
 

@@ -43,7 +43,8 @@ void FolderWatch::Clear() {
 
 std::optional<FolderWatch::Stamp> FolderWatch::StampOf(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  if (!GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data))
+    return std::nullopt;
   return Stamp{std::uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow,
                std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32 |
                    data.ftLastWriteTime.dwLowDateTime};
@@ -63,7 +64,7 @@ bool FolderWatch::Open(const std::vector<std::string>& paths) {
     const std::string folder = FolderOf(path);
     if (std::find(folders.begin(), folders.end(), folder) != folders.end()) continue;
     folders.push_back(folder);
-    HANDLE handle = FindFirstChangeNotificationW(Wide(folder).c_str(), FALSE, FolderChanges);
+    HANDLE handle = FindFirstChangeNotificationW(WidePath(folder).c_str(), FALSE, FolderChanges);
     if (handle == INVALID_HANDLE_VALUE) {
       all = false;
       continue;
