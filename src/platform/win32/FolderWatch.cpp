@@ -19,7 +19,7 @@ std::string FolderOf(const std::string& path) {
 }
 
 bool IsFolder(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -86,7 +86,7 @@ bool FolderWatch::Open(const std::vector<std::string>& paths) {
 
 bool FolderWatch::WatchRoad(const std::string& folder) {
   HANDLE handle =
-      FindFirstChangeNotificationW(Wide(folder).c_str(), FALSE, FILE_NOTIFY_CHANGE_DIR_NAME);
+      FindFirstChangeNotificationW(WidePath(folder).c_str(), FALSE, FILE_NOTIFY_CHANGE_DIR_NAME);
   if (handle == INVALID_HANDLE_VALUE) return false;
   Handles_.push_back(handle);
   return true;
