@@ -204,13 +204,28 @@ void TLauncherWindow::ScreenDensityChanged(int pixelsPerInch, const TRect& sugge
 }
 
 void TLauncherWindow::ScaleButtons() {
+  const std::vector<TSkinSpeedButton*> buttons = EntryButtons();
   for (int i = 0; i < Menu_->ProgCount(); ++i) {
     const TMenuEntry* entry = Menu_->Item(i);
-    TSkinSpeedButton* button = entry ? FindButton(i) : nullptr;
+    TSkinSpeedButton* button = entry ? buttons[i] : nullptr;
     if (!button) break;
     PlaceButton(*button, *entry);
     button->Font().SetHeight(LayoutFontHeight(entry->Font, LayoutPixelsPerInch_));
   }
+}
+
+// One pass over the template's copies: a menu may have tens of thousands of entries.
+std::vector<TSkinSpeedButton*> TLauncherWindow::EntryButtons() const {
+  std::vector<TSkinSpeedButton*> buttons(std::max(Menu_->ProgCount(), 0), nullptr);
+  const auto take = [&buttons](TSkinSpeedButton* button) {
+    if (!button || button->Tag() < 0) return;
+    const auto entry = static_cast<std::size_t>(button->Tag());
+    if (entry < buttons.size() && !buttons[entry]) buttons[entry] = button;
+  };
+  take(TemplateButton);
+  for (int i = 0; i < TemplateButton->ComponentCount(); ++i)
+    take(dynamic_cast<TSkinSpeedButton*>(TemplateButton->Components(i)));
+  return buttons;
 }
 
 TSkinSpeedButton* TLauncherWindow::FindButton(int tag) const {
@@ -280,9 +295,10 @@ void TLauncherWindow::WatchHint(TSkinSpeedButton& button, const TMenuEntry& entr
 
 // A screen reader hears of each move through the platform.
 void TLauncherWindow::CreateEntryFocus() {
+  const std::vector<TSkinSpeedButton*> entryButtons = EntryButtons();
   std::vector<TSkinBaseGraphicButton*> buttons;
   for (int i = 0; i < Menu_->ProgCount(); ++i) {
-    TSkinSpeedButton* button = Menu_->Item(i) ? FindButton(i) : nullptr;
+    TSkinSpeedButton* button = Menu_->Item(i) ? entryButtons[i] : nullptr;
     if (!button) break;
     buttons.push_back(button);
   }

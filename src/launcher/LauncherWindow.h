@@ -63,6 +63,7 @@ class TLauncherWindow : public TForm {
   void ScaleTemplate();
   void ScaleButtons();
   TSkinSpeedButton* FindButton(int tag) const;
+  std::vector<TSkinSpeedButton*> EntryButtons() const;
   void PlaceButton(TSkinSpeedButton& button, const TMenuEntry& entry);
   void SetTitles();
   void LoadIcon();
