@@ -190,7 +190,12 @@ TYPED_TEST_P(PlatformContract, ScreenAndSystem) {
 // A tooltip's window: exactly where it is put, no frame, and the active window stays active.
 TYPED_TEST_P(PlatformContract, APopupHasNoFrameAndTakesNoFocus) {
   Platform& p = this->P();
-  const WindowId main = this->ShownWindow({50, 50, 350, 250});
+  // The main window's own place is the first case's business; under a busy window manager it
+  // may still be settling here.
+  const WindowId main = p.NewWindow(WindowKind::Normal);
+  p.SetBounds(main, {50, 50, 350, 250});
+  p.Show(main, ShowCommand::Show);
+  EXPECT_TRUE(this->PumpUntil([&] { return this->Saw(EventType::Paint, main); }));
   p.Activate(main);
   EXPECT_TRUE(this->PumpUntil([&] { return p.ActiveWindow() == main; }));
   const WindowId popup = p.NewWindow(WindowKind::Popup);
