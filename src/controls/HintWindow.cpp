@@ -21,14 +21,7 @@ TColor ColorOfRgb(std::uint32_t rgb) {
 }
 
 void AssignTooltipFont(TFont& font, const std::optional<FontDescription>& desc) {
-  if (!desc) return;
-  font.SetName(desc->Face);
-  font.SetHeight(desc->Height);
-  TFontStyles style;
-  if (desc->Weight >= 700) style.Include(fsBold);
-  if (desc->Italic) style.Include(fsItalic);
-  font.SetStyle(style);
-  font.SetPitch(desc->Pitch);
+  if (desc) AssignFontDescription(font, *desc);
 }
 
 int PixelsPerInch() {
