@@ -769,7 +769,8 @@ class LauncherInFolder : public LauncherEndToEnd, public ::testing::WithParamInt
 TEST_P(LauncherInFolder, ShowsThePictureStartsTheProgramThereAndTheToolListsIt) {
   const FolderCase& param = GetParam();
   ExeDir = Dir + L"\\" + param.Folder;
-  ASSERT_TRUE(CreateDirectoryW(ExeDir.c_str(), nullptr));
+  // Wine reuses process numbers, so a kept folder of an earlier run may have this name.
+  ASSERT_TRUE(CreateDirectoryW(ExeDir.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
   ASSERT_TRUE(
       CopyFileW(BuiltProgram("autorun.exe").c_str(), (ExeDir + L"\\autorun.exe").c_str(), FALSE));
   ASSERT_TRUE(
