@@ -5,6 +5,7 @@
 
 #include "AutorunVersion.h"
 #include "Commands.h"
+#include "platform/ProgramArguments.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace {
@@ -40,11 +41,12 @@ int PrintUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return PrintUsage();
+  const std::vector<std::string> args = ProgramArguments(argc, argv);
+  if (args.empty()) return PrintUsage();
   // No display: files, fonts and code pages are all the commands ask of the system.
   HeadlessPlatform host;
   CurrentPlatformScope current(host);
-  const std::string name = argv[1];
+  const std::string& name = args.front();
   if (name == "--help" || name == "-h") {
     WriteUsage(stdout);
     return 0;
@@ -54,7 +56,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   for (const Command& command : CommandTable) {
-    if (name == command.Name) return command.Run(std::vector<std::string>(argv + 2, argv + argc));
+    if (name == command.Name)
+      return command.Run(std::vector<std::string>(args.begin() + 1, args.end()));
   }
   return PrintUsage();
 }

@@ -20,6 +20,10 @@ class JsonObject {
   JsonObject& Text(const char* key, const std::string& value) {
     return Raw(key, JsonString(value, Encoding_));
   }
+  // A path is in the paths' code page, UTF-8 on both systems, whatever the menu's text is in.
+  JsonObject& Path(const char* key, const std::string& value) {
+    return Raw(key, JsonString(value, teUtf8));
+  }
   JsonObject& Number(const char* key, long long value) { return Raw(key, std::to_string(value)); }
   JsonObject& Bool(const char* key, bool value) { return Raw(key, value ? "true" : "false"); }
   std::string Finish() const { return Text_.empty() ? "{}" : Text_ + "}"; }

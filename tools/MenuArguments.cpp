@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "platform/CodePage.h"
 #include "platform/Platform.h"
 #include "profile/KeyChoice.h"
 #include "profile/Paths.h"
@@ -24,7 +25,8 @@ std::optional<TMenuSystem> SystemNamed(const std::string& name) {
 
 bool IsDirectory(const std::string& path) {
   std::error_code error;
-  return std::filesystem::is_directory(Platform::Current().Host().ResolvePath(path), error);
+  return std::filesystem::is_directory(FileSystemPath(Platform::Current().Host().ResolvePath(path)),
+                                       error);
 }
 
 }  // namespace

@@ -37,15 +37,7 @@ void AssignMessageBoxFont(TFont& font) {
   if (!Platform::HasCurrent()) return;
   std::optional<FontDescription> desc = Platform::Current().MessageBoxFont();
   if (!desc) return;
-  font.SetName(desc->Face);
-  font.SetHeight(desc->Height);
-  TFontStyles style;
-  if (desc->Weight >= 700) style.Include(fsBold);
-  if (desc->Italic) style.Include(fsItalic);
-  if (desc->Underline) style.Include(fsUnderline);
-  if (desc->StrikeOut) style.Include(fsStrikeOut);
-  font.SetStyle(style);
-  font.SetPitch(desc->Pitch);
+  AssignFontDescription(font, *desc);
   // The system may name its message font ANSI whatever its code page: ANSI there is the
   // system's own code page, which the default character set follows.
   constexpr TFontCharset AnsiCharset = 0;

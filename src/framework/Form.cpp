@@ -127,11 +127,21 @@ const std::vector<TForm*>& TForm::Forms() {
   return FormList();
 }
 
+namespace {
+
+WindowKind KindOf(TFormBorderStyle style) {
+  if (style == bsDialog) return WindowKind::Dialog;
+  if (style == bsNone) return WindowKind::Popup;
+  return WindowKind::Normal;
+}
+
+}  // namespace
+
 void TForm::CreateWindowHandle() {
   Platform* platform = CurrentPlatform();
   if (!platform) return;
   if (Window_ != NoWindow) platform->DestroyWindow(Window_);
-  Window_ = platform->NewWindow(BorderStyle_ == bsDialog ? WindowKind::Dialog : WindowKind::Normal);
+  Window_ = platform->NewWindow(KindOf(BorderStyle_));
   Frame_ = platform->Frame(Window_);
   platform->SetCaption(Window_, Caption());
   platform->SetBounds(Window_, BoundsRect());
@@ -148,7 +158,8 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
 // A dialog frame shows no title-bar icon; the others show their own or the application's.
 void TForm::RefreshIcon() {
   Platform* platform = CurrentPlatform();
-  if (!platform || Window_ == NoWindow || BorderStyle_ == bsDialog) return;
+  if (!platform || Window_ == NoWindow || BorderStyle_ == bsDialog || BorderStyle_ == bsNone)
+    return;
   if (!Icon_.Empty()) {
     platform->SetIcon(Window_, IconToPixels(Icon_));
   } else {
@@ -230,7 +241,7 @@ void TForm::SetVisible(bool visible) {
   Platform* platform = CurrentPlatform();
   if (!platform || Window_ == NoWindow) return;
   platform->Show(Window_, visible ? ShowCommand::Show : ShowCommand::Hide);
-  if (visible) platform->Activate(Window_);
+  if (visible && BorderStyle_ != bsNone) platform->Activate(Window_);
 }
 
 // Centred when first shown; afterwards the form keeps its place.

@@ -6,6 +6,7 @@
 #include "imaging/Icon.h"
 #include "platform/Platform.h"
 
+// bsNone: a popup without a frame that never takes the focus (a tooltip).
 enum TFormBorderStyle : std::uint8_t { bsNone, bsSingle, bsSizeable, bsDialog };
 enum TPosition : std::uint8_t { poDesigned, poDefault, poScreenCenter };
 enum TCloseAction : std::uint8_t { caNone, caHide, caFree, caMinimize };

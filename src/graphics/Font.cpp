@@ -234,3 +234,15 @@ void TFont::SetColor(TColor color) {
 PlatformFont& TFont::Handle(const TPlatformFontFactory& factory) const {
   return TResourceManager::Fonts().Handle(*Resource_, factory);
 }
+
+void AssignFontDescription(TFont& font, const FontDescription& desc) {
+  font.SetName(desc.Face);
+  font.SetHeight(desc.Height);
+  TFontStyles style;
+  if (desc.Weight >= 700) style.Include(fsBold);
+  if (desc.Italic) style.Include(fsItalic);
+  if (desc.Underline) style.Include(fsUnderline);
+  if (desc.StrikeOut) style.Include(fsStrikeOut);
+  font.SetStyle(style);
+  font.SetPitch(desc.Pitch);
+}

@@ -174,3 +174,7 @@ class TResourceManager {
   ~TResourceManager();
   std::unique_ptr<Table> Table_;
 };
+
+// Takes a system font's face, height, style and pitch; its character set is the caller's to
+// decide.
+void AssignFontDescription(TFont& font, const FontDescription& desc);

@@ -26,10 +26,15 @@ constexpr TFontCharset RUSSIAN_CHARSET = 204;
 // Names the menu's folder when the launcher runs from elsewhere (a copy autorun.sh made).
 constexpr char MenuFolderOption[] = "--menu-folder";
 
+// A path in a message, as the menu's text.
+std::string ShownPath(const std::string& path) {
+  return TextOfPath(path, TextCodePage());
+}
+
 // Loads a picture from the file the menu names, as the file system has it; an error names
 // the path as the menu composed it, never the name found for it.
 void LoadMenuPicture(TGraphic& picture, const std::string& path) {
-  TFileStream file(Platform::Current().Host().ResolvePath(path), path);
+  TFileStream file(Platform::Current().Host().ResolvePath(path), ShownPath(path));
   picture.LoadFromStream(file);
 }
 
@@ -40,9 +45,9 @@ std::string SilentOpenFailure(const std::string& file) {
   if (host.ShellReportsOpenFailures()) return {};
   const std::string resolved = host.ResolvePath(file);
   const std::optional<FileStatus> status = host.QueryFileStatus(resolved);
-  if (!status) return FormatMessage(Messages::SLaunchFileMissing, {file});
+  if (!status) return FormatMessage(Messages::SLaunchFileMissing, {ShownPath(file)});
   if (status->IsRegularFile && IsWindowsProgram(resolved) && !host.HasOpenHandler(resolved))
-    return FormatMessage(Messages::SLaunchWindowsProgram, {file});
+    return FormatMessage(Messages::SLaunchWindowsProgram, {ShownPath(file)});
   return {};
 }
 
@@ -202,13 +207,28 @@ void TLauncherWindow::ScreenDensityChanged(int pixelsPerInch, const TRect& sugge
 }
 
 void TLauncherWindow::ScaleButtons() {
+  const std::vector<TSkinSpeedButton*> buttons = EntryButtons();
   for (int i = 0; i < Menu_->ProgCount(); ++i) {
     const TMenuEntry* entry = Menu_->Item(i);
-    TSkinSpeedButton* button = entry ? FindButton(i) : nullptr;
+    TSkinSpeedButton* button = entry ? buttons[i] : nullptr;
     if (!button) break;
     PlaceButton(*button, *entry);
     button->Font().SetHeight(LayoutFontHeight(entry->Font, LayoutPixelsPerInch_));
   }
+}
+
+// One pass over the template's copies: a menu may have tens of thousands of entries.
+std::vector<TSkinSpeedButton*> TLauncherWindow::EntryButtons() const {
+  std::vector<TSkinSpeedButton*> buttons(std::max(Menu_->ProgCount(), 0), nullptr);
+  const auto take = [&buttons](TSkinSpeedButton* button) {
+    if (!button || button->Tag() < 0) return;
+    const auto entry = static_cast<std::size_t>(button->Tag());
+    if (entry < buttons.size() && !buttons[entry]) buttons[entry] = button;
+  };
+  take(TemplateButton);
+  for (int i = 0; i < TemplateButton->ComponentCount(); ++i)
+    take(dynamic_cast<TSkinSpeedButton*>(TemplateButton->Components(i)));
+  return buttons;
 }
 
 TSkinSpeedButton* TLauncherWindow::FindButton(int tag) const {
@@ -258,22 +278,39 @@ void TLauncherWindow::CreateButtons() {
     button->FontFX().SetColor(1, entry->BottomContourColor);
     button->SetTag(i);
     button->SetVisible(entry->Visible);
+    WatchHint(*button, *entry);
   }
 }
 
-// A screen reader hears of each move through the platform.
-std::vector<TSkinBaseGraphicButton*> TLauncherWindow::EntryButtons() const {
+// The hint goes when the pointer leaves (as the button's HideHint asks) and on a press.
+void TLauncherWindow::WatchHint(TSkinSpeedButton& button, const TMenuEntry& entry) {
+  TSkinSpeedButton* self = &button;
+  button.OnMouseEnter = [this, self, hint = entry.Hint](TComponent*) {
+    Hints_.Enter(self, hint, self->Font().Charset());
+  };
+  button.OnMouseExit = [this, self](TComponent*) {
+    if (self->HideHint()) Hints_.Leave(self);
+  };
+  button.OnMouseDown = [this](TComponent*, TMouseButton, TShiftState, int, int) {
+    Hints_.Cancel();
+  };
+}
+
+// Entry order up to the first entry without a button: the order focus and readers share.
+std::vector<TSkinBaseGraphicButton*> TLauncherWindow::FocusOrder() const {
+  const std::vector<TSkinSpeedButton*> entryButtons = EntryButtons();
   std::vector<TSkinBaseGraphicButton*> buttons;
   for (int i = 0; i < Menu_->ProgCount(); ++i) {
-    TSkinSpeedButton* button = Menu_->Item(i) ? FindButton(i) : nullptr;
+    TSkinSpeedButton* button = Menu_->Item(i) ? entryButtons[i] : nullptr;
     if (!button) break;
     buttons.push_back(button);
   }
   return buttons;
 }
 
+// A screen reader hears of each move through the platform.
 void TLauncherWindow::CreateEntryFocus() {
-  EntryFocus_ = std::make_unique<TEntryFocus>(EntryButtons());
+  EntryFocus_ = std::make_unique<TEntryFocus>(FocusOrder());
   EntryFocus_->OnFocusMoved = [this](int entry) {
     if (Platform::HasCurrent() && Handle() != NoWindow)
       Platform::Current().FocusMoved(Handle(), entry);
@@ -281,7 +318,7 @@ void TLauncherWindow::CreateEntryFocus() {
 }
 
 void TLauncherWindow::CreateAccessible() {
-  Accessible_ = std::make_unique<TEntryAccessible>(*this, *EntryFocus_, *Menu_, EntryButtons());
+  Accessible_ = std::make_unique<TEntryAccessible>(*this, *EntryFocus_, *Menu_, FocusOrder());
   AccessibleLink_ = std::make_shared<AccessibleLink>(*Accessible_);
   if (Platform::HasCurrent() && Handle() != NoWindow)
     Platform::Current().SetAccessible(Handle(), AccessibleLink_);
@@ -292,6 +329,7 @@ void TLauncherWindow::AccessibleAction(int child) {
 }
 
 bool TLauncherWindow::PreviewKey(const Event& event) {
+  Hints_.Cancel();
   if (event.Type == EventType::KeyDown)
     return EntryFocus_->KeyDown(event.Key, event.Shift, event.Repeat);
   return EntryFocus_->KeyUp(event.Key);

@@ -9,6 +9,7 @@
 #include "base/Scale.h"
 #include "controls/BackPanel.h"
 #include "controls/BitmapList.h"
+#include "controls/HintWindow.h"
 #include "controls/SpeedButton.h"
 #include "framework/Form.h"
 #include "launcher/EntryAccessible.h"
@@ -39,6 +40,8 @@ class TLauncherWindow : public TForm {
   const TEntryFocus& EntryFocus() const { return *EntryFocus_; }
   // What screen readers are shown of the window.
   TEntryAccessible& Accessible() { return *Accessible_; }
+  // The entries' hints: shown after the pointer rests on a button that has one.
+  const TSkinHintTracker& Hints() const { return Hints_; }
   // Asks the desktop to open file with parameters, in the file's own directory.
   void Launch(const std::string& file, const std::string& parameters);
   // On a monitor of another density the window is scaled (or not) anew, at the place the
@@ -64,13 +67,15 @@ class TLauncherWindow : public TForm {
   void ScaleTemplate();
   void ScaleButtons();
   TSkinSpeedButton* FindButton(int tag) const;
+  std::vector<TSkinSpeedButton*> EntryButtons() const;
   void PlaceButton(TSkinSpeedButton& button, const TMenuEntry& entry);
   void SetTitles();
   void LoadIcon();
   void CreateButtons();
-  std::vector<TSkinBaseGraphicButton*> EntryButtons() const;
+  std::vector<TSkinBaseGraphicButton*> FocusOrder() const;
   void CreateEntryFocus();
   void CreateAccessible();
+  void WatchHint(TSkinSpeedButton& button, const TMenuEntry& entry);
   TSkinSpeedButton* ButtonFor(int index);
 
   std::string Dir_;
@@ -87,6 +92,7 @@ class TLauncherWindow : public TForm {
   std::unique_ptr<TEntryAccessible> Accessible_;
   // Handed to the platform; readers may hold it after the window is gone.
   AccessibleLinkPtr AccessibleLink_;
+  TSkinHintTracker Hints_;
 };
 
 // The launcher's window as the program entry makes it, on the current platform: the menu's

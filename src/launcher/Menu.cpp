@@ -5,6 +5,7 @@
 
 #include "base/ProcessContext.h"
 #include "launcher/MenuScale.h"
+#include "platform/CodePage.h"
 #include "platform/Platform.h"
 #include "profile/KeyChoice.h"
 #include "profile/Paths.h"
@@ -61,9 +62,9 @@ TMenu::TMenu(const std::string& fileName, TMenuSystem system,
 void TMenu::ReadMain(const std::vector<std::string>& preferredLanguages) {
   Languages_ =
       LanguageOrder(preferredLanguages, LanguageList(Ini_->ReadString("Main", "Languages", "")));
-  Background_ = Dir_ + ReadText("Main", "Background", "menu.bmp");
+  Background_ = JoinToDir(ReadText("Main", "Background", "menu.bmp"));
   const std::string icon = ReadText("Main", "Icon", "");
-  if (!icon.empty()) Icon_ = Dir_ + icon;
+  if (!icon.empty()) Icon_ = JoinToDir(icon);
   AppName_ = ReadText("Main", "AppName", "");
   AppTaskName_ = ReadText("Main", "AppTaskName", "");
   ProgCount_ = Ini_->ReadInteger("Main", "ProgCount", 1);
@@ -85,13 +86,20 @@ void TMenu::ReadEntry(std::int32_t number, TMenuEntry& entry) {
       Ini_->ReadColor(section, KeyFor(section, "TopContourColor"), entry.TopContourColor);
   entry.BottomContourColor =
       Ini_->ReadColor(section, KeyFor(section, "BottomContourColor"), entry.BottomContourColor);
-  entry.ExePath = Dir_ + ReadText(section, "ExePath", "", true);
+  entry.ExePath = JoinToDir(ReadText(section, "ExePath", "", true));
   entry.ExeCommandLine = ReadText(section, "ExeCommandLine", "", true);
   entry.PreRunMessage = ReadText(section, "PreRunMessage", "");
   entry.AfterRunMessage = ReadText(section, "AfterRunMessage", "");
   entry.TerminateAfterStart = Ini_->ReadBool(section, "TerminateAfterStart", true);
   entry.Visible =
       Ini_->ReadBool(section, std::string("Visible") + MenuSystemKeySuffix(System_), true);
+}
+
+// The folder came from the system as a path; the value is text in the menu's encoding (an
+// 8-bit menu's names are in the system code page, as the system's 8-bit file calls take them).
+std::string TMenu::JoinToDir(const std::string& value) const {
+  const int codePage = Ini_->Encoding() == teUtf8 ? CP_UTF8 : SystemCodePage();
+  return Dir_ + PathOfText(value, codePage);
 }
 
 // A key present with an empty value counts: an empty command line for one system only.

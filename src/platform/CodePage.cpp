@@ -113,6 +113,14 @@ std::filesystem::path FileSystemPath(const std::string& path) {
   return Platform::HasCurrent() ? Platform::Current().Host().FileSystemPath(path)
                                 : std::filesystem::path(path);
 }
+std::string PathOfText(std::string_view text, int codePage) {
+  return Platform::HasCurrent() ? Platform::Current().Host().PathOfText(text, codePage)
+                                : std::string(text);
+}
+std::string TextOfPath(std::string_view path, int codePage) {
+  return Platform::HasCurrent() ? Platform::Current().Host().TextOfPath(path, codePage)
+                                : std::string(path);
+}
 char32_t UpperCharacter(char32_t c) {
   return Platform::HasCurrent() ? Platform::Current().Host().UpperCharacter(c) : c;
 }

@@ -58,5 +58,11 @@ char32_t LowerCharacter(char32_t c);
 // rule; the bytes themselves while no platform is current).
 std::filesystem::path FileSystemPath(const std::string& path);
 
+// Paths are in the platform's path code page (UTF-8 on Windows), a menu's values in its own
+// encoding: a value in codePage as a path to join to a folder, and a path as text in codePage
+// for a message (the current platform's rule; the bytes themselves while none is current).
+std::string PathOfText(std::string_view text, int codePage);
+std::string TextOfPath(std::string_view path, int codePage);
+
 // The language hint for choosing a face that has a character set's glyphs ("ru", "ja", ...).
 std::string LanguageOfCharset(std::uint8_t charset);

@@ -51,6 +51,12 @@ class HostDecorator : public HostServices {
   }
   std::string ExecutablePath() const override { return Inner_.ExecutablePath(); }
   int PathCodePage() const override { return Inner_.PathCodePage(); }
+  std::string PathOfText(std::string_view text, int codePage) const override {
+    return Inner_.PathOfText(text, codePage);
+  }
+  std::string TextOfPath(std::string_view path, int codePage) const override {
+    return Inner_.TextOfPath(path, codePage);
+  }
   void PrepareForWriting(void* block, std::size_t bytes) const override {
     Inner_.PrepareForWriting(block, bytes);
   }

@@ -75,9 +75,20 @@ class HostServices {
 
   // The running program's own file.
   virtual std::string ExecutablePath() const = 0;
-  // The code page of the paths these calls take and give: the file system's names on POSIX
-  // (UTF-8), the process's text code page on Windows.
+  // The code page of the paths these calls take and give: UTF-8 (on POSIX the file system's
+  // names as they are; on Windows the wide names, so that a folder the system code page
+  // cannot name still opens).
   virtual int PathCodePage() const = 0;
+  // A menu's value, text in codePage, as a path to join to a folder: on Windows converted to
+  // the paths' UTF-8 (the system's 8-bit file calls take a menu's 8-bit names in the system
+  // code page); on POSIX the bytes, which the file system takes as they are.
+  virtual std::string PathOfText(std::string_view text, int /*codePage*/) const {
+    return std::string(text);
+  }
+  // A path as text in codePage, for a message ("?" for what the code page cannot hold).
+  virtual std::string TextOfPath(std::string_view path, int /*codePage*/) const {
+    return std::string(path);
+  }
 
   // Makes the pages under a large block that is about to be written whole in one call,
   // rather than one page fault each: on a virtual machine a fault costs tens of

@@ -31,6 +31,17 @@ inline constexpr int FileSettleMs = 100;
 enum class WindowKind {
   Normal,  // fixed frame, caption, icon, minimise box, no maximise or resize
   Dialog,  // fixed frame, caption, close box only
+  Popup,   // no frame, above the others, never active, no task-bar entry (a tooltip)
+};
+
+// The desktop's look and timing of tooltips.
+struct TooltipStyle {
+  std::uint32_t BackgroundRgb = 0xFFFFE1;  // 0xRRGGBB
+  std::uint32_t TextRgb = 0x000000;
+  // None: the message-box font, else the default font.
+  std::optional<FontDescription> Font;
+  // How long the pointer rests before the tooltip shows.
+  int HoverMs = 500;
 };
 
 // Key codes of the desktop's virtual-key numbering: letters and digits are their upper-case
@@ -200,6 +211,9 @@ class Platform {
 
   // The desktop's message font; none where the platform has no such setting.
   virtual std::optional<FontDescription> MessageBoxFont() const = 0;
+  // Classic light yellow, black text, the message font, half a second, unless the platform
+  // has the desktop's own.
+  virtual TooltipStyle Tooltip() const { return {.Font = MessageBoxFont()}; }
   // Whether the system has a standard message box that ShowErrorBox shows; where it has
   // none, the application draws its own.
   virtual bool HasStandardErrorBox() const { return false; }

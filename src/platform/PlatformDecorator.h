@@ -54,6 +54,7 @@ class PlatformDecorator : public Platform {
   std::vector<TRect> Monitors() const override { return Inner_.Monitors(); }
   int PixelsPerInch() const override { return Inner_.PixelsPerInch(); }
   std::optional<FontDescription> MessageBoxFont() const override { return Inner_.MessageBoxFont(); }
+  TooltipStyle Tooltip() const override { return Inner_.Tooltip(); }
   bool HasStandardErrorBox() const override { return Inner_.HasStandardErrorBox(); }
   void ShowErrorBox(WindowId owner, const std::string& caption, const std::string& text) override {
     Inner_.ShowErrorBox(owner, caption, text);

@@ -62,11 +62,12 @@ std::string PosixNormalDir(std::string_view dir) {
 }
 
 #ifdef _WIN32
+// Paths are UTF-8, whose bytes of other characters are never a separator.
 std::string ExtractFilePath(std::string_view path) {
-  return WinExtractFilePath(path, IsTextLeadByte);
+  return WinExtractFilePath(path);
 }
 std::string NormalDir(std::string_view dir) {
-  return WinNormalDir(dir, IsTextLeadByte);
+  return WinNormalDir(dir);
 }
 #else
 std::string ExtractFilePath(std::string_view path) {

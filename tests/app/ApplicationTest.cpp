@@ -26,21 +26,16 @@ TEST(InitialTitle, FromTheExecutableName) {
   for (const Case& c : cases) EXPECT_EQ(InitialTitle(c.path), c.title) << c.path;
 }
 
-// The name is read in the code page the system's paths are in (the text code page on
-// Windows, UTF-8 on POSIX) and the title is in the text code page.
+// The name is read in the code page the system's paths are in (UTF-8) and the title is in
+// the text code page.
 TEST(InitialTitle, ReadsTheNameAsTheSystemWritesPaths) {
   struct Case {
     int SystemCodePage;
     const char* Path;
     const char* Title;
   } cases[] = {
-#ifdef _WIN32
-      {1252, "C:\\DISC\\\xC4PFEL.EXE", "\xC4pfel"},
-      {1251, "C:\\DISC\\\xCC\xC5\xCD\xDE.EXE", "\xCC\xE5\xED\xFE"},  // МЕНЮ
-#else
       {1252, "/media/disc/\xC3\x84PFEL.EXE", "\xC4pfel"},
       {1251, "/media/disc/\xD0\x9C\xD0\x95\xD0\x9D\xD0\xAE.EXE", "\xCC\xE5\xED\xFE"},  // МЕНЮ
-#endif
   };
   HeadlessPlatform platform;
   ScopedProcess process(platform);

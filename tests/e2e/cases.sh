@@ -176,6 +176,29 @@ case_stay_open() {
   wait_exit
 }
 
+# A rest on a button with a Hint shows the tooltip below the pointer, in light yellow; leaving
+# the button takes it away.
+case_hint() {
+  dir=$(new_menu hint)
+  "$HELPER" bmp "$dir/back.bmp" 400 300 "$BACK"
+  write_main "$dir" "Test Menu" "Test Task" back.bmp 1
+  write_entry "$dir" 1 40 60 200 30 "Start" "none.txt" "Hint=Starts the test" \
+    "TerminateAfterStart=0"
+  start_launcher "$dir"
+  win=$(wait_window "Test Menu")
+  client_point "$win" 140 75
+  xdotool mousemove "$SX" "$SY"
+  # Inside the tooltip's frame: 20 pixels below the pointer, then the frame and the padding.
+  tx=$((SX + 2))
+  ty=$((SY + 22))
+  wait_until "the tooltip below the pointer" sh -c "[ \$('$HELPER' pixel $tx $ty) = FFFFE1 ]"
+  client_point "$win" 300 250
+  xdotool mousemove "$SX" "$SY"
+  wait_until "the tooltip to go" sh -c "[ \$('$HELPER' pixel $tx $ty) != FFFFE1 ]"
+  "$HELPER" close "$win"
+  wait_exit
+}
+
 case_notices() {
   dir=$(new_menu notices)
   "$HELPER" bmp "$dir/back.bmp" 400 300 "$BACK"

@@ -40,7 +40,7 @@ int To8(int sample16) {
 }
 
 // What one PNG sample is made of: its header fields and one stored value per channel.
-struct PngSpec {
+struct PngLayout {
   std::string Name;
   int ColorType;
   int Depth;
@@ -118,16 +118,16 @@ Bytes PackRow(int y, int channels, int depth) {
 
 // The transparent colour of a grey or RGB sample with a transparency chunk: the stored value
 // of the first pixel.
-png_color_16 TransparentColour(const PngSpec& spec) {
+png_color_16 TransparentColour(const PngLayout& layout) {
   png_color_16 colour{};
-  colour.gray = static_cast<png_uint_16>(StoredValue(0, 0, 0, spec.Depth));
-  colour.red = static_cast<png_uint_16>(StoredValue(0, 0, 0, spec.Depth));
-  colour.green = static_cast<png_uint_16>(StoredValue(0, 0, 1, spec.Depth));
-  colour.blue = static_cast<png_uint_16>(StoredValue(0, 0, 2, spec.Depth));
+  colour.gray = static_cast<png_uint_16>(StoredValue(0, 0, 0, layout.Depth));
+  colour.red = static_cast<png_uint_16>(StoredValue(0, 0, 0, layout.Depth));
+  colour.green = static_cast<png_uint_16>(StoredValue(0, 0, 1, layout.Depth));
+  colour.blue = static_cast<png_uint_16>(StoredValue(0, 0, 2, layout.Depth));
   return colour;
 }
 
-Bytes WritePngFile(const PngSpec& spec) {
+Bytes WritePngFile(const PngLayout& layout) {
   Bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -136,13 +136,13 @@ Bytes WritePngFile(const PngSpec& spec) {
     std::abort();
   }
   png_set_write_fn(png, &out, AppendToBytes, FlushNothing);
-  png_set_IHDR(png, info, PngWidth, PngHeight, spec.Depth, spec.ColorType,
-               spec.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, PngWidth, PngHeight, layout.Depth, layout.ColorType,
+               layout.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette;
   std::vector<png_byte> alphas;
-  if (spec.WithPalette) {
-    for (int n = 0; n < (1 << spec.Depth); ++n) {
+  if (layout.WithPalette) {
+    for (int n = 0; n < (1 << layout.Depth); ++n) {
       const std::uint32_t c = PaletteColour(n);
       palette.push_back({static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8),
                          static_cast<png_byte>(c)});
@@ -150,20 +150,20 @@ Bytes WritePngFile(const PngSpec& spec) {
     }
     png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
   }
-  png_color_16 transparent = TransparentColour(spec);
-  if (spec.WithTransparency) {
-    png_set_tRNS(png, info, spec.WithPalette ? alphas.data() : nullptr,
-                 spec.WithPalette ? static_cast<int>(alphas.size()) : 0,
-                 spec.WithPalette ? nullptr : &transparent);
+  png_color_16 transparent = TransparentColour(layout);
+  if (layout.WithTransparency) {
+    png_set_tRNS(png, info, layout.WithPalette ? alphas.data() : nullptr,
+                 layout.WithPalette ? static_cast<int>(alphas.size()) : 0,
+                 layout.WithPalette ? nullptr : &transparent);
   }
-  if (spec.WithColourChunks) {
+  if (layout.WithColourChunks) {
     png_set_gAMA(png, info, 0.8);
     png_set_cHRM(png, info, 0.3, 0.3, 0.6, 0.35, 0.3, 0.6, 0.15, 0.06);
   }
   png_write_info(png, info);
   std::vector<Bytes> rows;
   for (int y = 0; y < PngHeight; ++y)
-    rows.push_back(PackRow(y, Channels(spec.ColorType), spec.Depth));
+    rows.push_back(PackRow(y, Channels(layout.ColorType), layout.Depth));
   std::vector<png_bytep> pointers;
   for (Bytes& row : rows) pointers.push_back(row.data());
   png_write_image(png, pointers.data());
@@ -176,14 +176,14 @@ int Level(int value, int depth) {
   return depth == 16 ? To8(value) : value * 255 / ((1 << depth) - 1);
 }
 
-std::uint32_t ExpectedPngPixel(const PngSpec& spec, int x, int y) {
-  const int d = spec.Depth;
+std::uint32_t ExpectedPngPixel(const PngLayout& layout, int x, int y) {
+  const int d = layout.Depth;
   auto v = [&](int c) { return StoredValue(x, y, c, d); };
-  const bool keyed = spec.WithTransparency && !spec.WithPalette;
-  switch (spec.ColorType) {
+  const bool keyed = layout.WithTransparency && !layout.WithPalette;
+  switch (layout.ColorType) {
     case PNG_COLOR_TYPE_PALETTE: {
       const std::uint32_t c = PaletteColour(v(0));
-      const int alpha = spec.WithTransparency ? PaletteAlpha(v(0)) : 255;
+      const int alpha = layout.WithTransparency ? PaletteAlpha(v(0)) : 255;
       return Composed(c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF, alpha);
     }
     case PNG_COLOR_TYPE_GRAY: {
@@ -205,14 +205,14 @@ std::uint32_t ExpectedPngPixel(const PngSpec& spec, int x, int y) {
   }
 }
 
-PictureSample PngSample(const PngSpec& spec) {
+PictureSample PngSample(const PngLayout& layout) {
   PictureSample sample;
-  sample.Name = spec.Name;
-  sample.Bytes = WritePngFile(spec);
+  sample.Name = layout.Name;
+  sample.Bytes = WritePngFile(layout);
   sample.Width = PngWidth;
   sample.Height = PngHeight;
   for (int y = 0; y < PngHeight; ++y)
-    for (int x = 0; x < PngWidth; ++x) sample.Pixels.push_back(ExpectedPngPixel(spec, x, y));
+    for (int x = 0; x < PngWidth; ++x) sample.Pixels.push_back(ExpectedPngPixel(layout, x, y));
   return sample;
 }
 
@@ -286,30 +286,31 @@ std::vector<std::uint8_t> EncodeRgbaPng(int width, int height,
 }
 
 std::vector<PictureSample> PngSamples() {
-  std::vector<PngSpec> specs;
+  std::vector<PngLayout> layouts;
   for (int depth : {1, 2, 4, 8, 16})
-    specs.push_back({"png-grey-" + std::to_string(depth), PNG_COLOR_TYPE_GRAY, depth});
+    layouts.push_back({"png-grey-" + std::to_string(depth), PNG_COLOR_TYPE_GRAY, depth});
   for (int depth : {8, 16}) {
-    specs.push_back({"png-grey-alpha-" + std::to_string(depth), PNG_COLOR_TYPE_GRAY_ALPHA, depth});
-    specs.push_back({"png-rgb-" + std::to_string(depth), PNG_COLOR_TYPE_RGB, depth});
-    specs.push_back({"png-rgba-" + std::to_string(depth), PNG_COLOR_TYPE_RGB_ALPHA, depth});
-    specs.push_back({"png-grey-keyed-" + std::to_string(depth), PNG_COLOR_TYPE_GRAY, depth, false,
-                     false, true});
-    specs.push_back(
+    layouts.push_back(
+        {"png-grey-alpha-" + std::to_string(depth), PNG_COLOR_TYPE_GRAY_ALPHA, depth});
+    layouts.push_back({"png-rgb-" + std::to_string(depth), PNG_COLOR_TYPE_RGB, depth});
+    layouts.push_back({"png-rgba-" + std::to_string(depth), PNG_COLOR_TYPE_RGB_ALPHA, depth});
+    layouts.push_back({"png-grey-keyed-" + std::to_string(depth), PNG_COLOR_TYPE_GRAY, depth, false,
+                       false, true});
+    layouts.push_back(
         {"png-rgb-keyed-" + std::to_string(depth), PNG_COLOR_TYPE_RGB, depth, false, false, true});
   }
   for (int depth : {1, 2, 4, 8}) {
-    specs.push_back(
+    layouts.push_back(
         {"png-palette-" + std::to_string(depth), PNG_COLOR_TYPE_PALETTE, depth, false, true});
-    specs.push_back({"png-palette-alpha-" + std::to_string(depth), PNG_COLOR_TYPE_PALETTE, depth,
-                     false, true, true});
+    layouts.push_back({"png-palette-alpha-" + std::to_string(depth), PNG_COLOR_TYPE_PALETTE, depth,
+                       false, true, true});
   }
-  specs.push_back({"png-interlaced-rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, true});
-  specs.push_back({"png-interlaced-palette-2", PNG_COLOR_TYPE_PALETTE, 2, true, true, true});
-  specs.push_back({"png-interlaced-grey-16", PNG_COLOR_TYPE_GRAY, 16, true});
-  specs.push_back({"png-gamma-ignored", PNG_COLOR_TYPE_RGB, 8, false, false, false, true});
+  layouts.push_back({"png-interlaced-rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, true});
+  layouts.push_back({"png-interlaced-palette-2", PNG_COLOR_TYPE_PALETTE, 2, true, true, true});
+  layouts.push_back({"png-interlaced-grey-16", PNG_COLOR_TYPE_GRAY, 16, true});
+  layouts.push_back({"png-gamma-ignored", PNG_COLOR_TYPE_RGB, 8, false, false, false, true});
   std::vector<PictureSample> samples;
-  for (const PngSpec& spec : specs) samples.push_back(PngSample(spec));
+  for (const PngLayout& layout : layouts) samples.push_back(PngSample(layout));
   PictureSample bomb = PngSample({"png-text-bomb", PNG_COLOR_TYPE_RGB, 8});
   bomb.Bytes = WithTextBomb(bomb.Bytes);
   samples.push_back(bomb);

@@ -187,7 +187,36 @@ TYPED_TEST_P(PlatformContract, ScreenAndSystem) {
   EXPECT_FALSE(p.Host().ExecutablePath().empty());
 }
 
+// A tooltip's window: exactly where it is put, no frame, and the active window stays active.
+TYPED_TEST_P(PlatformContract, APopupHasNoFrameAndTakesNoFocus) {
+  Platform& p = this->P();
+  // The main window's own place is the first case's business; under a busy window manager it
+  // may still be settling here.
+  const WindowId main = p.NewWindow(WindowKind::Normal);
+  p.SetBounds(main, {50, 50, 350, 250});
+  p.Show(main, ShowCommand::Show);
+  EXPECT_TRUE(this->PumpUntil([&] { return this->Saw(EventType::Paint, main); }));
+  p.Activate(main);
+  EXPECT_TRUE(this->PumpUntil([&] { return p.ActiveWindow() == main; }));
+  const WindowId popup = p.NewWindow(WindowKind::Popup);
+  const TRect outer{400, 300, 400 + 120, 300 + 24};
+  p.SetBounds(popup, outer);
+  p.Show(popup, ShowCommand::Show);
+  p.Activate(popup);
+  EXPECT_TRUE(this->PumpUntil([&] { return this->Saw(EventType::Paint, popup); }));
+  EXPECT_TRUE(p.IsVisible(popup));
+  EXPECT_EQ(p.Frame(popup), FrameExtents{});
+  EXPECT_EQ(p.Bounds(popup), outer);
+  EXPECT_EQ(ClientToScreen(p, popup, {0, 0}), outer.TopLeft());
+  EXPECT_EQ(p.ActiveWindow(), main);
+  p.Show(popup, ShowCommand::Hide);
+  EXPECT_FALSE(p.IsVisible(popup));
+  p.DestroyWindow(popup);
+  p.DestroyWindow(main);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(PlatformContract, BoundsAreOuterAndTheClientIsTheBoundsLessTheFrame,
-                            PixelsDrawnInPlaceReachTheScreen, ShowHideAndInputStates,
-                            PresentedPixelsReachTheScreen, TimerTicksArriveAsEvents,
-                            PostQuitEndsAWait, CaptureAndCursor, ScreenAndSystem);
+                            APopupHasNoFrameAndTakesNoFocus, PixelsDrawnInPlaceReachTheScreen,
+                            ShowHideAndInputStates, PresentedPixelsReachTheScreen,
+                            TimerTicksArriveAsEvents, PostQuitEndsAWait, CaptureAndCursor,
+                            ScreenAndSystem);

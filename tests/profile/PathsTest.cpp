@@ -61,27 +61,16 @@ TEST(Paths, WindowsRulesNeverTakeASecondByteForABackslash) {
 }
 
 #ifdef _WIN32
-// The system's forms go by the process's text code page: in Shift-JIS 0x83 0x5C is one
-// character; in a single-byte code page, and in UTF-8 text, 0x5C is a backslash.
-TEST(Paths, SystemRulesKeepDoubleByteCharactersOfTheTextCodePageWhole) {
-  struct Case {
-    int SystemCodePage;
-    bool Utf8;
-    const char* Directory;
-    const char* Normal;
-  };
-  const Case cases[] = {
-      {932, false, "D:\\", "D:\\\x83\x5C\\"},
-      {1252, false, "D:\\\x83\\", "D:\\\x83\x5C"},
-      {932, true, "D:\\\x83\\", "D:\\\x83\x5C"},
-  };
+// The system's forms take paths as UTF-8 whatever the text code page: a byte of "\xE4\xB8\x80"
+// that is a Shift-JIS lead byte does not swallow the separator after it.
+TEST(Paths, SystemRulesTakePathsAsUtf8WhateverTheTextCodePage) {
   ScopedProcess process;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.SystemCodePage << (c.Utf8 ? " UTF-8" : ""));
-    SetSystemCodePage(c.SystemCodePage);
-    SetTextIsUtf8(c.Utf8);
-    EXPECT_EQ(ExtractFilePath("D:\\\x83\x5C.sfa"), c.Directory);
-    EXPECT_EQ(NormalDir("D:\\\x83\x5C"), c.Normal);
+  for (const bool utf8 : {false, true}) {
+    SCOPED_TRACE(utf8 ? "UTF-8 text" : "8-bit text");
+    SetSystemCodePage(932);
+    SetTextIsUtf8(utf8);
+    EXPECT_EQ(ExtractFilePath("D:\\\xE4\xB8\x80\\menu.sfa"), "D:\\\xE4\xB8\x80\\");
+    EXPECT_EQ(NormalDir("D:\\\xE4\xB8\x80"), "D:\\\xE4\xB8\x80\\");
   }
 }
 #endif

@@ -34,6 +34,15 @@ std::wstring Widen(const std::string& text) {
   return out;
 }
 
+std::string Utf8(const std::wstring& text) {
+  const int length = WideCharToMultiByte(65001, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(std::max(0, length)), '\0');
+  WideCharToMultiByte(65001, 0, text.data(), static_cast<int>(text.size()), out.data(), length,
+                      nullptr, nullptr);
+  return out;
+}
+
 std::string Ansi(const std::wstring& text) {
   std::string out(text.size() * 2, '\0');
   const int length =
@@ -278,6 +287,7 @@ class LauncherEndToEnd : public ::testing::Test {
     ASSERT_TRUE(
         CopyFileW(BuiltProgram("recorder.exe").c_str(), (Dir + L"\\recorder.exe").c_str(), FALSE));
     WriteFile(Dir + L"\\background.bmp", BitmapFile(320, 200));
+    ExeDir = Dir;
     Record = Dir + L"\\record.txt";
     DeleteFileW(Record.c_str());
     SetEnvironmentVariableW(L"AUTORUN_RECORD", Record.c_str());
@@ -308,7 +318,7 @@ class LauncherEndToEnd : public ::testing::Test {
       startup.dwFlags = STARTF_USESHOWWINDOW;
       startup.wShowWindow = *showCommand;
     }
-    std::wstring exe = Dir + L"\\autorun.exe";
+    std::wstring exe = ExeDir + L"\\autorun.exe";
     std::wstring commandLine = L"\"" + exe + L"\"";
     // Started from elsewhere: the menu is found beside the program, not in the current
     // directory.
@@ -415,6 +425,8 @@ class LauncherEndToEnd : public ::testing::Test {
   }
 
   std::wstring Dir;
+  // Where Start finds autorun.exe and its menu: Dir unless a test moves it.
+  std::wstring ExeDir;
   std::wstring Record;
   PROCESS_INFORMATION Process{};
 };
@@ -817,3 +829,93 @@ TEST_F(LauncherEndToEnd, AMissingFileGetsTheShellsOwnMessage) {
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(ExitCode(), 0u);
 }
+
+// A folder name the system code page may lack (Cyrillic under 1252) or hold (Latin-1), with a
+// menu in the system code page or in UTF-8 that names a picture with a non-ASCII letter: the
+// window shows with its picture, a click starts the program in that folder, and
+// autorun-tool.exe lists the menu named by a wide argument.
+struct FolderCase {
+  const wchar_t* Folder;
+  bool Utf8Menu;
+};
+
+class LauncherInFolder : public LauncherEndToEnd, public ::testing::WithParamInterface<FolderCase> {
+ protected:
+  // The menu's text in its encoding: UTF-8 with its byte order mark, or the system code page.
+  static std::string MenuText(const std::wstring& text, bool utf8) {
+    return utf8 ? "\xEF\xBB\xBF" + Utf8(text) : Ansi(text);
+  }
+
+  // The tool's standard output, through a file.
+  std::string RunTool(const std::wstring& arguments, DWORD& code) {
+    const std::wstring outFile = Dir + L"\\tool-out.txt";
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE out = CreateFileW(outFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = out;
+    startup.hStdError = out;
+    PROCESS_INFORMATION tool{};
+    std::wstring command = L"\"" + BuiltProgram("autorun-tool.exe") + L"\" " + arguments;
+    code = 1;
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &startup, &tool)) {
+      WaitForSingleObject(tool.hProcess, 60000);
+      GetExitCodeProcess(tool.hProcess, &code);
+      CloseHandle(tool.hProcess);
+      CloseHandle(tool.hThread);
+    }
+    CloseHandle(out);
+    return ReadFile(outFile);
+  }
+};
+
+TEST_P(LauncherInFolder, ShowsThePictureStartsTheProgramThereAndTheToolListsIt) {
+  const FolderCase& param = GetParam();
+  ExeDir = Dir + L"\\" + param.Folder;
+  // Wine reuses process numbers, so a kept folder of an earlier run may have this name.
+  ASSERT_TRUE(CreateDirectoryW(ExeDir.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  ASSERT_TRUE(
+      CopyFileW(BuiltProgram("autorun.exe").c_str(), (ExeDir + L"\\autorun.exe").c_str(), FALSE));
+  ASSERT_TRUE(
+      CopyFileW(BuiltProgram("recorder.exe").c_str(), (ExeDir + L"\\recorder.exe").c_str(), FALSE));
+  WriteFile(ExeDir + L"\\Bild \u00E4.bmp", BitmapFile(320, 200));
+  WriteFile(ExeDir + L"\\menu.sfa",
+            MenuText(L"[Main]\r\nAppName=Folder\r\nBackground=Bild \u00E4.bmp\r\nProgCount=1\r\n"
+                     L"[Prog_1]\r\nX=10\r\nY=10\r\nWidth=200\r\nHeight=24\r\n"
+                     L"ButtonText=Record\r\nExePath=recorder.exe\r\nExeCommandLine=one\r\n",
+                     param.Utf8Menu));
+
+  DWORD code = 1;
+  const std::string listed = RunTool(L"list \"" + ExeDir + L"\"", code);
+  EXPECT_EQ(code, 0u) << listed;
+  std::string background = Utf8(ExeDir + L"\\Bild \u00E4.bmp");
+  for (std::size_t at = 0; (at = background.find('\\', at)) != std::string::npos; at += 2)
+    background.insert(at, 1, '\\');
+  EXPECT_NE(listed.find("\"Background\":\"" + background + "\""), std::string::npos) << listed;
+
+  Start();
+  HWND window = MainWindow();
+  ASSERT_NE(window, nullptr) << Describe(Process.dwProcessId);
+  EXPECT_TRUE(WindowsOf(Process.dwProcessId, L"#32770").empty()) << Describe(Process.dwProcessId);
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  EXPECT_EQ(outer.right - outer.left, 320);
+  EXPECT_EQ(outer.bottom - outer.top, 200);
+  ClickAt(window, {110, 22});
+  EXPECT_EQ(WaitForRecord(), "arg:one\ncwd:" + Utf8(ExeDir) + "\n");
+  EXPECT_EQ(ExitCode(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(NonAsciiFolders, LauncherInFolder,
+                         ::testing::Values(FolderCase{L"\u041C\u0435\u043D\u044E", false},
+                                           FolderCase{L"\u041C\u0435\u043D\u044E", true},
+                                           FolderCase{L"My Men\u00FC", false},
+                                           FolderCase{L"My Men\u00FC", true}),
+                         [](const ::testing::TestParamInfo<FolderCase>& info) {
+                           return std::string(info.param.Folder[0] == L'M' ? "Latin1"
+                                                                           : "Cyrillic") +
+                                  (info.param.Utf8Menu ? "Utf8Menu" : "AnsiMenu");
+                         });

@@ -86,6 +86,34 @@ TEST(Win32Platform, WindowKindsHaveTheirFrames) {
   EXPECT_FALSE(platform.IsVisible(dialog));
 }
 
+TEST(Win32Platform, APopupIsAToolWindowInTheTooltipLook) {
+  Win32Platform platform;
+  const WindowId popup = platform.NewWindow(WindowKind::Popup);
+  HWND hwnd = platform.HandleOf(popup);
+  EXPECT_TRUE(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_POPUP);
+  EXPECT_FALSE(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CAPTION);
+  const LONG_PTR exStyle = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+  EXPECT_EQ(exStyle & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST),
+            WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST);
+  const TooltipStyle style = platform.Tooltip();
+  const COLORREF back = GetSysColor(COLOR_INFOBK), text = GetSysColor(COLOR_INFOTEXT);
+  EXPECT_EQ(style.BackgroundRgb,
+            (std::uint32_t{GetRValue(back)} << 16) | (GetGValue(back) << 8) | GetBValue(back));
+  EXPECT_EQ(style.TextRgb,
+            (std::uint32_t{GetRValue(text)} << 16) | (GetGValue(text) << 8) | GetBValue(text));
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+  ASSERT_TRUE(style.Font);
+  std::string statusFace;
+  for (const wchar_t* c = metrics.lfStatusFont.lfFaceName; *c; ++c)
+    statusFace += static_cast<char>(*c);
+  EXPECT_EQ(style.Font->Face, statusFace);
+  UINT hover = 0;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETMOUSEHOVERTIME, 0, &hover, 0));
+  EXPECT_EQ(style.HoverMs, static_cast<int>(hover));
+}
+
 TEST(Win32Platform, CaptionsAndOwnersReachTheSystem) {
   Win32Platform platform;
   const WindowId main = platform.NewWindow(WindowKind::Normal);
@@ -285,6 +313,47 @@ TEST(Win32Platform, MessageFontIsTheSystems) {
   ASSERT_TRUE(font.has_value());
   EXPECT_FALSE(font->Face.empty());
   EXPECT_NE(font->Height, 0);
+}
+
+// A watched menu's folder removed and made again, or replaced by another folder, is watched
+// again: each way ends in one change once the new menu is there.
+TEST(Win32Platform, AWatchedFolderRemovedOrReplacedIsWatchedAgain) {
+  namespace fs = std::filesystem;
+  const fs::path root =
+      fs::temp_directory_path() / ("autorun-rewatch-" + std::to_string(GetCurrentProcessId()));
+  const fs::path dir = root / "menu";
+  const auto make = [](const fs::path& folder, const std::string& text) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "menu.sfa", std::ios::binary | std::ios::trunc) << text;
+  };
+  const auto changes = [](Win32Platform& platform) {
+    std::vector<Event> events;
+    while (platform.WaitEventFor(3 * FileSettleMs)) {
+      for (const Event& event : Drain(platform)) events.push_back(event);
+    }
+    return std::count_if(events.begin(), events.end(),
+                         [](const Event& e) { return e.Type == EventType::FileChange; });
+  };
+  make(dir, "[Main]\n");
+  {
+    Win32Platform platform;
+    ASSERT_TRUE(platform.WatchFiles({(dir / "menu.sfa").string()}));
+    Drain(platform);
+
+    fs::remove_all(dir);
+    EXPECT_GE(changes(platform), 1) << "removed";
+    make(dir, "[Main]\nProgCount=1\n");
+    EXPECT_GE(changes(platform), 1) << "made again";
+
+    make(root / "next", "[Main]\nProgCount=22\n");
+    fs::rename(dir, root / "old");
+    fs::rename(root / "next", dir);
+    EXPECT_GE(changes(platform), 1) << "replaced";
+    std::ofstream(dir / "menu.sfa", std::ios::binary | std::ios::app) << "; edited\n";
+    EXPECT_GE(changes(platform), 1) << "edited in the new folder";
+  }
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
 }
 
 TEST(Win32Platform, ErrorBoxIsTheSystemsMessageBox) {

@@ -47,7 +47,8 @@ WindowId HeadlessPlatform::NewWindow(WindowKind kind) {
   const WindowId id = NextId_++;
   WindowState& state = AddWindow(id, {});
   state.Kind = kind;
-  state.Frame = kind == WindowKind::Dialog ? DialogFrame_ : NormalFrame_;
+  if (kind != WindowKind::Popup)
+    state.Frame = kind == WindowKind::Dialog ? DialogFrame_ : NormalFrame_;
   ZOrder_.push_back(id);
   return id;
 }
@@ -149,7 +150,7 @@ void HeadlessPlatform::Show(WindowId window, ShowCommand command) {
       state.Visible = true;
       state.Minimized = false;
       RaiseToTop(window);
-      SetActive(window);
+      if (state.Kind != WindowKind::Popup) SetActive(window);
       if (!wasShowing) Expose(window);
       break;
     }
@@ -172,7 +173,7 @@ bool HeadlessPlatform::IsMinimized(WindowId window) const {
 
 void HeadlessPlatform::Activate(WindowId window) {
   const WindowState& state = State(window);
-  if (!state.Visible || state.Minimized) return;
+  if (!state.Visible || state.Minimized || state.Kind == WindowKind::Popup) return;
   RaiseToTop(window);
   SetActive(window);
 }

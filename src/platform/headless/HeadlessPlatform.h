@@ -60,6 +60,7 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   void SetPixelsPerInch(int ppi) { PixelsPerInch_ = ppi; }
   void SetExecutablePath(std::string path) { Desktop_.SetExecutablePath(std::move(path)); }
   void SetMessageBoxFont(std::optional<FontDescription> font) { MessageBoxFont_ = font; }
+  void SetTooltip(std::optional<TooltipStyle> style) { Tooltip_ = std::move(style); }
   // The desktop tells the user itself when an open fails (as on Windows); not by default.
   void SetShellReportsOpenFailures(bool reports) { Desktop_.SetShellReportsOpenFailures(reports); }
   // The desktop has a program for the files whose names end in extension (".exe", any
@@ -165,6 +166,7 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   WindowId WindowAt(TPoint screen) const override;
   std::vector<TRect> Monitors() const override { return Monitors_; }
   TRect WorkArea() const override { return WorkArea_.value_or(ScreenBounds()); }
+  TooltipStyle Tooltip() const override { return Tooltip_ ? *Tooltip_ : Platform::Tooltip(); }
   int PixelsPerInch() const override { return PixelsPerInch_; }
   std::optional<FontDescription> MessageBoxFont() const override { return MessageBoxFont_; }
   void ShowErrorBox(WindowId owner, const std::string& caption, const std::string& text) override;
@@ -188,6 +190,7 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   HeadlessHost& Desktop_;
   std::vector<TRect> Monitors_{{0, 0, 1024, 768}};
   std::optional<TRect> WorkArea_;
+  std::optional<TooltipStyle> Tooltip_;
   int PixelsPerInch_ = 96;
   std::optional<FontDescription> MessageBoxFont_;
   FrameExtents NormalFrame_;

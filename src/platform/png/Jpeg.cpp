@@ -102,10 +102,6 @@ class DecoderGuard {
 
 }  // namespace
 
-bool IsJpeg(const std::uint8_t* data, std::size_t size) {
-  return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
-}
-
 bool DecodeJpeg(const std::uint8_t* data, std::size_t size, RgbaImage& image, std::string& error,
                 const JpegLimits& limits) {
   image = {};

@@ -10,7 +10,9 @@
 using JpegLimits = PngLimits;
 
 // True when the bytes start with the JPEG start-of-image marker.
-bool IsJpeg(const std::uint8_t* data, std::size_t size);
+inline bool IsJpeg(const std::uint8_t* data, std::size_t size) {
+  return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
 
 // Decodes a whole grey or colour JPEG held in memory into 8-bit RGBA (alpha 255), as stored:
 // no orientation applied. On failure returns false with the codec's reason in error; image is

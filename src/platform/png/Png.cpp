@@ -26,15 +26,6 @@ png_image EmptyPngImage() {
   return image;
 }
 
-}  // namespace
-
-bool IsPng(const std::uint8_t* data, std::size_t size) {
-  static constexpr std::uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  return size >= sizeof Signature && std::memcmp(data, Signature, sizeof Signature) == 0;
-}
-
-namespace {
-
 // The bytes being decoded, reached from libpng's read callback.
 struct DecodeContext {
   const std::uint8_t* Data;

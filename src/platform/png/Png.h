@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,10 @@ struct PngLimits {
 };
 
 // True when the bytes start with the PNG signature.
-bool IsPng(const std::uint8_t* data, std::size_t size);
+inline bool IsPng(const std::uint8_t* data, std::size_t size) {
+  static constexpr std::uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return size >= sizeof Signature && std::memcmp(data, Signature, sizeof Signature) == 0;
+}
 
 // Decodes a whole PNG held in memory into 8-bit RGBA. On failure returns false and puts the
 // codec's reason into error; image is then left empty.

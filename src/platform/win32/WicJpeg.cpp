@@ -3,10 +3,6 @@
 
 // JPEG through the system's image codecs (WIC).
 
-bool IsJpeg(const std::uint8_t* data, std::size_t size) {
-  return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
-}
-
 bool DecodeJpeg(const std::uint8_t* data, std::size_t size, RgbaImage& image, std::string& error,
                 const JpegLimits& limits) {
   image = {};

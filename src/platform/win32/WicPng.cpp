@@ -82,11 +82,6 @@ bool EncodeFile(IWICImagingFactory* factory, const std::string& path, int width,
 
 }  // namespace
 
-bool IsPng(const std::uint8_t* data, std::size_t size) {
-  static constexpr std::uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  return size >= sizeof Signature && std::memcmp(data, Signature, sizeof Signature) == 0;
-}
-
 bool DecodePng(const std::uint8_t* data, std::size_t size, RgbaImage& image, std::string& error,
                const PngLimits& limits) {
   image = {};

@@ -74,7 +74,7 @@ bool Win32Host::IsLeadByte(unsigned char byte, int codePage) const {
 std::optional<FileStatus> Win32Host::QueryFileStatus(const std::string& path) const {
   // No access asked, only attributes: works on files that others hold open.
   HANDLE raw =
-      CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      CreateFileW(WidePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (raw == INVALID_HANDLE_VALUE) return std::nullopt;
   std::unique_ptr<void, HandleCloser> handle(raw);
@@ -100,7 +100,7 @@ std::string Win32Host::ResolvePath(std::string_view path) const {
 }
 
 bool Win32Host::SetCurrentDir(std::string_view path) {
-  return SetCurrentDirectoryW(Wide(path).c_str()) != 0;
+  return SetCurrentDirectoryW(WidePath(path).c_str()) != 0;
 }
 
 // The shell decides what "open" means (a program, a document's program, a folder window).
@@ -109,9 +109,9 @@ bool Win32Host::SetCurrentDir(std::string_view path) {
 // menu takes no click while one is open and cannot cover it.
 bool Win32Host::ShellOpen(std::string_view file, std::string_view parameters,
                           std::string_view directory) {
-  const std::wstring wideFile = Wide(file);
+  const std::wstring wideFile = WidePath(file);
   const std::wstring wideParameters = Wide(parameters);
-  const std::wstring wideDirectory = Wide(directory);
+  const std::wstring wideDirectory = WidePath(directory);
   SHELLEXECUTEINFOW info{};
   info.cbSize = sizeof info;
   // Without SEE_MASK_FLAG_NO_UI: the shell tells the user why a file cannot be opened.
@@ -128,12 +128,20 @@ bool Win32Host::ShellOpen(std::string_view file, std::string_view parameters,
 // The program the shell's association names for the file, or the file itself for a program.
 bool Win32Host::HasOpenHandler(std::string_view file) const {
   wchar_t program[MAX_PATH] = {};
-  return reinterpret_cast<INT_PTR>(FindExecutableW(Wide(file).c_str(), nullptr, program)) > 32;
+  return reinterpret_cast<INT_PTR>(FindExecutableW(WidePath(file).c_str(), nullptr, program)) > 32;
 }
 
-// Paths pass through the wide calls as Wide and Narrow convert them.
+// Paths pass through the wide calls as WidePath and NarrowPath convert them.
 int Win32Host::PathCodePage() const {
-  return TextCodePage();
+  return CP_UTF8;
+}
+
+std::string Win32Host::PathOfText(std::string_view text, int codePage) const {
+  return NarrowPath(WidenText(text, codePage));
+}
+
+std::string Win32Host::TextOfPath(std::string_view path, int codePage) const {
+  return NarrowText(WidePath(path), codePage);
 }
 
 // The call gives a list of names, each ended by a null character, and an empty name last.
@@ -161,7 +169,7 @@ std::string Win32Host::ExecutablePath() const {
     if (length == 0) return {};
     if (length < path.size()) {
       path.resize(length);
-      return Narrow(path);
+      return NarrowPath(path);
     }
     path.resize(path.size() * 2);
   }
@@ -172,5 +180,5 @@ std::unique_ptr<HostServices> NewHostServices() {
 }
 
 std::filesystem::path Win32Host::FileSystemPath(const std::string& path) const {
-  return Wide(path);
+  return WidePath(path);
 }

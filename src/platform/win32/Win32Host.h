@@ -34,6 +34,8 @@ class Win32Host final : public HostServices {
   std::vector<std::string> PreferredLanguages() const override;
   std::string ExecutablePath() const override;
   int PathCodePage() const override;
+  std::string PathOfText(std::string_view text, int codePage) const override;
+  std::string TextOfPath(std::string_view path, int codePage) const override;
 
  private:
   bool ComReady_ = false;

@@ -141,8 +141,12 @@ WindowId Win32Platform::IdOf(HWND hwnd) const {
 
 WindowId Win32Platform::NewWindow(WindowKind kind) {
   const bool dialog = kind == WindowKind::Dialog;
-  HWND hwnd = CreateWindowExW(dialog ? WS_EX_DLGMODALFRAME : 0, WindowClass, L"",
-                              dialog ? DialogStyle : NormalStyle, 0, 0, 0, 0, nullptr, nullptr,
+  const bool popup = kind == WindowKind::Popup;
+  const DWORD exStyle = popup    ? WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE
+                        : dialog ? WS_EX_DLGMODALFRAME
+                                 : 0;
+  const DWORD style = popup ? WS_POPUP : dialog ? DialogStyle : NormalStyle;
+  HWND hwnd = CreateWindowExW(exStyle, WindowClass, L"", style, 0, 0, 0, 0, nullptr, nullptr,
                               Instance_, this);
   if (!hwnd) throw EOutOfResources(Messages::SOutOfResources);
   const WindowId id = NextId_++;
@@ -219,6 +223,10 @@ void Win32Platform::Show(WindowId window, ShowCommand command) {
       ShowWindow(data->Handle, SW_HIDE);
       break;
     case ShowCommand::Show:
+      if (data->Kind == WindowKind::Popup) {
+        ShowWindow(data->Handle, SW_SHOWNOACTIVATE);
+        break;
+      }
       // The first normal window follows how the program was started (the start-up info's
       // show state, as SW_SHOWDEFAULT asks); every later showing is a plain one.
       if (FirstShow_ && data->Kind == WindowKind::Normal) {
@@ -252,7 +260,8 @@ bool Win32Platform::IsMinimized(WindowId window) const {
 }
 
 void Win32Platform::Activate(WindowId window) {
-  if (Win32WindowData* data = Find(window)) SetForegroundWindow(data->Handle);
+  Win32WindowData* data = Find(window);
+  if (data && data->Kind != WindowKind::Popup) SetForegroundWindow(data->Handle);
 }
 
 WindowId Win32Platform::ActiveWindow() const {
@@ -510,6 +519,26 @@ TRect Win32Platform::WorkArea() const {
 
 std::optional<FontDescription> Win32Platform::MessageBoxFont() const {
   return MessageFontAt(PixelsPerInch_);
+}
+
+namespace {
+
+std::uint32_t RgbOf(COLORREF color) {
+  return (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+}
+
+}  // namespace
+
+TooltipStyle Win32Platform::Tooltip() const {
+  TooltipStyle style;
+  style.BackgroundRgb = RgbOf(GetSysColor(COLOR_INFOBK));
+  style.TextRgb = RgbOf(GetSysColor(COLOR_INFOTEXT));
+  style.Font = StatusFontAt(PixelsPerInch_);
+  if (!style.Font) style.Font = MessageBoxFont();
+  UINT hover = 0;
+  if (SystemParametersInfoW(SPI_GETMOUSEHOVERTIME, 0, &hover, 0) && hover > 0)
+    style.HoverMs = static_cast<int>(hover);
+  return style;
 }
 
 void Win32Platform::ShowErrorBox(WindowId owner, const std::string& caption,

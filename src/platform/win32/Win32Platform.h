@@ -69,6 +69,7 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   TRect WorkArea() const override;
   int PixelsPerInch() const override { return PixelsPerInch_; }
   std::optional<FontDescription> MessageBoxFont() const override;
+  TooltipStyle Tooltip() const override;
   bool HasStandardErrorBox() const override { return true; }
   void ShowErrorBox(WindowId owner, const std::string& caption, const std::string& text) override;
   void SetOwner(WindowId window, WindowId owner) override;

@@ -80,11 +80,9 @@ std::vector<TRect> QueryMonitors() {
   return monitors;
 }
 
-std::optional<FontDescription> MessageFontAt(int pixelsPerInch) {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  if (!NonClientMetricsAt(metrics, pixelsPerInch)) return std::nullopt;
-  const LOGFONTW& font = metrics.lfMessageFont;
+namespace {
+
+FontDescription DescriptionOf(const LOGFONTW& font) {
   FontDescription description;
   description.Height = font.lfHeight;
   description.Weight = font.lfWeight;
@@ -95,4 +93,21 @@ std::optional<FontDescription> MessageFontAt(int pixelsPerInch) {
   description.Charset = font.lfCharSet;
   description.Face = Narrow(font.lfFaceName);
   return description;
+}
+
+}  // namespace
+
+std::optional<FontDescription> MessageFontAt(int pixelsPerInch) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!NonClientMetricsAt(metrics, pixelsPerInch)) return std::nullopt;
+  return DescriptionOf(metrics.lfMessageFont);
+}
+
+// Tooltips use the status-bar font.
+std::optional<FontDescription> StatusFontAt(int pixelsPerInch) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!NonClientMetricsAt(metrics, pixelsPerInch)) return std::nullopt;
+  return DescriptionOf(metrics.lfStatusFont);
 }

@@ -20,3 +20,4 @@ std::vector<TRect> QueryMonitors();
 
 // The desktop's message font at a density; none where the system does not tell it.
 std::optional<FontDescription> MessageFontAt(int pixelsPerInch);
+std::optional<FontDescription> StatusFontAt(int pixelsPerInch);

@@ -149,3 +149,11 @@ std::wstring Wide(std::string_view text) {
 std::string Narrow(std::wstring_view text) {
   return NarrowText(text, TextCodePage());
 }
+
+std::wstring WidePath(std::string_view path) {
+  return WidenText(path, CP_UTF8);
+}
+
+std::string NarrowPath(std::wstring_view path) {
+  return NarrowText(path, CP_UTF8);
+}

@@ -17,3 +17,8 @@ std::string EncodeCodePage(std::u32string_view text, int codePage);
 // Text for and from the system's wide calls: the process's 8-bit text code page.
 std::wstring Wide(std::string_view text);
 std::string Narrow(std::wstring_view text);
+
+// Paths for and from the system's wide calls: UTF-8, whatever the menu's text is in, so that
+// every name the file system has survives the trip.
+std::wstring WidePath(std::string_view path);
+std::string NarrowPath(std::wstring_view path);

@@ -172,13 +172,21 @@ WindowId X11Platform::NewWindow(WindowKind kind) {
   attributes.border_pixel = 0;
   attributes.bit_gravity = NorthWestGravity;
   attributes.event_mask = WindowEvents;
+  // A popup bypasses the window manager: no frame, no task-bar entry, never the focus.
+  const bool popup = kind == WindowKind::Popup;
+  attributes.override_redirect = popup ? True : False;
+  attributes.save_under = popup ? True : False;
   const ::Window handle = XCreateWindow(
       Display_, DefaultRootWindow(Display_), 0, 0, 1, 1, 0, CopyFromParent, InputOutput,
-      CopyFromParent, CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask, &attributes);
+      CopyFromParent,
+      CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask | CWOverrideRedirect | CWSaveUnder,
+      &attributes);
   if (!handle) throw EOutOfResources(Messages::SOutOfResources);
   SetIdentity(Display_, Atoms_, handle, FileNameOf(Host().ExecutablePath()));
-  SetDecorations(Display_, Atoms_, handle, kind);
-  SetFixedSize(Display_, handle, {0, 0}, {1, 1});
+  if (!popup) {
+    SetDecorations(Display_, Atoms_, handle, kind);
+    SetFixedSize(Display_, handle, {0, 0}, {1, 1});
+  }
   if (!StartupId_.empty() && kind == WindowKind::Normal) {
     SetTextProperty(Display_, handle, None, Atoms_._NET_STARTUP_ID, Atoms_.UTF8_STRING, StartupId_);
   }
@@ -319,7 +327,7 @@ bool X11Platform::IsMinimized(WindowId window) const {
 // the keyboard focus is set directly, once the window can take it.
 void X11Platform::Activate(WindowId window) {
   WindowData* data = Find(window);
-  if (!data) return;
+  if (!data || data->Kind == WindowKind::Popup) return;
   if (!data->Mapped) {
     data->ActivateWhenMapped = true;
     return;

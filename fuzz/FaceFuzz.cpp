@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes, seeded with JPEG files, to the face reader: it may fail with one of
+// Feeds arbitrary bytes, seeded with PNG or JPEG files, to the face reader: it may fail with one of
 // its failures, never crash, hang or touch memory outside its buffers; a picture it reads has
 // the size its pixels hold.
 #include <cstddef>
