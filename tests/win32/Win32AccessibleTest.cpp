@@ -44,8 +44,8 @@ std::string MenuText() {
          "Visible.Windows=0\n"
          "[Prog_4]\nX=10\nY=110\nWidth=100\nHeight=30\nHint=Install the game\nExePath=e4.txt\n"
          "TerminateAfterStart=0\n"
-         "[Prog_5]\nX=200\nY=110\nWidth=100\nHeight=30\nButtonText=&Record\nExePath=" +
-         RecorderPath() + "\nExeCommandLine=pressed\nTerminateAfterStart=0\n";
+         "[Prog_5]\nX=200\nY=110\nWidth=100\nHeight=30\nButtonText=&Record\n"
+         "ExePath=recorder.exe\nExeCommandLine=pressed\nTerminateAfterStart=0\n";
 }
 
 struct Releaser {
@@ -84,6 +84,8 @@ class Win32AccessibleTest : public ::testing::Test {
   void SetUp() override {
     dir.Write("back.bmp", SolidBitmap(320, 160, 0x336699));
     for (const char* name : {"e1.txt", "e2.txt", "e3.txt", "e4.txt"}) dir.Write(name, "x");
+    // Beside the menu: an entry's path is always taken in the menu's folder.
+    std::filesystem::copy_file(RecorderPath(), dir.Path() / "recorder.exe");
     record = dir.Path() / "record.txt";
     SetEnvironmentVariableW(L"AUTORUN_RECORD", record.wstring().c_str());
     const std::string menu = dir.Write("menu.sfa", MenuText());
