@@ -240,11 +240,13 @@ TEST_F(Win32AccessibleTest, TheDefaultActionClicksFromTheLoop) {
   EXPECT_EQ(accessible->accDoDefaultAction(Child(CHILDID_SELF)), DISP_E_MEMBERNOTFOUND);
   application->ProcessMessages();
   EXPECT_EQ(form->EntryFocus().Focused(), 4);
-  // The recorder runs on its own; give it time to write.
-  for (int i = 0; i < 200 && !std::filesystem::exists(record); ++i) Sleep(50);
-  std::ifstream in(record);
+  // The recorder runs on its own: the file may exist before its first line does.
   std::string first;
-  std::getline(in, first);
+  for (int i = 0; i < 200 && first.empty(); ++i) {
+    std::ifstream in(record);
+    std::getline(in, first);
+    if (first.empty()) Sleep(50);
+  }
   EXPECT_EQ(first, "arg:pressed");
 }
 
