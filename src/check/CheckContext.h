@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/AsciiCase.h"
 #include "base/Geometry.h"
@@ -28,6 +29,10 @@ class TCheckContext {
   // The key's line in the first block of the section (names without regard to case), as the
   // reads find it; null when the reads find nothing.
   const TProfileLine* KeyLine(const std::string& section, const std::string& key) const;
+  // The key's language variants in the first block of the section ("ButtonText.de",
+  // "ButtonText.pt_BR"), in the order of their names.
+  std::vector<const TProfileLine*> Variants(const std::string& section,
+                                            const std::string& key) const;
   // The line of the section's first head; 0 when there is none.
   int SectionLine(const std::string& section) const;
   // The key's line, else its section's, else 0: where a finding about the key belongs.

@@ -166,18 +166,48 @@ class TKeyChecker {
       return;
     }
     if (Block_ == TBlock::Ignored) return;
-    const auto [first, added] = Keys_.try_emplace(LowerAscii(std::string(line.Name)), line.Number);
+    const auto [first, added] = Keys_.try_emplace(SameKeyName(line.Name), &line);
     if (!added) {
-      Context_.Report(line.Number, TSeverity::Warning,
-                      Quoted(line.Name) +
-                          " appears again in this section: only the first, at line " +
-                          std::to_string(first->second) + ", counts; remove one of them");
+      ReportRepeatedKey(line, *first->second);
       return;
     }
     if (Block_ == TBlock::Main && !IsLanguageVariant(line, MainKeys))
       CheckKnown(line, MainKeys, EntryKeys, "an entry's [Prog_N]");
     if (Block_ == TBlock::Entry && !IsLanguageVariant(line, EntryKeys))
       CheckKnown(line, EntryKeys, MainKeys, "[Main]");
+  }
+
+  // "ButtonText.pt-BR" and "ButtonText.pt_BR" name one key, as the reads find either.
+  static std::string SameKeyName(std::string_view name) {
+    std::string lower = LowerAscii(std::string(name));
+    const std::size_t dot = lower.rfind('.');
+    if (dot != std::string::npos && IsLanguageTag(std::string_view(lower).substr(dot + 1)))
+      std::replace(lower.begin() + static_cast<std::ptrdiff_t>(dot), lower.end(), '_', '-');
+    return lower;
+  }
+
+  // The reads take the tag written with "-" before the one written with "_", wherever each
+  // stands.
+  void ReportRepeatedKey(const TProfileLine& line, const TProfileLine& first) {
+    const std::string name(line.Name);
+    const std::string firstName(first.Name);
+    const bool laterIsRead = LowerAscii(name) != LowerAscii(firstName) &&
+                             name.find('-', name.rfind('.')) != std::string::npos &&
+                             firstName.find('-', firstName.rfind('.')) == std::string::npos;
+    if (laterIsRead) {
+      Context_.Report(line.Number, TSeverity::Warning,
+                      Quoted(line.Name) + " appears again in this section, as " +
+                          Quoted(firstName) + " at line " + std::to_string(first.Number) +
+                          ": only this one counts, the launcher looks for '-' before '_'; "
+                          "remove one of them");
+      return;
+    }
+    std::string as;
+    if (LowerAscii(name) != LowerAscii(firstName)) as = ", as " + Quoted(firstName);
+    Context_.Report(line.Number, TSeverity::Warning,
+                    Quoted(line.Name) + " appears again in this section" + as +
+                        ": only the first, at line " + std::to_string(first.Number) +
+                        ", counts; remove one of them");
   }
 
   // A key of the block followed by a dot and a language ("ButtonText.pt-BR"). One followed
@@ -251,7 +281,7 @@ class TKeyChecker {
   TCheckContext& Context_;
   TBlock Block_ = TBlock::None;
   std::map<std::string, int> FirstHeads_;
-  std::map<std::string, int> Keys_;
+  std::map<std::string, const TProfileLine*> Keys_;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "graphics/Font.h"
 #include "launcher/MenuScale.h"
 #include "platform/Platform.h"
+#include "profile/KeyChoice.h"
 
 std::string EntrySection(std::int32_t number) {
   return "Prog_" + std::to_string(number);
@@ -48,6 +49,20 @@ const TProfileLine* TCheckContext::KeyLine(const std::string& section,
                                            const std::string& key) const {
   const auto it = Keys_.find({LowerAscii(section), LowerAscii(key)});
   return it == Keys_.end() ? nullptr : it->second;
+}
+
+std::vector<const TProfileLine*> TCheckContext::Variants(const std::string& section,
+                                                         const std::string& key) const {
+  const std::string lowerSection = LowerAscii(section);
+  const std::string stem = LowerAscii(key) + ".";
+  std::vector<const TProfileLine*> lines;
+  for (auto it = Keys_.lower_bound({lowerSection, stem});
+       it != Keys_.end() && it->first.first == lowerSection && it->first.second.starts_with(stem);
+       ++it) {
+    if (IsLanguageTag(std::string_view(it->first.second).substr(stem.size())))
+      lines.push_back(it->second);
+  }
+  return lines;
 }
 
 int TCheckContext::SectionLine(const std::string& section) const {

@@ -548,3 +548,71 @@ TEST(Check, LanguageVariants) {
     ExpectFinding(row);
   }
 }
+
+// Each language's text gets the checks the plain text gets, in the font its readers get.
+TEST(Check, EachLanguagesText) {
+  ScopedProcess process;
+  SetSystemCodePage(1252);
+  ChooseReaderLanguage("en");
+  const auto withKeys = [](const std::string& keys) {
+    return Replace(MenuText, "ExePath=run.sh", "ExePath=run.sh\n" + keys);
+  };
+  const std::string russian = "&\xCF\xF3\xF1\xEA";  // in code page 1251
+  MenuFolder clean;
+  clean.Write("menu.sfa", withKeys("ButtonText.ru=" + russian +
+                                   "\nFontInfo.ru=Arial,10,,0,clBlack,204\nButtonText.de=&Los"));
+  EXPECT_TRUE(CheckMenu(clean.Path("menu.sfa")).empty())
+      << Describe(CheckMenu(clean.Path("menu.sfa")));
+
+  for (const CheckRow& row : std::vector<CheckRow>{
+           {"an open quote in a language's text", withKeys("ButtonText.de=\"&Los"), 12, W,
+            "ButtonText.de's opening quote is never closed"},
+           {"a language's number that another reader gets", withKeys("Width.fr=wide"), 12, W,
+            "Width.fr 'wide' is no integer, so the launcher takes 0"},
+           {"a language's colour", withKeys("HighlightColor.fr=clYelow"), 12, W,
+            "HighlightColor.fr 'clYelow' is no colour"},
+           {"a language's font", withKeys("FontInfo.fr=Arial,big"), 12, W,
+            "FontInfo.fr's size 'big' is no integer"},
+           {"a caption in another script than its character set",
+            withKeys("ButtonText.ru=" + russian), 12, W,
+            "[Prog_1]'s caption in 'ru' (ButtonText.ru) is read in character set 0 (code page "
+            "1252), which has not the letters of 'ru' (code page 1251), so its readers see other "
+            "letters; write FontInfo.ru with 204 for 'ru' as its sixth field, or save a menu that "
+            "mixes scripts as UTF-8 or UTF-16 with a byte order mark"},
+           {"a Hint in another script than its character set",
+            withKeys("Hint=Starts it\nHint.ru=" + russian + "\nButtonText.ru=" + russian +
+                     "\nFontInfo.ru=Arial,10,,0,clBlack,238"),
+            13,
+            W,
+            "[Prog_1]'s Hint in 'ru' (Hint.ru) is read in character set 238",
+            {},
+            2},
+           {"a language's letters in the default character set",
+            withKeys("ButtonText.ru=" + russian + "\nFontInfo.ru=Arial,10,,0,clBlack,1"), 12, N,
+            "name the character set in FontInfo.ru's sixth field, e.g. 204 for 'ru', or save a "
+            "menu that mixes scripts as UTF-8 or UTF-16"},
+#ifndef _WIN32  // Windows maps the byte to a control character.
+           {"a language's bytes its character set cannot show",
+            withKeys("ButtonText.ru=&\xCF\xF3\x98\nFontInfo.ru=Arial,10,,0,clBlack,204"), 12, W,
+            "[Prog_1]'s caption in 'ru' (ButtonText.ru) has bytes that character set 204 (code "
+            "page 1251) cannot show, so they show as boxes; set the character set the text was "
+            "written in as FontInfo.ru's sixth field, or save a menu that mixes scripts"},
+           {"a plain Hint's bytes its character set cannot show",
+            Replace(withKeys("Hint=Go \x98"), "clBlack,0", "clBlack,204"), 12, W,
+            "[Prog_1]'s Hint has bytes that character set 204 (code page 1251) cannot show"},
+#endif
+           {"a language's text that is no UTF-8 in a UTF-8 menu",
+            "\xEF\xBB\xBF" + withKeys("ButtonText.de=&L\xFFs"), 12, W,
+            "[Prog_1]'s caption in 'de' (ButtonText.de) has bytes that are no UTF-8"},
+           {"one tag written two ways, the first read",
+            withKeys("ButtonText.pt-BR=&Vai\nButtonText.pt_BR=&Vai"), 13, W,
+            "'ButtonText.pt_BR' appears again in this section, as 'ButtonText.pt-BR': only the "
+            "first, at line 12, counts; remove one of them"},
+           {"one tag written two ways, the second read",
+            withKeys("ButtonText.pt_br=&Vai\nbuttontext.PT-br=&Vai"), 13, W,
+            "'buttontext.PT-br' appears again in this section, as 'ButtonText.pt_br' at line 12: "
+            "only this one counts, the launcher looks for '-' before '_'"},
+       }) {
+    ExpectFinding(row);
+  }
+}
