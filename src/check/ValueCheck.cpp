@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/AsciiCase.h"
+#include "base/CommandLine.h"
 #include "base/Exception.h"
 #include "base/Scale.h"
 #include "base/Utf8.h"
@@ -35,6 +36,21 @@ std::string IntegerHint(std::string_view value) {
   if (value.find(';') != std::string_view::npos)
     return "a comment needs a line of its own, starting with ';'";
   return "write a decimal number such as 12 or a hexadecimal one such as $1F";
+}
+
+bool IsCommandLineKey(const std::string& key) {
+  return LowerAscii(key).starts_with("execommandline");
+}
+
+// "2 arguments, 'Demo' and 'user'"; "1 argument, 'Demo user'".
+std::string ArgumentList(const std::vector<std::string>& arguments) {
+  std::string text =
+      std::to_string(arguments.size()) + (arguments.size() == 1 ? " argument" : " arguments");
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    text += i == 0 ? ", " : i + 1 == arguments.size() ? " and " : ", ";
+    text += "'" + arguments[i] + "'";
+  }
+  return text;
 }
 
 bool IsColor(const std::string& text) {
@@ -258,6 +274,7 @@ class TValueChecker {
                                std::to_string(value.size() - kept) + " bytes; shorten it");
     }
     if (raw.empty()) return;
+    if (IsCommandLineKey(key) && raw.front() == '"') return CheckCommandLineQuotes(key, *line);
     const char first = raw.front();
     const char last = raw.back();
     const bool quotedStart = first == '"' || first == '\'';
@@ -275,6 +292,26 @@ class TValueChecker {
                                "'s closing quote has no opening one, so it stays "
                                "in the value; remove it or quote the whole value");
     }
+  }
+
+  // The reader drops double quotes around a whole value before the command line is split, so
+  // "/opt/My Widget" reaches the program as two arguments; a doubled pair keeps one.
+  void CheckCommandLineQuotes(const std::string& key, const TProfileLine& line) {
+    const std::string raw(line.RawValue);
+    const std::string value(line.Value);
+    if (raw.size() == value.size() || value.empty() ||
+        (value.starts_with('"') && value.ends_with('"')))
+      return;
+    const std::vector<std::string> received = SplitCommandLine(value);
+    const std::vector<std::string> meant = SplitCommandLine(raw);
+    if (received == meant) return;
+    Report(line.Number, key + " " + Quoted(raw) +
+                            " loses the quotes around the whole value as the menu is read, so the "
+                            "program gets " +
+                            ArgumentList(received) + " rather than " + ArgumentList(meant) +
+                            "; write " + key + "=\"" + raw +
+                            "\" (the outer pair is dropped, the inner one groups), or quote only "
+                            "the part that needs it");
   }
 
   void Report(int line, std::string message) {

@@ -616,3 +616,32 @@ TEST(Check, EachLanguagesText) {
     ExpectFinding(row);
   }
 }
+
+// The reader drops quotes around a whole value before the command line is split.
+TEST(Check, QuotesAroundAWholeCommandLine) {
+  const auto withLine = [](const std::string& line) {
+    return Replace(MenuText, "ExePath=run.sh", "ExePath=run.sh\n" + line);
+  };
+  ExpectFindings({
+      {"a path with a blank", withLine("ExeCommandLine=\"/opt/My Widget\""), 12, W,
+       "ExeCommandLine '\"/opt/My Widget\"' loses the quotes around the whole value as the menu "
+       "is read, so the program gets 2 arguments, '/opt/My' and 'Widget' rather than 1 "
+       "argument, '/opt/My Widget'; write ExeCommandLine=\"\"/opt/My Widget\"\" (the outer pair "
+       "is dropped, the inner one groups), or quote only the part that needs it"},
+      {"two quoted words", withLine("ExeCommandLine.Windows=\"a\" \"b c\""), 12, W,
+       "so the program gets 2 arguments, 'a b' and 'c' rather than 2 arguments, 'a' and 'b c'; "
+       "write "
+       "ExeCommandLine.Windows=\"\"a\" \"b c\"\""},
+      {"a language's command line", withLine("ExeCommandLine.de=\"Demo Nutzer\""), 12, W,
+       "ExeCommandLine.de '\"Demo Nutzer\"' loses the quotes"},
+  });
+  ScopedProcess process;
+  for (const char* line :
+       {"ExeCommandLine=\"\"/opt/My Widget\"\"", "ExeCommandLine=\"setup\"",
+        "ExeCommandLine=--name \"Demo user\"", "ExeCommandLine=\"\"", "ExeCommandLine='a b'"}) {
+    MenuFolder folder;
+    folder.Write("menu.sfa", withLine(line));
+    const TFindings findings = CheckMenu(folder.Path("menu.sfa"));
+    EXPECT_TRUE(findings.empty()) << line << Describe(findings);
+  }
+}
