@@ -1,4 +1,5 @@
-// autorun-tool check DIR|FILE [--json] [--dpi N] [--lang TAG]: what the menu's author should fix.
+// autorun-tool check DIR|FILE [--json] [--dpi N] [--system linux|windows] [--lang TAG]: what the
+// menu's author should fix.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -33,11 +34,11 @@ std::string FindingsJson(const TFindings& findings) {
 }  // namespace
 
 int CheckCommand(const std::vector<std::string>& args) {
-  const std::optional<MenuArguments> options = ParseMenuArguments(args, true);
+  const std::optional<MenuArguments> options = ParseMenuArguments(args, true, true);
   if (!options) return UsageError(CheckUsage);
   UseLanguage(options->Language);
-  const TFindings findings =
-      CheckMenu(MenuFileName(options->Path), TCheckOptions{options->PixelsPerInch});
+  const TFindings findings = CheckMenu(MenuFileName(options->Path),
+                                       TCheckOptions{options->PixelsPerInch, options->System});
   const std::string summary = FindingsSummary(findings) + "\n";
   if (options->Json) {
     Write(FindingsJson(findings), stdout);

@@ -59,6 +59,10 @@ std::string EntrySection(std::int32_t number);
 std::string Bracketed(std::string_view name);
 std::string Quoted(std::string_view name);
 
+// Whether a value holds what looks like a comment after it ("a.pdf ; the manual"): the menu
+// has comments only on lines of their own, so it is part of the value.
+bool HasCommentAfterValue(std::string_view value);
+
 // The groups of checks, in the order they run.
 void CheckKeysAndSections(TCheckContext& context);
 void CheckValues(TCheckContext& context);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "check/CheckContext.h"
+#include "check/NearestName.h"
 #include "profile/KeyChoice.h"
 
 namespace {
@@ -39,39 +40,6 @@ constexpr std::array EntryKeys = {"X",
 // counts and the switches.
 constexpr std::array KeysWithoutLanguage = {
     "ProgCount", "Scale", "Languages", "TerminateAfterStart", "Visible.Linux", "Visible.Windows"};
-
-// The edit distance of a and b without regard to ASCII case.
-std::size_t Distance(const std::string& a, const std::string& b) {
-  const std::string x = LowerAscii(a);
-  const std::string y = LowerAscii(b);
-  std::vector<std::size_t> row(y.size() + 1);
-  for (std::size_t j = 0; j <= y.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= x.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= y.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (x[i - 1] == y[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[y.size()];
-}
-
-// The known name nearest to name, when it is near enough to be a slip of the keyboard.
-template <typename Names>
-std::optional<std::string> Nearest(const std::string& name, const Names& known) {
-  std::optional<std::string> best;
-  std::size_t bestDistance = std::max<std::size_t>(2, name.size() / 3) + 1;
-  for (const auto& candidate : known) {
-    const std::size_t distance = Distance(name, candidate);
-    if (distance < bestDistance) {
-      best = candidate;
-      bestDistance = distance;
-    }
-  }
-  return best;
-}
 
 template <typename Names>
 bool Contains(const Names& names, const std::string& name) {
@@ -148,7 +116,7 @@ class TKeyChecker {
     std::vector<std::string> known = {"Main"};
     for (std::int32_t n = 1; n <= std::min<std::int32_t>(count, 99); ++n)
       known.push_back(EntrySection(n));
-    const std::optional<std::string> nearest = Nearest(std::string(line.Name), known);
+    const std::optional<std::string> nearest = NearestName(std::string(line.Name), known);
     Context_.Report(line.Number, TSeverity::Warning,
                     "unknown section [" + std::string(line.Name) + "] is never read; " +
                         (nearest ? "did you mean [" + *nearest + "]?"
@@ -222,7 +190,7 @@ class TKeyChecker {
     if (!Contains(known, key) || Contains(KeysWithoutLanguage, key)) return false;
     const std::string tag = name.substr(dot + 1);
     if (IsLanguageTag(tag)) return true;
-    if (Nearest(name, known)) return false;  // a slip of the keyboard, as CheckKnown says
+    if (NearestName(name, known)) return false;  // a slip of the keyboard, as CheckKnown says
     Context_.Report(line.Number, TSeverity::Warning,
                     Quoted(name) + " is never read: " + Quoted(tag) +
                         " is no language tag; write a language of two or three letters, with "
@@ -240,7 +208,8 @@ class TKeyChecker {
       message = "a key without a name is ignored; write KEY=VALUE";
     } else if (Contains(others, std::string(line.Name))) {
       message = Quoted(line.Name) + " is ignored in this section; it belongs in " + othersPlace;
-    } else if (const std::optional<std::string> nearest = Nearest(std::string(line.Name), known)) {
+    } else if (const std::optional<std::string> nearest =
+                   NearestName(std::string(line.Name), known)) {
       message = "unknown key '" + std::string(line.Name) + "' is ignored; did you mean '" +
                 *nearest + "'?";
     } else {

@@ -19,6 +19,10 @@ std::string Bracketed(std::string_view name) {
   return text += "]";
 }
 
+bool HasCommentAfterValue(std::string_view value) {
+  return value.find(" ;") != std::string_view::npos || value.find("\t;") != std::string_view::npos;
+}
+
 std::string Quoted(std::string_view name) {
   std::string text = "'";
   text.append(name);
@@ -108,13 +112,14 @@ void CheckSize(TCheckContext& context) {
 
 // A window scaled by the screen lays its captions out at 96 pixels per inch: they fit as
 // they fit there.
-std::unique_ptr<TMenu> ReadAtLayoutDensity(const std::string& fileName, int pixelsPerInch) {
+std::unique_ptr<TMenu> ReadAtLayoutDensity(const std::string& fileName, int pixelsPerInch,
+                                           TMenuSystem system) {
   SetScreenFontDefaults(pixelsPerInch);
-  auto menu = std::make_unique<TMenu>(fileName);
+  auto menu = std::make_unique<TMenu>(fileName, system);
   const int layout = LayoutPixelsPerInch(pixelsPerInch, MenuScale(*menu, pixelsPerInch));
   if (layout == pixelsPerInch) return menu;
   SetScreenFontDefaults(layout);
-  return std::make_unique<TMenu>(fileName);
+  return std::make_unique<TMenu>(fileName, system);
 }
 
 }  // namespace
@@ -123,7 +128,8 @@ std::unique_ptr<TMenu> ReadAtLayoutDensity(const std::string& fileName, int pixe
 // files would otherwise read the folder again for each missing name.
 TFindings CheckMenu(const std::string& fileName, const TCheckOptions& options) {
   const TLookupBurst oneReading(Platform::Current().Host());
-  const std::unique_ptr<TMenu> read = ReadAtLayoutDensity(fileName, options.PixelsPerInch);
+  const std::unique_ptr<TMenu> read =
+      ReadAtLayoutDensity(fileName, options.PixelsPerInch, options.System);
   const TMenu& menu = *read;
   const std::optional<TProfileScan> scan = menu.Ini().Scan();
   if (!scan) {

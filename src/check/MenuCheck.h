@@ -3,9 +3,11 @@
 #include <string>
 
 #include "check/Finding.h"
+#include "launcher/Menu.h"
 
 struct TCheckOptions {
-  int PixelsPerInch = 96;  // the screen's, for point sizes and caption sizes
+  int PixelsPerInch = 96;                 // the screen's, for point sizes and caption sizes
+  TMenuSystem System = ThisMenuSystem();  // whose keys the entries are read with
 };
 
 // Reads the menu file at fileName as the launcher does (its picture, icon and targets too)

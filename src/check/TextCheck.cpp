@@ -140,6 +140,7 @@ class TTextChecker {
                       "the file looks like UTF-16 without a byte order mark, so the launcher finds "
                       "none of its sections; save it with a byte order mark");
     } else if (LooksLikeUtf8(*scan.Text)) {
+      Utf8WithoutMark_ = true;
       Context_.Report(FirstLineWithHighBytes(scan), TSeverity::Warning,
                       "the file looks like UTF-8 but has no byte order mark, so the launcher "
                       "reads it in code page " +
@@ -204,7 +205,9 @@ class TTextChecker {
     const std::string text(shown.Line->Value);
     bool high = false;
     for (char c : text) high = high || static_cast<unsigned char>(c) >= 0x80;
-    if (!high) return;
+    // The file's encoding is the fault, and saving it with a mark the fix: a character set
+    // would not mend the text.
+    if (!high || Utf8WithoutMark_) return;
     const int line = shown.Line->Number;
     const std::string subject = Bracketed(shown.Section) + "'s " + shown.What;
     // A menu whose languages need different code pages cannot be one 8-bit file.
@@ -252,6 +255,7 @@ class TTextChecker {
 
   TCheckContext& Context_;
   std::set<std::string> Faces_;
+  bool Utf8WithoutMark_ = false;
 };
 
 }  // namespace

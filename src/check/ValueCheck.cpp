@@ -1,5 +1,6 @@
 // Values that do not parse and silently fall back.
 #include <algorithm>
+#include <cctype>
 #include <string_view>
 
 #include "base/AsciiCase.h"
@@ -8,6 +9,7 @@
 #include "base/Scale.h"
 #include "base/Utf8.h"
 #include "check/CheckContext.h"
+#include "check/NearestName.h"
 #include "profile/ColorText.h"
 #include "profile/FontText.h"
 #include "profile/IntegerText.h"
@@ -29,6 +31,17 @@ constexpr const char* EntryTextKeys[] = {"ButtonText",
                                          "ExeCommandLine.Linux",
                                          "ExePath.Windows",
                                          "ExeCommandLine.Windows"};
+// The keys whose whole text the reader sees or a program gets: a comment after their value
+// shows or is passed on. Numbers, colours and files say so where they fail to read.
+constexpr const char* ShownKeys[] = {"AppName",
+                                     "AppTaskName",
+                                     "ButtonText",
+                                     "Hint",
+                                     "ExeCommandLine",
+                                     "ExeCommandLine.Linux",
+                                     "ExeCommandLine.Windows",
+                                     "PreRunMessage",
+                                     "AfterRunMessage"};
 constexpr const char* MainTextKeys[] = {"AppName", "AppTaskName", "Background", "Icon"};
 
 std::string IntegerHint(std::string_view value) {
@@ -62,9 +75,28 @@ bool IsColor(const std::string& text) {
   }
 }
 
+// "#FF8000" as the menu writes it: "$000080FF".
+std::optional<std::string> WebColorAsMenuColor(std::string_view value) {
+  if (value.size() != 7 || value[0] != '#' ||
+      !std::all_of(value.begin() + 1, value.end(),
+                   [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
+    return std::nullopt;
+  std::string bgr = "$00";
+  for (std::size_t at : {5, 3, 1}) {
+    for (char c : value.substr(at, 2)) bgr += UpperAscii(c);
+  }
+  return bgr;
+}
+
 std::string ColorHint(std::string_view value) {
+  if (const std::optional<std::string> bgr = WebColorAsMenuColor(value))
+    return "write " + *bgr + ", the same colour with blue first, then green, then red";
   if (value.starts_with('#'))
     return "write $00BBGGRR (blue first, then green, then red) or a name such as clRed";
+  if (value.find(';') != std::string_view::npos)
+    return "a comment needs a line of its own, starting with ';'";
+  if (const std::optional<std::string> nearest = NearestName(std::string(value), ColorIdentNames()))
+    return "did you mean " + *nearest + "?";
   return "write a name such as clRed or a number $00BBGGRR";
 }
 
@@ -78,6 +110,9 @@ class TValueChecker {
     CheckScale();
     for (const char* key : MainTextKeys) {
       for (const std::string& name : KeyAndVariants("Main", key)) CheckText("Main", name);
+    }
+    for (const char* key : ShownKeys) {
+      for (const std::string& name : KeyAndVariants("Main", key)) CheckComment("Main", name);
     }
     CheckText("Main", "Scale");
     CheckText("Main", "ProgCount");
@@ -99,6 +134,9 @@ class TValueChecker {
       for (const std::string& name : KeyAndVariants(section, "FontInfo")) CheckFont(section, name);
       for (const char* key : EntryTextKeys) {
         for (const std::string& name : KeyAndVariants(section, key)) CheckText(section, name);
+      }
+      for (const char* key : ShownKeys) {
+        for (const std::string& name : KeyAndVariants(section, key)) CheckComment(section, name);
       }
       CheckText(section, "TerminateAfterStart");
     }
@@ -312,6 +350,16 @@ class TValueChecker {
                             "; write " + key + "=\"" + raw +
                             "\" (the outer pair is dropped, the inner one groups), or quote only "
                             "the part that needs it");
+  }
+
+  void CheckComment(const std::string& section, const std::string& key) {
+    const TProfileLine* line = Context_.KeyLine(section, key);
+    if (!line || !HasCommentAfterValue(line->Value)) return;
+    const std::string_view value = line->Value;
+    const std::size_t at = std::min(value.find(" ;"), value.find("\t;"));
+    Report(line->Number, key + " keeps " + Quoted(value.substr(at + 1)) +
+                             " as part of its value: a comment needs a line of its own, starting "
+                             "with ';'");
   }
 
   void Report(int line, std::string message) {

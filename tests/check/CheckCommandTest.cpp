@@ -122,3 +122,23 @@ TEST(CheckCommand, ControlCharactersInValuesAreShownEscaped) {
   EXPECT_EQ(run.Out.find('\x07'), std::string::npos) << run.Out;
   EXPECT_NE(run.Out.find("\\u001B]0;owned\\u0007.bmp"), std::string::npos) << run.Out;
 }
+
+// --system reads the entries with that system's keys, as list does; the usage names it.
+TEST(CheckCommand, SystemChoosesWhoseKeysAreChecked) {
+  TempDir dir;
+  dir.Write("menu.sfa",
+            "[Main]\nBackground=.\n[Prog_1]\nButtonText=Go\nWidth=60\nHeight=24\nExePath=.\n"
+            "ExePath.Windows=setup.exe\nExePath.Linux=setup.sh\n");
+  const std::string windows = RunCheck(dir, ". --system windows").Out;
+  EXPECT_NE(windows.find("ExePath.Windows 'setup.exe' is not there"), std::string::npos) << windows;
+  EXPECT_EQ(windows.find("setup.sh"), std::string::npos) << windows;
+  const std::string onLinux = RunCheck(dir, ". --system linux").Out;
+  EXPECT_NE(onLinux.find("ExePath.Linux 'setup.sh' is not there"), std::string::npos) << onLinux;
+  EXPECT_EQ(RunCheck(dir, ". --system macos").Status, 2);
+  const ToolRun help = RunTool(dir.Path(), {"--help"});
+  EXPECT_NE(help.Out.find("autorun-tool check DIR|FILE [--json] [--dpi N] [--system "
+                          "linux|windows] [--lang TAG]\n"),
+            std::string::npos)
+      << help.Out;
+  EXPECT_NE(help.Out.find("autorun-tool --help | --version\n"), std::string::npos) << help.Out;
+}

@@ -136,6 +136,9 @@ TEST(Check, KeysAndSections) {
        "unknown key 'ProgCont' is ignored; did you mean 'ProgCount'?"},
       {"entry key in [Main]", MainSection + "X=1\n" + EntryHead + EntryTail, 4, W,
        "'X' is ignored in this section; it belongs in an entry's [Prog_N]"},
+      {"a key in another spelling",
+       Replace(MenuText, "ExePath=run.sh", "ExePath=run.sh\nHiliteColour=clRed"), 12, W,
+       "unknown key 'HiliteColour' is ignored; did you mean 'HighlightColor'?"},
       {"unknown section", MenuText + "[Mian]\n", 12, W,
        "unknown section [Mian] is never read; did you mean [Main]?"},
       {"section beyond ProgCount", MenuText + Entry(2, 50, "&Two"), 12, W,
@@ -180,7 +183,26 @@ TEST(Check, ValuesThatFallBack) {
        "TerminateAfterStart 'yes' is no number, so the launcher takes 1"},
       {"colour", MenuText + "HighlightColor=pink\n", 12, W,
        "HighlightColor 'pink' is no colour, so the launcher takes clBlack"},
-      {"web colour", MenuText + "TopContourColor=#FF0000\n", 12, W, "write $00BBGGRR (blue first"},
+      {"web colour", MenuText + "TopContourColor=#FF8000\n", 12, W,
+       "TopContourColor '#FF8000' is no colour, so the launcher takes clBlack; write $000080FF, "
+       "the same colour with blue first, then green, then red"},
+      {"web colour of another length", MenuText + "TopContourColor=#F80\n", 12, W,
+       "write $00BBGGRR (blue first"},
+      {"colour name misspelt", MenuText + "HighlightColor=clYelow\n", 12, W,
+       "HighlightColor 'clYelow' is no colour, so the launcher takes clBlack; did you mean "
+       "clYellow?"},
+      {"colour name in another spelling", Replace(MenuText, "clBlack,0", "clGrey,0"), 10, W,
+       "FontInfo stops at its colour 'clGrey': the colour and the character set keep their "
+       "defaults; did you mean clGray?"},
+      {"colour with a comment", MenuText + "HighlightColor=clRed ; red\n", 12, W,
+       "a comment needs a line of its own"},
+      {"caption with a comment", Replace(MenuText, "&Go", "&Go ; the program"), 9, W,
+       "ButtonText keeps '; the program' as part of its value: a comment needs a line of its "
+       "own, starting with ';'"},
+      {"path with a comment", Replace(MenuText, "ExePath=run.sh", "ExePath=run.sh\t; the script"),
+       11, E,
+       "ExePath 'run.sh\t; the script' is not there: the button opens nothing; a comment needs a "
+       "line of its own, starting with ';'"},
       {"font colour stops the parse", Replace(MenuText, "clBlack,0", "pink,204"), 10, W,
        "FontInfo stops at its colour 'pink': the colour and the character set keep their "
        "defaults"},
@@ -459,6 +481,9 @@ TEST(Check, Text) {
        Replace(Replace(MenuText, "&Go", "&Go \x98"), "clBlack,0", "clBlack,204"), 9, W,
        "has bytes that character set 204 (code page 1251) cannot show"},
 #endif
+      {"UTF-8 without byte order mark in the default character set: one warning",
+       Replace(Replace(MenuText, "&Go", "&Caf\xC3\xA9"), "clBlack,0", "clBlack,1"), 9, W,
+       "the file looks like UTF-8 but has no byte order mark"},
       {"letters in the default character set",
        Replace(Replace(MenuText, "&Go", "&Caf\xE9"), "clBlack,0", "clBlack,1"), 9, N,
        "which shows them in each machine's own code page (here 1252)"},
