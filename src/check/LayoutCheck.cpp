@@ -107,7 +107,29 @@ class TLayoutChecker {
                       who + " at " + Describe(place.Rect) + " reaches past the edge of the " +
                           Size(picture.Right, picture.Bottom) +
                           " picture and is cut there; move it or make it smaller");
+    } else {
+      CheckFrameBand(place, who);
     }
+  }
+
+  void CheckFrameBand(const TButtonPlace& place, const std::string& who) {
+    const TRect visible = FrameVisibleArea(*Context_.PictureSize);
+    const bool right = place.Rect.Right > visible.Right;
+    const bool bottom = place.Rect.Bottom > visible.Bottom;
+    if (!right && !bottom) return;
+    const std::string band =
+        right && bottom ? "the right " + std::to_string(FrameHiddenRight) + " and the bottom " +
+                              std::to_string(FrameHiddenBottom) + " pixels"
+        : right ? "the right " + std::to_string(FrameHiddenRight) + " pixels"
+                : "the bottom " + std::to_string(FrameHiddenBottom) + " pixels";
+    const char* move = right && bottom ? "up and left" : right ? "left" : "up";
+    Context_.Report(place.Line, TSeverity::Warning,
+                    who + " at " + Describe(place.Rect) + " reaches into " + band + " of the " +
+                        Size(Context_.PictureSize->X, Context_.PictureSize->Y) +
+                        " picture, which the window's frame hides (the window is the picture's "
+                        "size, and its title bar and borders take that much on Windows at 96 "
+                        "dpi), so it shows cut; move it " +
+                        move + ", or give the picture that much room");
   }
 
   void CheckCaption(const TButtonPlace& place, const TMenuEntry& entry) {

@@ -405,6 +405,11 @@ TEST(Check, Layout) {
        "lies outside the 320x240 picture"},
       {"button past the edge", Replace(MenuText, "X=10", "X=200"), 5, W,
        "reaches past the edge of the 320x240 picture"},
+      {"button in the band a frame hides", Replace(MenuText, "Y=10", "Y=205"), 5, W,
+       "[Prog_1]'s button at 10,205 150x30 reaches into the bottom 39 pixels of the 320x240 "
+       "picture, which the window's frame hides"},
+      {"button in both bands", Replace(Replace(MenuText, "Y=10", "Y=205"), "X=10", "X=160"), 5, W,
+       "reaches into the right 16 and the bottom 39 pixels of the 320x240 picture"},
       {"button without area", Replace(Replace(MenuText, "Width=150", "Width=0"), "&Go", "Go"), 5, E,
        "is 0x30, so it cannot be clicked"},
       {"overlapping buttons",
@@ -668,5 +673,22 @@ TEST(Check, QuotesAroundAWholeCommandLine) {
     folder.Write("menu.sfa", withLine(line));
     const TFindings findings = CheckMenu(folder.Path("menu.sfa"));
     EXPECT_TRUE(findings.empty()) << line << Describe(findings);
+  }
+}
+
+// The band's edge: a button that ends where the frame begins is whole.
+TEST(Check, TheFrameBandStartsWhereTheFrameDoes) {
+  ScopedProcess process;
+  struct Row {
+    const char* x;
+    const char* y;
+    std::size_t findings;
+  };
+  for (const Row& row :
+       {Row{"X=154", "Y=171", 0}, Row{"X=155", "Y=171", 1}, Row{"X=154", "Y=172", 1}}) {
+    MenuFolder folder;
+    folder.Write("menu.sfa", Replace(Replace(MenuText, "X=10", row.x), "Y=10", row.y));
+    const TFindings findings = CheckMenu(folder.Path("menu.sfa"));
+    EXPECT_EQ(findings.size(), row.findings) << row.x << " " << row.y << Describe(findings);
   }
 }
