@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int SecondCheckedPixelsPerInch = 120;
+
 void Write(const std::string& text, std::FILE* stream) {
   std::fwrite(text.data(), 1, text.size(), stream);
 }
@@ -37,8 +39,11 @@ int CheckCommand(const std::vector<std::string>& args) {
   const std::optional<MenuArguments> options = ParseMenuArguments(args, true, true);
   if (!options) return UsageError(CheckUsage);
   UseLanguage(options->Language);
-  const TFindings findings = CheckMenu(MenuFileName(options->Path),
-                                       TCheckOptions{options->PixelsPerInch, options->System});
+  // Without --dpi, captions are measured at 100 % and at 125 % scaling, common on Windows.
+  const TFindings findings =
+      CheckMenu(MenuFileName(options->Path),
+                TCheckOptions{options->PixelsPerInch, options->System,
+                              options->PixelsPerInchGiven ? 0 : SecondCheckedPixelsPerInch});
   const std::string summary = FindingsSummary(findings) + "\n";
   if (options->Json) {
     Write(FindingsJson(findings), stdout);

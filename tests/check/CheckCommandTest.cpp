@@ -98,6 +98,41 @@ TEST(CheckCommand, DpiChangesWhatFits) {
   EXPECT_EQ(RunCheck(dir, ". --dpi 144").Out.find(caption), std::string::npos);
 }
 
+// Without --dpi captions are measured at 96 and at 120 (125 % scaling): the first at which
+// one stops fitting is named.
+TEST(CheckCommand, CaptionsAreMeasuredAt96And120ByDefault) {
+  TempDir dir;
+  struct Row {
+    int width;
+    const char* told;  // empty: nothing about the caption
+  };
+  for (const Row& row : {Row{40, "at 96 dpi, but the button has 38x22"},
+                         Row{50,
+                             "at 120 dpi (125 % scaling; it fits at 96), but the button has "
+                             "48x22"},
+                         Row{80, ""}}) {
+    dir.Write(
+        "menu.sfa",
+        "[Main]\nBackground=.\n[Prog_1]\nButtonText=Install\nWidth=" + std::to_string(row.width) +
+            "\nHeight=" + (row.width == 80 ? "30" : "24") + "\nFontInfo=Arial,10\nExePath=.\n");
+    const std::string out = RunCheck(dir, ".").Out;
+    const std::size_t count = [&] {
+      std::size_t n = 0;
+      for (std::size_t at = out.find("caption needs"); at != std::string::npos;
+           at = out.find("caption needs", at + 1))
+        ++n;
+      return n;
+    }();
+    EXPECT_EQ(count, *row.told ? 1u : 0u) << out;
+    if (*row.told) {
+      EXPECT_NE(out.find(row.told), std::string::npos) << out;
+    }
+    // --dpi measures at that density alone.
+    const std::string at96 = RunCheck(dir, ". --dpi 96").Out;
+    EXPECT_EQ(at96.find("120 dpi"), std::string::npos) << at96;
+  }
+}
+
 TEST(CheckCommand, ScaleIsAKnownKeyAndABadFactorIsNamed) {
   TempDir dir;
   const std::string entry =
