@@ -312,7 +312,8 @@ class TValueChecker {
                                std::to_string(value.size() - kept) + " bytes; shorten it");
     }
     if (raw.empty()) return;
-    if (IsCommandLineKey(key) && raw.front() == '"') return CheckCommandLineQuotes(key, *line);
+    if (IsCommandLineKey(key) && raw.front() == '"' && raw.size() != value.size())
+      return CheckCommandLineQuotes(key, *line);
     const char first = raw.front();
     const char last = raw.back();
     const bool quotedStart = first == '"' || first == '\'';
@@ -337,9 +338,7 @@ class TValueChecker {
   void CheckCommandLineQuotes(const std::string& key, const TProfileLine& line) {
     const std::string raw(line.RawValue);
     const std::string value(line.Value);
-    if (raw.size() == value.size() || value.empty() ||
-        (value.starts_with('"') && value.ends_with('"')))
-      return;
+    if (value.empty() || (value.starts_with('"') && value.ends_with('"'))) return;
     const std::vector<std::string> received = SplitCommandLine(value);
     const std::vector<std::string> meant = SplitCommandLine(raw);
     if (received == meant) return;

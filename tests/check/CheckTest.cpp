@@ -664,6 +664,8 @@ TEST(Check, QuotesAroundAWholeCommandLine) {
        "ExeCommandLine.Windows=\"\"a\" \"b c\"\""},
       {"a language's command line", withLine("ExeCommandLine.de=\"Demo Nutzer\""), 12, W,
        "ExeCommandLine.de '\"Demo Nutzer\"' loses the quotes"},
+      {"an opening quote never closed", withLine("ExeCommandLine=\"/opt/My Widget"), 12, W,
+       "ExeCommandLine's opening quote is never closed"},
   });
   ScopedProcess process;
   for (const char* line :
