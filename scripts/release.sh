@@ -1,8 +1,9 @@
 #!/bin/sh
 # scripts/release.sh: builds the Linux and the Windows programs and lays out
-# dist/autorun-<version>/: linux-x86_64/ and windows-x86_64/ (the launcher and the tool),
-# demo-stick/ (the demo, packed as a stick for both systems) and SHA256SUMS. The version is
-# the CMake project's, as the built tool reports it. Works on a clean clone.
+# dist/autorun-<version>/: README.txt (for menu authors), linux-x86_64/ and windows-x86_64/
+# (the launcher and the tool), demo-stick/ (the demo, packed as a stick for both systems) and
+# SHA256SUMS. The version is the CMake project's, as the built tool reports it. Works on a
+# clean clone.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -25,6 +26,9 @@ done
 for program in autorun autorun-tool; do
   sh tests/portable/check-portable.sh "$dist/linux-x86_64/$program"
 done
+
+# What a menu author reads first, in the release folder.
+cp scripts/release-README.txt "$dist/README.txt"
 
 # The release's own tool packs the demo; it finds both launchers in the release folder.
 if ! packed=$("$dist/linux-x86_64/autorun-tool" pack build/release/run "$dist/demo-stick" 2>&1); then

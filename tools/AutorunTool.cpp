@@ -31,6 +31,7 @@ void WriteUsage(std::FILE* out) {
   std::fprintf(out, "autorun-tool %s, usage:\n", AutorunVersion);
   for (const Command& command : CommandTable)
     std::fprintf(out, "  autorun-tool %s\n%s", command.Usage, command.Note);
+  std::fprintf(out, "  autorun-tool --help | --version\n");
 }
 
 int PrintUsage() {

@@ -1,4 +1,5 @@
-// autorun-tool check DIR|FILE [--json] [--dpi N] [--lang TAG]: what the menu's author should fix.
+// autorun-tool check DIR|FILE [--json] [--dpi N] [--system linux|windows] [--lang TAG]: what the
+// menu's author should fix.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -10,6 +11,8 @@
 #include "check/MenuCheck.h"
 
 namespace {
+
+constexpr int SecondCheckedPixelsPerInch = 120;
 
 void Write(const std::string& text, std::FILE* stream) {
   std::fwrite(text.data(), 1, text.size(), stream);
@@ -33,11 +36,14 @@ std::string FindingsJson(const TFindings& findings) {
 }  // namespace
 
 int CheckCommand(const std::vector<std::string>& args) {
-  const std::optional<MenuArguments> options = ParseMenuArguments(args, true);
+  const std::optional<MenuArguments> options = ParseMenuArguments(args, true, true);
   if (!options) return UsageError(CheckUsage);
   UseLanguage(options->Language);
+  // Without --dpi, captions are measured at 100 % and at 125 % scaling, common on Windows.
   const TFindings findings =
-      CheckMenu(MenuFileName(options->Path), TCheckOptions{options->PixelsPerInch});
+      CheckMenu(MenuFileName(options->Path),
+                TCheckOptions{options->PixelsPerInch, options->System,
+                              options->PixelsPerInchGiven ? 0 : SecondCheckedPixelsPerInch});
   const std::string summary = FindingsSummary(findings) + "\n";
   if (options->Json) {
     Write(FindingsJson(findings), stdout);

@@ -15,7 +15,8 @@ int PackCommand(const std::vector<std::string>& args);
 
 // What each subcommand takes, the one text its own usage error and the tool's usage show.
 inline constexpr char ListUsage[] = "list PATH [--dpi N] [--system linux|windows] [--lang TAG]";
-inline constexpr char CheckUsage[] = "check DIR|FILE [--json] [--dpi N] [--lang TAG]";
+inline constexpr char CheckUsage[] =
+    "check DIR|FILE [--json] [--dpi N] [--system linux|windows] [--lang TAG]";
 inline constexpr char DecodeUsage[] = "decode FILE OUT.png [--size N] [--screen-bpp B]";
 inline constexpr char RenderUsage[] =
     "render DIR OUT.png [--state idle|hot:N|down:N] [--focus N] [--client WxH] [--dpi N] "

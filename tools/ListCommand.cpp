@@ -1,5 +1,6 @@
 // autorun-tool list PATH [--dpi N] [--system linux|windows] [--lang TAG]: the menu model as one
 // JSON object, with the values the launcher uses on that system.
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "launcher/MenuScale.h"
 #include "profile/ColorText.h"
 #include "profile/FontText.h"
+#include "profile/KeyChoice.h"
 
 namespace {
 
@@ -77,6 +79,51 @@ std::string EntryJson(const TMenuEntry& entry, TTextEncoding encoding, const Scr
       .Finish();
 }
 
+// The languages the menu has values in or offers, as first written ("pt_BR" as "pt-BR"), each
+// once whatever its spelling: the offered ones first, in their order.
+std::vector<std::string> WrittenLanguages(const TMenu& menu) {
+  std::vector<std::string> written;
+  std::vector<std::string> tags;
+  const auto add = [&](std::string name) {
+    const std::optional<std::string> tag = LanguageTagOf(name);
+    if (!tag || std::find(tags.begin(), tags.end(), *tag) != tags.end()) return;
+    tags.push_back(*tag);
+    std::replace(name.begin(), name.end(), '_', '-');
+    written.push_back(std::move(name));
+  };
+  for (const std::string& name : LanguageList(menu.Ini().ReadString("Main", "Languages", "")))
+    add(name);
+  if (const std::optional<TProfileScan> scan = menu.Ini().Scan()) {
+    for (const TProfileLine& line : scan->Lines) {
+      const std::string name(line.Name);
+      const std::size_t dot = name.rfind('.');
+      if (line.Kind != plKey || dot == std::string::npos || dot == 0) continue;
+      if (IsLanguageTag(std::string_view(name).substr(dot + 1))) add(name.substr(dot + 1));
+    }
+  }
+  return written;
+}
+
+// The first of the languages the values are looked for under that the menu has: the one its
+// reader sees where every value has it; empty when the menu shows its plain keys.
+std::string ChosenLanguage(const TMenu& menu, const std::vector<std::string>& written) {
+  for (const std::string& wanted : menu.Languages()) {
+    for (const std::string& name : written) {
+      if (LanguageTagOf(name) == wanted) return name;
+    }
+  }
+  return "";
+}
+
+std::string TextArray(const std::vector<std::string>& texts, TTextEncoding encoding) {
+  std::string json = "[";
+  for (const std::string& text : texts) {
+    if (json.size() > 1) json += ",";
+    json += JsonString(text, encoding);
+  }
+  return json + "]";
+}
+
 std::string MenuJson(const TMenu& menu, TMenuSystem system, const ScreenView& view) {
   const TTextEncoding encoding = menu.Encoding();
   std::string items = "[";
@@ -85,6 +132,7 @@ std::string MenuJson(const TMenu& menu, TMenuSystem system, const ScreenView& vi
     items += EntryJson(*entry, encoding, view);
   }
   items += "]";
+  const std::vector<std::string> languages = WrittenLanguages(menu);
   return JsonObject(encoding)
       .Path("FileName", menu.FileName())
       .Path("Dir", menu.Dir())
@@ -96,6 +144,8 @@ std::string MenuJson(const TMenu& menu, TMenuSystem system, const ScreenView& vi
       .Path("Icon", menu.Icon())
       .Number("ProgCount", menu.ProgCount())
       .Raw("Scale", ScaleText(view.Scale))
+      .Raw("Languages", TextArray(languages, teAnsi))
+      .Text("Language", ChosenLanguage(menu, languages))
       .Raw("Items", items)
       .Finish();
 }

@@ -41,6 +41,7 @@ std::optional<MenuArguments> ParseMenuArguments(const std::vector<std::string>& 
       const std::optional<int> dpi = PositiveNumber(args[++i]);
       if (!dpi) return std::nullopt;
       options.PixelsPerInch = *dpi;
+      options.PixelsPerInchGiven = true;
     } else if (args[i] == "--lang") {
       if (i + 1 >= args.size()) return std::nullopt;
       const std::optional<std::string> tag = LanguageArgument(args[++i]);

@@ -11,6 +11,7 @@
 struct MenuArguments {
   std::string Path;
   int PixelsPerInch = 96;
+  bool PixelsPerInchGiven = false;  // --dpi was given
   bool Json = false;
   TMenuSystem System = ThisMenuSystem();
   std::string Language;  // empty: the reader's

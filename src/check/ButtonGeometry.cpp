@@ -26,6 +26,11 @@ TRect ButtonRect(const TMenuEntry& entry) {
                 extent(entry.Height));
 }
 
+TRect FrameVisibleArea(TPoint pictureSize) {
+  return TRect{0, 0, std::max(0, pictureSize.X - FrameHiddenRight),
+               std::max(0, pictureSize.Y - FrameHiddenBottom)};
+}
+
 TRect CaptionArea(const TMenuEntry& entry) {
   const int bevel = SkinGetButtonBevel(ubsExplorer);
   return ButtonRect(entry).Inflate(-bevel, -bevel);

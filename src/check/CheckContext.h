@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/AsciiCase.h"
 #include "base/Geometry.h"
@@ -28,6 +29,10 @@ class TCheckContext {
   // The key's line in the first block of the section (names without regard to case), as the
   // reads find it; null when the reads find nothing.
   const TProfileLine* KeyLine(const std::string& section, const std::string& key) const;
+  // The key's language variants in the first block of the section ("ButtonText.de",
+  // "ButtonText.pt_BR"), in the order of their names.
+  std::vector<const TProfileLine*> Variants(const std::string& section,
+                                            const std::string& key) const;
   // The line of the section's first head; 0 when there is none.
   int SectionLine(const std::string& section) const;
   // The key's line, else its section's, else 0: where a finding about the key belongs.
@@ -53,6 +58,10 @@ std::string EntrySection(std::int32_t number);
 // A section's and a key's name as the messages show them: "[name]" and "'name'".
 std::string Bracketed(std::string_view name);
 std::string Quoted(std::string_view name);
+
+// Whether a value holds what looks like a comment after it ("a.pdf ; the manual"): the menu
+// has comments only on lines of their own, so it is part of the value.
+bool HasCommentAfterValue(std::string_view value);
 
 // The groups of checks, in the order they run.
 void CheckKeysAndSections(TCheckContext& context);

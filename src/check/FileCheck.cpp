@@ -110,12 +110,15 @@ bool IsProgramFile(const std::string& path) {
                                         "ELF";
 }
 
-// Windows file systems keep no run permission: a program there is one by its name.
-bool HasRunBit(const std::string& path) {
+// Windows file systems keep no run permission, nor does Windows ask for one: a program there is
+// one by its name.
+bool HasRunBit(const std::string& path, TMenuSystem system) {
 #ifdef _WIN32
   (void)path;
+  (void)system;
   return true;
 #endif
+  if (system == msWindows) return true;
   std::error_code error;
   const fs::perms perms = fs::status(FileSystemPath(path), error).permissions();
   return !error && (perms & (fs::perms::owner_exec | fs::perms::group_exec |
@@ -166,7 +169,9 @@ class TFileChecker {
     if (!Exists(resolved)) {
       Context_.Report(line, missing,
                       std::string(key) + " '" + value + "' is not there: " + consequence +
-                          "; add the file or correct the name");
+                          (HasCommentAfterValue(value)
+                               ? "; a comment needs a line of its own, starting with ';'"
+                               : "; add the file or correct the name"));
       return std::nullopt;
     }
     const std::string written = Forward(path);
@@ -268,7 +273,7 @@ class TFileChecker {
     const std::string section = EntrySection(number);
     if (Context_.SectionLine(section) == 0) return;  // reported as missing
     // The key the launcher reads here: this system's own where the section has it.
-    const std::string keyName = ReadKey(section, "ExePath", ThisMenuSystem());
+    const std::string keyName = ReadKey(section, "ExePath", Context_.Options().System);
     const TProfileLine* key = Context_.KeyLine(section, keyName);
     if (!key || key->Value.empty()) {
       Context_.Report(Context_.LineFor(section, keyName), TSeverity::Note,
@@ -282,7 +287,7 @@ class TFileChecker {
         Locate(key->Number, keyName.c_str(), std::string(key->Value), entry.ExePath,
                TSeverity::Error, "the button opens nothing");
     if (!file || fs::is_directory(FileSystemPath(*file))) return;
-    if (IsProgramFile(*file) && !HasRunBit(*file)) {
+    if (IsProgramFile(*file) && !HasRunBit(*file, Context_.Options().System)) {
       Context_.Report(key->Number, TSeverity::Warning,
                       keyName + " '" + std::string(key->Value) +
                           "' is a program without the run permission, so the desktop opens it as "

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "check/CheckContext.h"
+#include "check/NearestName.h"
 #include "profile/KeyChoice.h"
 
 namespace {
@@ -39,39 +40,6 @@ constexpr std::array EntryKeys = {"X",
 // counts and the switches.
 constexpr std::array KeysWithoutLanguage = {
     "ProgCount", "Scale", "Languages", "TerminateAfterStart", "Visible.Linux", "Visible.Windows"};
-
-// The edit distance of a and b without regard to ASCII case.
-std::size_t Distance(const std::string& a, const std::string& b) {
-  const std::string x = LowerAscii(a);
-  const std::string y = LowerAscii(b);
-  std::vector<std::size_t> row(y.size() + 1);
-  for (std::size_t j = 0; j <= y.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= x.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= y.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (x[i - 1] == y[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[y.size()];
-}
-
-// The known name nearest to name, when it is near enough to be a slip of the keyboard.
-template <typename Names>
-std::optional<std::string> Nearest(const std::string& name, const Names& known) {
-  std::optional<std::string> best;
-  std::size_t bestDistance = std::max<std::size_t>(2, name.size() / 3) + 1;
-  for (const auto& candidate : known) {
-    const std::size_t distance = Distance(name, candidate);
-    if (distance < bestDistance) {
-      best = candidate;
-      bestDistance = distance;
-    }
-  }
-  return best;
-}
 
 template <typename Names>
 bool Contains(const Names& names, const std::string& name) {
@@ -148,7 +116,7 @@ class TKeyChecker {
     std::vector<std::string> known = {"Main"};
     for (std::int32_t n = 1; n <= std::min<std::int32_t>(count, 99); ++n)
       known.push_back(EntrySection(n));
-    const std::optional<std::string> nearest = Nearest(std::string(line.Name), known);
+    const std::optional<std::string> nearest = NearestName(std::string(line.Name), known);
     Context_.Report(line.Number, TSeverity::Warning,
                     "unknown section [" + std::string(line.Name) + "] is never read; " +
                         (nearest ? "did you mean [" + *nearest + "]?"
@@ -166,18 +134,48 @@ class TKeyChecker {
       return;
     }
     if (Block_ == TBlock::Ignored) return;
-    const auto [first, added] = Keys_.try_emplace(LowerAscii(std::string(line.Name)), line.Number);
+    const auto [first, added] = Keys_.try_emplace(SameKeyName(line.Name), &line);
     if (!added) {
-      Context_.Report(line.Number, TSeverity::Warning,
-                      Quoted(line.Name) +
-                          " appears again in this section: only the first, at line " +
-                          std::to_string(first->second) + ", counts; remove one of them");
+      ReportRepeatedKey(line, *first->second);
       return;
     }
     if (Block_ == TBlock::Main && !IsLanguageVariant(line, MainKeys))
       CheckKnown(line, MainKeys, EntryKeys, "an entry's [Prog_N]");
     if (Block_ == TBlock::Entry && !IsLanguageVariant(line, EntryKeys))
       CheckKnown(line, EntryKeys, MainKeys, "[Main]");
+  }
+
+  // "ButtonText.pt-BR" and "ButtonText.pt_BR" name one key, as the reads find either.
+  static std::string SameKeyName(std::string_view name) {
+    std::string lower = LowerAscii(std::string(name));
+    const std::size_t dot = lower.rfind('.');
+    if (dot != std::string::npos && IsLanguageTag(std::string_view(lower).substr(dot + 1)))
+      std::replace(lower.begin() + static_cast<std::ptrdiff_t>(dot), lower.end(), '_', '-');
+    return lower;
+  }
+
+  // The reads take the tag written with "-" before the one written with "_", wherever each
+  // stands.
+  void ReportRepeatedKey(const TProfileLine& line, const TProfileLine& first) {
+    const std::string name(line.Name);
+    const std::string firstName(first.Name);
+    const bool laterIsRead = LowerAscii(name) != LowerAscii(firstName) &&
+                             name.find('-', name.rfind('.')) != std::string::npos &&
+                             firstName.find('-', firstName.rfind('.')) == std::string::npos;
+    if (laterIsRead) {
+      Context_.Report(line.Number, TSeverity::Warning,
+                      Quoted(line.Name) + " appears again in this section, as " +
+                          Quoted(firstName) + " at line " + std::to_string(first.Number) +
+                          ": only this one counts, the launcher looks for '-' before '_'; "
+                          "remove one of them");
+      return;
+    }
+    std::string as;
+    if (LowerAscii(name) != LowerAscii(firstName)) as = ", as " + Quoted(firstName);
+    Context_.Report(line.Number, TSeverity::Warning,
+                    Quoted(line.Name) + " appears again in this section" + as +
+                        ": only the first, at line " + std::to_string(first.Number) +
+                        ", counts; remove one of them");
   }
 
   // A key of the block followed by a dot and a language ("ButtonText.pt-BR"). One followed
@@ -192,7 +190,7 @@ class TKeyChecker {
     if (!Contains(known, key) || Contains(KeysWithoutLanguage, key)) return false;
     const std::string tag = name.substr(dot + 1);
     if (IsLanguageTag(tag)) return true;
-    if (Nearest(name, known)) return false;  // a slip of the keyboard, as CheckKnown says
+    if (NearestName(name, known)) return false;  // a slip of the keyboard, as CheckKnown says
     Context_.Report(line.Number, TSeverity::Warning,
                     Quoted(name) + " is never read: " + Quoted(tag) +
                         " is no language tag; write a language of two or three letters, with "
@@ -210,7 +208,8 @@ class TKeyChecker {
       message = "a key without a name is ignored; write KEY=VALUE";
     } else if (Contains(others, std::string(line.Name))) {
       message = Quoted(line.Name) + " is ignored in this section; it belongs in " + othersPlace;
-    } else if (const std::optional<std::string> nearest = Nearest(std::string(line.Name), known)) {
+    } else if (const std::optional<std::string> nearest =
+                   NearestName(std::string(line.Name), known)) {
       message = "unknown key '" + std::string(line.Name) + "' is ignored; did you mean '" +
                 *nearest + "'?";
     } else {
@@ -251,7 +250,7 @@ class TKeyChecker {
   TCheckContext& Context_;
   TBlock Block_ = TBlock::None;
   std::map<std::string, int> FirstHeads_;
-  std::map<std::string, int> Keys_;
+  std::map<std::string, const TProfileLine*> Keys_;
 };
 
 }  // namespace

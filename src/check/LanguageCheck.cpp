@@ -104,7 +104,7 @@ class TLanguageChecker {
   // The files of the languages the check does not read in; the one it reads in is checked as
   // the launcher reads it.
   void CheckFile(const TVariant& variant) {
-    const std::string suffix = MenuSystemKeySuffix(ThisMenuSystem());
+    const std::string suffix = MenuSystemKeySuffix(Context_.Options().System);
     const bool main = LowerAscii(variant.Section) == "main";
     const char* consequence = "the launcher refuses to start";
     std::string plainKey = variant.Stem;

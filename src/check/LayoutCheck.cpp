@@ -107,28 +107,69 @@ class TLayoutChecker {
                       who + " at " + Describe(place.Rect) + " reaches past the edge of the " +
                           Size(picture.Right, picture.Bottom) +
                           " picture and is cut there; move it or make it smaller");
+    } else {
+      CheckFrameBand(place, who);
     }
   }
 
+  void CheckFrameBand(const TButtonPlace& place, const std::string& who) {
+    const TRect visible = FrameVisibleArea(*Context_.PictureSize);
+    const bool right = place.Rect.Right > visible.Right;
+    const bool bottom = place.Rect.Bottom > visible.Bottom;
+    if (!right && !bottom) return;
+    const std::string band =
+        right && bottom ? "the right " + std::to_string(FrameHiddenRight) + " and the bottom " +
+                              std::to_string(FrameHiddenBottom) + " pixels"
+        : right ? "the right " + std::to_string(FrameHiddenRight) + " pixels"
+                : "the bottom " + std::to_string(FrameHiddenBottom) + " pixels";
+    const char* move = right && bottom ? "up and left" : right ? "left" : "up";
+    Context_.Report(place.Line, TSeverity::Warning,
+                    who + " at " + Describe(place.Rect) + " reaches into " + band + " of the " +
+                        Size(Context_.PictureSize->X, Context_.PictureSize->Y) +
+                        " picture, which the window's frame hides (the window is the picture's "
+                        "size, and its title bar and borders take that much on Windows at 96 "
+                        "dpi), so it shows cut; move it " +
+                        move + ", or give the picture that much room");
+  }
+
+  // At the first density where the caption stops fitting.
   void CheckCaption(const TButtonPlace& place, const TMenuEntry& entry) {
     if (entry.ButtonText.empty()) return;
-    const TWindowLayout layout = WindowLayout(Context_.Menu(), Context_.Options().PixelsPerInch,
-                                              Context_.PictureSize.value_or(TPoint{}));
+    const int first = Context_.Options().PixelsPerInch;
+    const int second = Context_.Options().AlsoPixelsPerInch;
+    if (CaptionFitsAt(place, entry, first, 0) && second > 0 && second != first)
+      CaptionFitsAt(place, entry, second, first);
+  }
+
+  // Reports a caption that does not fit at pixelsPerInch; fitsAt is a density where it did.
+  bool CaptionFitsAt(const TButtonPlace& place, const TMenuEntry& entry, int pixelsPerInch,
+                     int fitsAt) {
+    const TWindowLayout layout =
+        WindowLayout(Context_.Menu(), pixelsPerInch, Context_.PictureSize.value_or(TPoint{}));
     const TRect inner = WindowCaptionArea(entry, layout);
-    const TRect block = WindowCaptionBox(entry, layout);
-    if (block.Width() <= inner.Width() && block.Height() <= inner.Height()) return;
+    // The menu was read at the first density; an unscaled window at another lays its captions
+    // out in fonts of that density.
+    const int fontHeight = layout.Scale.IsOne() ? LayoutFontHeight(entry.Font, pixelsPerInch)
+                                                : layout.FontHeight(entry.Font);
+    const TRect block = layout.Scale.Apply(CaptionBox(entry, layout.Encoding, fontHeight));
+    if (block.Width() <= inner.Width() && block.Height() <= inner.Height()) return true;
     const std::string section = EntrySection(place.Number);
     const TProfileLine* text = Context_.KeyLine(section, "ButtonText");
+    const std::string density =
+        fitsAt == 0 ? std::to_string(pixelsPerInch) + " dpi"
+                    : std::to_string(pixelsPerInch) + " dpi (" +
+                          std::to_string(pixelsPerInch * 100 / DesignPixelsPerInch) +
+                          " % scaling; it fits at " + std::to_string(fitsAt) + ")";
     Context_.Report(text ? text->Number : place.Line, TSeverity::Warning,
                     Bracketed(section) + "'s caption needs " + Size(block.Width(), block.Height()) +
                         " pixels in " + entry.Font.Name() + " " +
-                        std::to_string(entry.Font.Size()) + " pt at " +
-                        std::to_string(Context_.Options().PixelsPerInch) +
-                        " dpi, but the button has " +
+                        std::to_string(entry.Font.Size()) + " pt at " + density +
+                        ", but the button has " +
                         Size(std::max(0, inner.Width()), std::max(0, inner.Height())) +
                         " inside its frame, so it is cut; make the button " +
                         (block.Width() > inner.Width() ? "wider" : "taller") +
                         ", the font smaller or the caption shorter");
+    return false;
   }
 
   void CheckAccelerator(const TButtonPlace& place, const TMenuEntry& entry) {

@@ -7,6 +7,7 @@
 #include "graphics/Font.h"
 #include "launcher/MenuScale.h"
 #include "platform/Platform.h"
+#include "profile/KeyChoice.h"
 
 std::string EntrySection(std::int32_t number) {
   return "Prog_" + std::to_string(number);
@@ -16,6 +17,10 @@ std::string Bracketed(std::string_view name) {
   std::string text = "[";
   text.append(name);
   return text += "]";
+}
+
+bool HasCommentAfterValue(std::string_view value) {
+  return value.find(" ;") != std::string_view::npos || value.find("\t;") != std::string_view::npos;
 }
 
 std::string Quoted(std::string_view name) {
@@ -48,6 +53,20 @@ const TProfileLine* TCheckContext::KeyLine(const std::string& section,
                                            const std::string& key) const {
   const auto it = Keys_.find({LowerAscii(section), LowerAscii(key)});
   return it == Keys_.end() ? nullptr : it->second;
+}
+
+std::vector<const TProfileLine*> TCheckContext::Variants(const std::string& section,
+                                                         const std::string& key) const {
+  const std::string lowerSection = LowerAscii(section);
+  const std::string stem = LowerAscii(key) + ".";
+  std::vector<const TProfileLine*> lines;
+  for (auto it = Keys_.lower_bound({lowerSection, stem});
+       it != Keys_.end() && it->first.first == lowerSection && it->first.second.starts_with(stem);
+       ++it) {
+    if (IsLanguageTag(std::string_view(it->first.second).substr(stem.size())))
+      lines.push_back(it->second);
+  }
+  return lines;
 }
 
 int TCheckContext::SectionLine(const std::string& section) const {
@@ -93,13 +112,14 @@ void CheckSize(TCheckContext& context) {
 
 // A window scaled by the screen lays its captions out at 96 pixels per inch: they fit as
 // they fit there.
-std::unique_ptr<TMenu> ReadAtLayoutDensity(const std::string& fileName, int pixelsPerInch) {
+std::unique_ptr<TMenu> ReadAtLayoutDensity(const std::string& fileName, int pixelsPerInch,
+                                           TMenuSystem system) {
   SetScreenFontDefaults(pixelsPerInch);
-  auto menu = std::make_unique<TMenu>(fileName);
+  auto menu = std::make_unique<TMenu>(fileName, system);
   const int layout = LayoutPixelsPerInch(pixelsPerInch, MenuScale(*menu, pixelsPerInch));
   if (layout == pixelsPerInch) return menu;
   SetScreenFontDefaults(layout);
-  return std::make_unique<TMenu>(fileName);
+  return std::make_unique<TMenu>(fileName, system);
 }
 
 }  // namespace
@@ -108,7 +128,8 @@ std::unique_ptr<TMenu> ReadAtLayoutDensity(const std::string& fileName, int pixe
 // files would otherwise read the folder again for each missing name.
 TFindings CheckMenu(const std::string& fileName, const TCheckOptions& options) {
   const TLookupBurst oneReading(Platform::Current().Host());
-  const std::unique_ptr<TMenu> read = ReadAtLayoutDensity(fileName, options.PixelsPerInch);
+  const std::unique_ptr<TMenu> read =
+      ReadAtLayoutDensity(fileName, options.PixelsPerInch, options.System);
   const TMenu& menu = *read;
   const std::optional<TProfileScan> scan = menu.Ini().Scan();
   if (!scan) {

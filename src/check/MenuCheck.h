@@ -3,9 +3,14 @@
 #include <string>
 
 #include "check/Finding.h"
+#include "launcher/Menu.h"
 
 struct TCheckOptions {
-  int PixelsPerInch = 96;  // the screen's, for point sizes and caption sizes
+  int PixelsPerInch = 96;                 // the screen's, for point sizes and caption sizes
+  TMenuSystem System = ThisMenuSystem();  // whose keys the entries are read with
+  // A second density the captions are measured at, after PixelsPerInch; 0 for none. Below
+  // 144 captions grow with the screen while buttons do not.
+  int AlsoPixelsPerInch = 0;
 };
 
 // Reads the menu file at fileName as the launcher does (its picture, icon and targets too)

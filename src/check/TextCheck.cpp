@@ -1,9 +1,13 @@
 // Text: the fonts this machine has, and whether the file's bytes show as meant.
+#include <algorithm>
+#include <array>
+#include <optional>
 #include <set>
 
 #include "check/CheckContext.h"
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
+#include "profile/KeyChoice.h"
 
 namespace {
 
@@ -69,6 +73,39 @@ bool LooksLikeUtf16(std::string_view text) {
   return pairs >= 2 && halfZero * 2 >= pairs;
 }
 
+// The Windows code page a language's letters are in: nothing for a language this table does
+// not know, whose letters the check cannot judge.
+std::optional<int> CodePageOfLanguage(const std::string& tag) {
+  if (tag.empty()) return std::nullopt;
+  const std::string language = LanguageOfTag(tag);
+  std::string region = tag.size() > language.size() ? tag.substr(language.size() + 1) : "";
+  for (char& c : region) c = UpperAscii(c);
+  const int codePage = CodePageOfLocale(language + "_" + region);
+  constexpr std::array Western = {"en", "de", "fr", "es", "it", "pt", "nl", "sv", "da",
+                                  "no", "nb", "nn", "fi", "is", "ca", "gl", "eu", "ga",
+                                  "af", "id", "ms", "sw", "fo", "lb", "oc", "br", "gd"};
+  if (codePage == 1252 && std::find(Western.begin(), Western.end(), language) == Western.end())
+    return std::nullopt;
+  return codePage;
+}
+
+// The character set that shows a language's letters, as FontInfo names it ("204 for 'ru'");
+// Cyrillic's as an example when the language is not known.
+std::string CharsetExample(const std::string& tag) {
+  constexpr struct {
+    int CodePage;
+    int Charset;
+  } Charsets[] = {{1252, 0},   {1250, 238}, {1251, 204}, {1253, 161}, {1254, 162},
+                  {1255, 177}, {1256, 178}, {1257, 186}, {1258, 163}, {874, 222},
+                  {932, 128},  {949, 129},  {936, 134},  {950, 136}};
+  if (const std::optional<int> codePage = CodePageOfLanguage(tag)) {
+    for (const auto& row : Charsets) {
+      if (row.CodePage == *codePage) return std::to_string(row.Charset) + " for '" + tag + "'";
+    }
+  }
+  return "204 for Cyrillic";
+}
+
 int FirstLineWithHighBytes(const TProfileScan& scan) {
   for (const TProfileLine& line : scan.Lines) {
     for (std::string_view part : {line.Name, line.RawValue}) {
@@ -90,7 +127,7 @@ class TTextChecker {
       if (Context_.SectionLine(EntrySection(n)) == 0) continue;  // reported as missing
       const TMenuEntry& entry = *Context_.Menu().Item(n - 1);
       CheckFace(n, entry);
-      CheckCaptionBytes(n, entry);
+      for (const char* key : {"ButtonText", "Hint"}) CheckTextBytes(EntrySection(n), key);
     }
   }
 
@@ -103,6 +140,7 @@ class TTextChecker {
                       "the file looks like UTF-16 without a byte order mark, so the launcher finds "
                       "none of its sections; save it with a byte order mark");
     } else if (LooksLikeUtf8(*scan.Text)) {
+      Utf8WithoutMark_ = true;
       Context_.Report(FirstLineWithHighBytes(scan), TSeverity::Warning,
                       "the file looks like UTF-8 but has no byte order mark, so the launcher "
                       "reads it in code page " +
@@ -123,45 +161,101 @@ class TTextChecker {
                         "that every machine has");
   }
 
-  void CheckCaptionBytes(std::int32_t number, const TMenuEntry& entry) {
-    const std::string& text = entry.ButtonText;
+  // A caption or Hint as a reader of its language gets it: its bytes, the entry's character set
+  // for that language, and which key of each the launcher reads.
+  struct TShownText {
+    std::string Section;
+    const TProfileLine* Line;
+    std::string What;      // "caption", "caption in 'ru' (ButtonText.ru)"
+    std::string Tag;       // the language as written; empty for the plain key
+    std::string FontKey;   // "FontInfo", "FontInfo.ru"
+    std::uint8_t Charset;  // FontInfo's sixth field as read from FontKey
+  };
+
+  // The plain key and each language's, each in the font its readers get.
+  void CheckTextBytes(const std::string& section, const char* key) {
+    const char* what = std::string_view(key) == "Hint" ? "Hint" : "caption";
+    if (const TProfileLine* plain = Context_.KeyLine(section, key))
+      CheckShownText(Shown(section, *plain, what, ""));
+    for (const TProfileLine* variant : Context_.Variants(section, key)) {
+      const std::string name(variant->Name);
+      const std::string tag = name.substr(name.rfind('.') + 1);
+      CheckShownText(
+          Shown(section, *variant, std::string(what) + " in '" + tag + "' (" + name + ")", tag));
+    }
+  }
+
+  TShownText Shown(const std::string& section, const TProfileLine& line, std::string what,
+                   const std::string& tag) const {
+    std::string fontKey = "FontInfo";
+    if (!tag.empty()) {
+      const TProfileLine* offered = Context_.KeyLine("Main", "Languages");
+      const std::vector<std::string> order =
+          LanguageOrder({tag}, offered ? LanguageList(offered->Value) : std::vector<std::string>{});
+      fontKey = ChooseKey("FontInfo", "", order, [&](const std::string& name) {
+        return Context_.KeyLine(section, name) != nullptr;
+      });
+    }
+    TFont font;
+    Context_.Menu().Ini().ReadFont(section, fontKey, font);
+    return {section, &line, std::move(what), tag, fontKey, font.Charset()};
+  }
+
+  void CheckShownText(const TShownText& shown) {
+    const std::string text(shown.Line->Value);
     bool high = false;
     for (char c : text) high = high || static_cast<unsigned char>(c) >= 0x80;
-    if (!high) return;
-    const std::string section = EntrySection(number);
-    const int line = Context_.LineFor(section, "ButtonText");
-    const std::uint8_t charset = entry.Font.Charset();
+    // The file's encoding is the fault, and saving it with a mark the fix: a character set
+    // would not mend the text.
+    if (!high || Utf8WithoutMark_) return;
+    const int line = shown.Line->Number;
+    const std::string subject = Bracketed(shown.Section) + "'s " + shown.What;
+    // A menu whose languages need different code pages cannot be one 8-bit file.
+    const std::string mixed =
+        shown.Tag.empty()
+            ? std::string()
+            : ", or save a menu that mixes scripts as UTF-8 or UTF-16 with a byte order mark";
     if (Context_.Scan().Encoding == teUtf8) {
       if (Platform::Current().Host().DecodeText(text, CP_UTF8).find(ReplacementCharacter) !=
           std::u32string::npos)
         Context_.Report(line, TSeverity::Warning,
-                        Bracketed(section) +
-                            "'s caption has bytes that are no UTF-8, so they show as "
-                            "boxes; retype those letters");
+                        subject +
+                            " has bytes that are no UTF-8, so they show as boxes; retype those "
+                            "letters");
       return;
     }
-    if (charset == SYMBOL_CHARSET) return;
-    const int codePage = CodePageOfCharset(charset);
+    if (shown.Charset == SYMBOL_CHARSET) return;
+    const int codePage = CodePageOfCharset(shown.Charset);
+    const std::string charsetText = "character set " + std::to_string(shown.Charset) +
+                                    " (code page " + std::to_string(codePage) + ")";
     if (Platform::Current().Host().DecodeText(text, codePage).find(ReplacementCharacter) !=
         std::u32string::npos) {
       Context_.Report(line, TSeverity::Warning,
-                      Bracketed(section) + "'s caption has bytes that character set " +
-                          std::to_string(charset) + " (code page " + std::to_string(codePage) +
-                          ") cannot show, so they show as boxes; set the character set the text "
-                          "was written in as FontInfo's sixth field");
-    } else if (charset == DEFAULT_CHARSET) {
+                      subject + " has bytes that " + charsetText +
+                          " cannot show, so they show as boxes; set the character set the text "
+                          "was written in as " +
+                          shown.FontKey + "'s sixth field" + mixed);
+    } else if (shown.Charset == DEFAULT_CHARSET) {
       Context_.Report(line, TSeverity::Note,
-                      Bracketed(section) +
-                          "'s caption has letters beyond ASCII in character set 1, "
-                          "which shows them in each machine's own code page (here " +
-                          std::to_string(codePage) +
-                          "); name the character set in FontInfo's sixth field, e.g. 204 for "
-                          "Cyrillic");
+                      subject +
+                          " has letters beyond ASCII in character set 1, which shows them in "
+                          "each machine's own code page (here " +
+                          std::to_string(codePage) + "); name the character set in " +
+                          (shown.Tag.empty() ? std::string("FontInfo") : "FontInfo." + shown.Tag) +
+                          "'s sixth field, e.g. " + CharsetExample(shown.Tag) + mixed);
+    } else if (const std::optional<int> wanted = CodePageOfLanguage(shown.Tag);
+               wanted && *wanted != codePage) {
+      Context_.Report(line, TSeverity::Warning,
+                      subject + " is read in " + charsetText + ", which has not the letters of '" +
+                          shown.Tag + "' (code page " + std::to_string(*wanted) +
+                          "), so its readers see other letters; write FontInfo." + shown.Tag +
+                          " with " + CharsetExample(shown.Tag) + " as its sixth field" + mixed);
     }
   }
 
   TCheckContext& Context_;
   std::set<std::string> Faces_;
+  bool Utf8WithoutMark_ = false;
 };
 
 }  // namespace

@@ -76,6 +76,12 @@ std::optional<TColor> IdentToColor(std::string_view ident) {
   return std::nullopt;
 }
 
+std::vector<std::string_view> ColorIdentNames() {
+  std::vector<std::string_view> names;
+  for (const TColorIdent& ident : ColorIdents) names.emplace_back(ident.Name);
+  return names;
+}
+
 std::string ColorToStr(TColor color) {
   if (const auto ident = ColorToIdent(color)) return std::string(*ident);
   char text[16];

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "graphics/Color.h"
 
@@ -10,6 +11,8 @@
 // the first of the table's rows that fits wins.
 std::optional<std::string_view> ColorToIdent(TColor color);
 std::optional<TColor> IdentToColor(std::string_view ident);
+// Every identifier, in the table's order.
+std::vector<std::string_view> ColorIdentNames();
 
 // The identifier, else "$" and the 32-bit pattern as eight upper-case hexadecimal digits.
 std::string ColorToStr(TColor color);

@@ -98,6 +98,41 @@ TEST(CheckCommand, DpiChangesWhatFits) {
   EXPECT_EQ(RunCheck(dir, ". --dpi 144").Out.find(caption), std::string::npos);
 }
 
+// Without --dpi captions are measured at 96 and at 120 (125 % scaling): the first at which
+// one stops fitting is named.
+TEST(CheckCommand, CaptionsAreMeasuredAt96And120ByDefault) {
+  TempDir dir;
+  struct Row {
+    int width;
+    const char* told;  // empty: nothing about the caption
+  };
+  for (const Row& row : {Row{40, "at 96 dpi, but the button has 38x22"},
+                         Row{50,
+                             "at 120 dpi (125 % scaling; it fits at 96), but the button has "
+                             "48x22"},
+                         Row{80, ""}}) {
+    dir.Write(
+        "menu.sfa",
+        "[Main]\nBackground=.\n[Prog_1]\nButtonText=Install\nWidth=" + std::to_string(row.width) +
+            "\nHeight=" + (row.width == 80 ? "30" : "24") + "\nFontInfo=Arial,10\nExePath=.\n");
+    const std::string out = RunCheck(dir, ".").Out;
+    const std::size_t count = [&] {
+      std::size_t n = 0;
+      for (std::size_t at = out.find("caption needs"); at != std::string::npos;
+           at = out.find("caption needs", at + 1))
+        ++n;
+      return n;
+    }();
+    EXPECT_EQ(count, *row.told ? 1u : 0u) << out;
+    if (*row.told) {
+      EXPECT_NE(out.find(row.told), std::string::npos) << out;
+    }
+    // --dpi measures at that density alone.
+    const std::string at96 = RunCheck(dir, ". --dpi 96").Out;
+    EXPECT_EQ(at96.find("120 dpi"), std::string::npos) << at96;
+  }
+}
+
 TEST(CheckCommand, ScaleIsAKnownKeyAndABadFactorIsNamed) {
   TempDir dir;
   const std::string entry =
@@ -121,4 +156,24 @@ TEST(CheckCommand, ControlCharactersInValuesAreShownEscaped) {
   EXPECT_EQ(run.Out.find('\x1B'), std::string::npos) << run.Out;
   EXPECT_EQ(run.Out.find('\x07'), std::string::npos) << run.Out;
   EXPECT_NE(run.Out.find("\\u001B]0;owned\\u0007.bmp"), std::string::npos) << run.Out;
+}
+
+// --system reads the entries with that system's keys, as list does; the usage names it.
+TEST(CheckCommand, SystemChoosesWhoseKeysAreChecked) {
+  TempDir dir;
+  dir.Write("menu.sfa",
+            "[Main]\nBackground=.\n[Prog_1]\nButtonText=Go\nWidth=60\nHeight=24\nExePath=.\n"
+            "ExePath.Windows=setup.exe\nExePath.Linux=setup.sh\n");
+  const std::string windows = RunCheck(dir, ". --system windows").Out;
+  EXPECT_NE(windows.find("ExePath.Windows 'setup.exe' is not there"), std::string::npos) << windows;
+  EXPECT_EQ(windows.find("setup.sh"), std::string::npos) << windows;
+  const std::string onLinux = RunCheck(dir, ". --system linux").Out;
+  EXPECT_NE(onLinux.find("ExePath.Linux 'setup.sh' is not there"), std::string::npos) << onLinux;
+  EXPECT_EQ(RunCheck(dir, ". --system macos").Status, 2);
+  const ToolRun help = RunTool(dir.Path(), {"--help"});
+  EXPECT_NE(help.Out.find("autorun-tool check DIR|FILE [--json] [--dpi N] [--system "
+                          "linux|windows] [--lang TAG]\n"),
+            std::string::npos)
+      << help.Out;
+  EXPECT_NE(help.Out.find("autorun-tool --help | --version\n"), std::string::npos) << help.Out;
 }

@@ -136,6 +136,9 @@ TEST(Check, KeysAndSections) {
        "unknown key 'ProgCont' is ignored; did you mean 'ProgCount'?"},
       {"entry key in [Main]", MainSection + "X=1\n" + EntryHead + EntryTail, 4, W,
        "'X' is ignored in this section; it belongs in an entry's [Prog_N]"},
+      {"a key in another spelling",
+       Replace(MenuText, "ExePath=run.sh", "ExePath=run.sh\nHiliteColour=clRed"), 12, W,
+       "unknown key 'HiliteColour' is ignored; did you mean 'HighlightColor'?"},
       {"unknown section", MenuText + "[Mian]\n", 12, W,
        "unknown section [Mian] is never read; did you mean [Main]?"},
       {"section beyond ProgCount", MenuText + Entry(2, 50, "&Two"), 12, W,
@@ -180,7 +183,26 @@ TEST(Check, ValuesThatFallBack) {
        "TerminateAfterStart 'yes' is no number, so the launcher takes 1"},
       {"colour", MenuText + "HighlightColor=pink\n", 12, W,
        "HighlightColor 'pink' is no colour, so the launcher takes clBlack"},
-      {"web colour", MenuText + "TopContourColor=#FF0000\n", 12, W, "write $00BBGGRR (blue first"},
+      {"web colour", MenuText + "TopContourColor=#FF8000\n", 12, W,
+       "TopContourColor '#FF8000' is no colour, so the launcher takes clBlack; write $000080FF, "
+       "the same colour with blue first, then green, then red"},
+      {"web colour of another length", MenuText + "TopContourColor=#F80\n", 12, W,
+       "write $00BBGGRR (blue first"},
+      {"colour name misspelt", MenuText + "HighlightColor=clYelow\n", 12, W,
+       "HighlightColor 'clYelow' is no colour, so the launcher takes clBlack; did you mean "
+       "clYellow?"},
+      {"colour name in another spelling", Replace(MenuText, "clBlack,0", "clGrey,0"), 10, W,
+       "FontInfo stops at its colour 'clGrey': the colour and the character set keep their "
+       "defaults; did you mean clGray?"},
+      {"colour with a comment", MenuText + "HighlightColor=clRed ; red\n", 12, W,
+       "a comment needs a line of its own"},
+      {"caption with a comment", Replace(MenuText, "&Go", "&Go ; the program"), 9, W,
+       "ButtonText keeps '; the program' as part of its value: a comment needs a line of its "
+       "own, starting with ';'"},
+      {"path with a comment", Replace(MenuText, "ExePath=run.sh", "ExePath=run.sh\t; the script"),
+       11, E,
+       "ExePath 'run.sh\t; the script' is not there: the button opens nothing; a comment needs a "
+       "line of its own, starting with ';'"},
       {"font colour stops the parse", Replace(MenuText, "clBlack,0", "pink,204"), 10, W,
        "FontInfo stops at its colour 'pink': the colour and the character set keep their "
        "defaults"},
@@ -383,6 +405,11 @@ TEST(Check, Layout) {
        "lies outside the 320x240 picture"},
       {"button past the edge", Replace(MenuText, "X=10", "X=200"), 5, W,
        "reaches past the edge of the 320x240 picture"},
+      {"button in the band a frame hides", Replace(MenuText, "Y=10", "Y=205"), 5, W,
+       "[Prog_1]'s button at 10,205 150x30 reaches into the bottom 39 pixels of the 320x240 "
+       "picture, which the window's frame hides"},
+      {"button in both bands", Replace(Replace(MenuText, "Y=10", "Y=205"), "X=10", "X=160"), 5, W,
+       "reaches into the right 16 and the bottom 39 pixels of the 320x240 picture"},
       {"button without area", Replace(Replace(MenuText, "Width=150", "Width=0"), "&Go", "Go"), 5, E,
        "is 0x30, so it cannot be clicked"},
       {"overlapping buttons",
@@ -459,6 +486,9 @@ TEST(Check, Text) {
        Replace(Replace(MenuText, "&Go", "&Go \x98"), "clBlack,0", "clBlack,204"), 9, W,
        "has bytes that character set 204 (code page 1251) cannot show"},
 #endif
+      {"UTF-8 without byte order mark in the default character set: one warning",
+       Replace(Replace(MenuText, "&Go", "&Caf\xC3\xA9"), "clBlack,0", "clBlack,1"), 9, W,
+       "the file looks like UTF-8 but has no byte order mark"},
       {"letters in the default character set",
        Replace(Replace(MenuText, "&Go", "&Caf\xE9"), "clBlack,0", "clBlack,1"), 9, N,
        "which shows them in each machine's own code page (here 1252)"},
@@ -546,5 +576,121 @@ TEST(Check, LanguageVariants) {
             "opens nothing"},
        }) {
     ExpectFinding(row);
+  }
+}
+
+// Each language's text gets the checks the plain text gets, in the font its readers get.
+TEST(Check, EachLanguagesText) {
+  ScopedProcess process;
+  SetSystemCodePage(1252);
+  ChooseReaderLanguage("en");
+  const auto withKeys = [](const std::string& keys) {
+    return Replace(MenuText, "ExePath=run.sh", "ExePath=run.sh\n" + keys);
+  };
+  const std::string russian = "&\xCF\xF3\xF1\xEA";  // in code page 1251
+  MenuFolder clean;
+  clean.Write("menu.sfa", withKeys("ButtonText.ru=" + russian +
+                                   "\nFontInfo.ru=Arial,10,,0,clBlack,204\nButtonText.de=&Los"));
+  EXPECT_TRUE(CheckMenu(clean.Path("menu.sfa")).empty())
+      << Describe(CheckMenu(clean.Path("menu.sfa")));
+
+  for (const CheckRow& row : std::vector<CheckRow>{
+           {"an open quote in a language's text", withKeys("ButtonText.de=\"&Los"), 12, W,
+            "ButtonText.de's opening quote is never closed"},
+           {"a language's number that another reader gets", withKeys("Width.fr=wide"), 12, W,
+            "Width.fr 'wide' is no integer, so the launcher takes 0"},
+           {"a language's colour", withKeys("HighlightColor.fr=clYelow"), 12, W,
+            "HighlightColor.fr 'clYelow' is no colour"},
+           {"a language's font", withKeys("FontInfo.fr=Arial,big"), 12, W,
+            "FontInfo.fr's size 'big' is no integer"},
+           {"a caption in another script than its character set",
+            withKeys("ButtonText.ru=" + russian), 12, W,
+            "[Prog_1]'s caption in 'ru' (ButtonText.ru) is read in character set 0 (code page "
+            "1252), which has not the letters of 'ru' (code page 1251), so its readers see other "
+            "letters; write FontInfo.ru with 204 for 'ru' as its sixth field, or save a menu that "
+            "mixes scripts as UTF-8 or UTF-16 with a byte order mark"},
+           {"a Hint in another script than its character set",
+            withKeys("Hint=Starts it\nHint.ru=" + russian + "\nButtonText.ru=" + russian +
+                     "\nFontInfo.ru=Arial,10,,0,clBlack,238"),
+            13,
+            W,
+            "[Prog_1]'s Hint in 'ru' (Hint.ru) is read in character set 238",
+            {},
+            2},
+           {"a language's letters in the default character set",
+            withKeys("ButtonText.ru=" + russian + "\nFontInfo.ru=Arial,10,,0,clBlack,1"), 12, N,
+            "name the character set in FontInfo.ru's sixth field, e.g. 204 for 'ru', or save a "
+            "menu that mixes scripts as UTF-8 or UTF-16"},
+#ifndef _WIN32  // Windows maps the byte to a control character.
+           {"a language's bytes its character set cannot show",
+            withKeys("ButtonText.ru=&\xCF\xF3\x98\nFontInfo.ru=Arial,10,,0,clBlack,204"), 12, W,
+            "[Prog_1]'s caption in 'ru' (ButtonText.ru) has bytes that character set 204 (code "
+            "page 1251) cannot show, so they show as boxes; set the character set the text was "
+            "written in as FontInfo.ru's sixth field, or save a menu that mixes scripts"},
+           {"a plain Hint's bytes its character set cannot show",
+            Replace(withKeys("Hint=Go \x98"), "clBlack,0", "clBlack,204"), 12, W,
+            "[Prog_1]'s Hint has bytes that character set 204 (code page 1251) cannot show"},
+#endif
+           {"a language's text that is no UTF-8 in a UTF-8 menu",
+            "\xEF\xBB\xBF" + withKeys("ButtonText.de=&L\xFFs"), 12, W,
+            "[Prog_1]'s caption in 'de' (ButtonText.de) has bytes that are no UTF-8"},
+           {"one tag written two ways, the first read",
+            withKeys("ButtonText.pt-BR=&Vai\nButtonText.pt_BR=&Vai"), 13, W,
+            "'ButtonText.pt_BR' appears again in this section, as 'ButtonText.pt-BR': only the "
+            "first, at line 12, counts; remove one of them"},
+           {"one tag written two ways, the second read",
+            withKeys("ButtonText.pt_br=&Vai\nbuttontext.PT-br=&Vai"), 13, W,
+            "'buttontext.PT-br' appears again in this section, as 'ButtonText.pt_br' at line 12: "
+            "only this one counts, the launcher looks for '-' before '_'"},
+       }) {
+    ExpectFinding(row);
+  }
+}
+
+// The reader drops quotes around a whole value before the command line is split.
+TEST(Check, QuotesAroundAWholeCommandLine) {
+  const auto withLine = [](const std::string& line) {
+    return Replace(MenuText, "ExePath=run.sh", "ExePath=run.sh\n" + line);
+  };
+  ExpectFindings({
+      {"a path with a blank", withLine("ExeCommandLine=\"/opt/My Widget\""), 12, W,
+       "ExeCommandLine '\"/opt/My Widget\"' loses the quotes around the whole value as the menu "
+       "is read, so the program gets 2 arguments, '/opt/My' and 'Widget' rather than 1 "
+       "argument, '/opt/My Widget'; write ExeCommandLine=\"\"/opt/My Widget\"\" (the outer pair "
+       "is dropped, the inner one groups), or quote only the part that needs it"},
+      {"two quoted words", withLine("ExeCommandLine.Windows=\"a\" \"b c\""), 12, W,
+       "so the program gets 2 arguments, 'a b' and 'c' rather than 2 arguments, 'a' and 'b c'; "
+       "write "
+       "ExeCommandLine.Windows=\"\"a\" \"b c\"\""},
+      {"a language's command line", withLine("ExeCommandLine.de=\"Demo Nutzer\""), 12, W,
+       "ExeCommandLine.de '\"Demo Nutzer\"' loses the quotes"},
+      {"an opening quote never closed", withLine("ExeCommandLine=\"/opt/My Widget"), 12, W,
+       "ExeCommandLine's opening quote is never closed"},
+  });
+  ScopedProcess process;
+  for (const char* line :
+       {"ExeCommandLine=\"\"/opt/My Widget\"\"", "ExeCommandLine=\"setup\"",
+        "ExeCommandLine=--name \"Demo user\"", "ExeCommandLine=\"\"", "ExeCommandLine='a b'"}) {
+    MenuFolder folder;
+    folder.Write("menu.sfa", withLine(line));
+    const TFindings findings = CheckMenu(folder.Path("menu.sfa"));
+    EXPECT_TRUE(findings.empty()) << line << Describe(findings);
+  }
+}
+
+// The band's edge: a button that ends where the frame begins is whole.
+TEST(Check, TheFrameBandStartsWhereTheFrameDoes) {
+  ScopedProcess process;
+  struct Row {
+    const char* x;
+    const char* y;
+    std::size_t findings;
+  };
+  for (const Row& row :
+       {Row{"X=154", "Y=171", 0}, Row{"X=155", "Y=171", 1}, Row{"X=154", "Y=172", 1}}) {
+    MenuFolder folder;
+    folder.Write("menu.sfa", Replace(Replace(MenuText, "X=10", row.x), "Y=10", row.y));
+    const TFindings findings = CheckMenu(folder.Path("menu.sfa"));
+    EXPECT_EQ(findings.size(), row.findings) << row.x << " " << row.y << Describe(findings);
   }
 }

@@ -135,8 +135,15 @@ TEST_F(RenderCommandTest, OutlineFramesEachButtonAndItsCaptionBox) {
   }
   EXPECT_GT(captionPixels, 20);
   EXPECT_GT(captionLeft, 30) << "the box of a short caption is centred";
+  // The band a window's frame hides: the right 16 and bottom 39 pixels, edged and hatched.
+  constexpr std::uint32_t Band = 0xFFA000;
+  for (auto [x, y] : {std::pair{184, 50}, {100, 61}, {190, 80}, {198, 96}})
+    EXPECT_EQ(At(image, x, y), Band) << x << "," << y;
+  for (auto [x, y] : {std::pair{183, 50}, {100, 60}, {191, 80}})
+    EXPECT_EQ(At(image, x, y), Back) << x << "," << y;
   ASSERT_EQ(Run(dir.Path().string() + " " + Out()).Status, 0);
   EXPECT_EQ(At(Decode(Out()), 10, 10), Back) << "no outline without --outline";
+  EXPECT_EQ(At(Decode(Out()), 184, 50), Back);
 }
 
 TEST_F(RenderCommandTest, AnUnknownButtonOrAWrongWordIsRefused) {

@@ -38,7 +38,8 @@ const char AnsiMenu[] =
 const char AnsiJson[] =
     R"({"FileName":"menu/menu.sfa","Dir":"menu/","Encoding":"ansi","System":"linux",)"
     R"("AppName":"Caf\u00E9 \"menu\" \\ x","AppTaskName":"tab\there",)"
-    R"("Background":"menu/menu.bmp","Icon":"menu/app.ico","ProgCount":2,"Scale":1,"Items":[)"
+    R"("Background":"menu/menu.bmp","Icon":"menu/app.ico","ProgCount":2,"Scale":1,)"
+    R"("Languages":[],"Language":"","Items":[)"
     R"({"X":1,"Y":2,"Width":3,"Height":-4,)"
     R"("Window":{"Left":1,"Top":2,"Width":3,"Height":0},"ButtonText":"&Go\u0001\u00FF",)"
     R"("Hint":"Starts \"Go\"\u00FF",)"
@@ -202,14 +203,19 @@ TEST(ListCommand, LangReadsTheMenuInThatLanguage) {
     const char* caption;
     const char* path;
     const char* hint;
+    const char* language;
   };
   for (const Row& row :
-       {Row{"menu.sfa --lang de --system linux", "&Handbuch", "handbuch.pdf", "Lesen"},
-        Row{"menu.sfa --lang de_AT --system windows", "&Handbuch", "handbuch.exe", "Lesen"},
-        Row{"menu.sfa --lang fr --system linux", "&Manual", "manual.pdf", "Read it"},
-        Row{"menu.sfa --lang en --system linux", "&Manual", "manual.pdf", "Read it"}}) {
+       {Row{"menu.sfa --lang de --system linux", "&Handbuch", "handbuch.pdf", "Lesen", "de"},
+        Row{"menu.sfa --lang de_AT --system windows", "&Handbuch", "handbuch.exe", "Lesen", "de"},
+        Row{"menu.sfa --lang fr --system linux", "&Manual", "manual.pdf", "Read it", "en"},
+        Row{"menu.sfa --lang en --system linux", "&Manual", "manual.pdf", "Read it", "en"}}) {
     const ToolRun run = RunList(dir, row.args);
     EXPECT_EQ(run.Status, 0) << row.args << run.Err;
+    EXPECT_NE(run.Out.find(std::string(R"("Languages":["en","de"],"Language":")") +
+                           row.language + "\""),
+              std::string::npos)
+        << row.args << run.Out;
     EXPECT_NE(run.Out.find(std::string("\"ButtonText\":\"") + row.caption + "\""),
               std::string::npos)
         << row.args << run.Out;
@@ -217,4 +223,17 @@ TEST(ListCommand, LangReadsTheMenuInThatLanguage) {
     EXPECT_NE(run.Out.find(std::string("\"Hint\":\"") + row.hint + "\""), std::string::npos)
         << row.args << run.Out;
   }
+}
+
+TEST(ListCommand, ListsEachLanguageOnceAsFirstWritten) {
+  TempDir dir;
+  dir.Write("menu.sfa",
+            "[Main]\nAppName.fr=Menu\n[Prog_1]\nButtonText=&Go\nButtonText.pt_BR=&Vai\n"
+            "ButtonText.pt-br=&Vai\nExePath.Linux.DE=a.pdf\nHint.fr=Va\nX.german=1\n");
+  const ToolRun run = RunList(dir, "menu.sfa --lang pt");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find(R"("Languages":["fr","pt-BR","DE"],"Language":"")"), std::string::npos)
+      << run.Out;
+  const ToolRun german = RunList(dir, "menu.sfa --lang de-CH");
+  EXPECT_NE(german.Out.find(R"("Language":"DE")"), std::string::npos) << german.Out;
 }

@@ -196,7 +196,8 @@ TEST_F(PreviewTest, AClickTellsWhatWouldBeOpenedAndOpensNothing) {
                         "  the launcher would open: " +
                         Dir() +
                         "setup.exe\n"
-                        "  with parameters: /quiet\n"
+                        "  with 1 argument:\n"
+                        "    /quiet\n"
                         "  in the folder: " +
                         Dir() +
                         "\n"
@@ -256,3 +257,26 @@ TEST_F(PreviewTest, ClosingTheWindowDuringAClicksNoticeEndsThePreview) {
 }
 
 }  // namespace
+
+// A click tells the program's arguments as the program receives them, one a line.
+TEST(PreviewArguments, EachArgumentStandsOnItsOwnLine) {
+  struct Row {
+    const char* parameters;
+    const char* told;
+  };
+  const Row rows[] = {
+      {"", "  with no arguments\n"},
+      {"/opt/My Widget", "  with 2 arguments:\n    /opt/My\n    Widget\n"},
+      {R"("/opt/My Widget" "" a\"b)",
+       "  with 3 arguments:\n    /opt/My Widget\n    (an empty argument)\n    a\"b\n"},
+  };
+  HeadlessPlatform headless;
+  for (const Row& row : rows) {
+    std::ostringstream out;
+    PreviewPlatform platform(headless, out);
+    platform.Host().ShellOpen("prog", row.parameters, "dir/");
+    EXPECT_EQ(out.str(), std::string("  the launcher would open: prog\n") + row.told +
+                             "  in the folder: dir/\n")
+        << row.parameters;
+  }
+}

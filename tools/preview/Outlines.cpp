@@ -25,11 +25,26 @@ void DrawFrame(PixelView pixels, const TRect& rect, std::uint32_t colour) {
   }
 }
 
+// The band's inner edge as a line, and a sparse diagonal hatch that leaves the picture seen.
+void DrawFrameBand(PixelView pixels, const TScale& scale) {
+  const TRect hidden = scale.Apply(TRect{0, 0, FrameHiddenRight, FrameHiddenBottom});
+  const int left = pixels.Width - hidden.Width();
+  const int top = pixels.Height - hidden.Height();
+  for (int y = 0; y < pixels.Height; ++y) {
+    for (int x = 0; x < pixels.Width; ++x) {
+      const bool inBand = x >= left || y >= top;
+      const bool edge = x == left || y == top;
+      if (inBand && (edge || (x + y) % 6 == 0)) pixels.Row(y)[x] = FrameBandOutline;
+    }
+  }
+}
+
 }  // namespace
 
 void DrawOutlines(PixelView pixels, const TMenu& menu, const TScale& scale,
                   int layoutPixelsPerInch) {
   const TWindowLayout layout{scale, layoutPixelsPerInch, menu.Encoding()};
+  DrawFrameBand(pixels, scale);
   for (const auto& entry : menu.Items()) {
     DrawFrame(pixels, scale.Apply(ButtonRect(*entry)), ButtonOutline);
     DrawFrame(pixels, WindowCaptionBox(*entry, layout), CaptionOutline);

@@ -10,9 +10,11 @@ class TMenu;
 // The outlines' colours, 0xRRGGBB: seen on most pictures, and told apart from each other.
 inline constexpr std::uint32_t ButtonOutline = 0xFF00FF;
 inline constexpr std::uint32_t CaptionOutline = 0x00FFFF;
+inline constexpr std::uint32_t FrameBandOutline = 0xFFA000;
 
 // Each entry's button rectangle and caption box as one-pixel frames over the window's client
-// picture, clipped to it, so that the author sees what check says. In a window scaled by
+// picture, clipped to it, so that the author sees what check says; under them, the band along
+// the right and bottom edges that a window's frame hides, edged and hatched. In a window scaled by
 // scale the captions are laid out at layoutPixelsPerInch and the boxes scaled with it.
 void DrawOutlines(PixelView pixels, const TMenu& menu, const TScale& scale = {},
                   int layoutPixelsPerInch = 0);

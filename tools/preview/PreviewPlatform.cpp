@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/CommandLine.h"
 #include "base/Printable.h"
 #include "preview/Outlines.h"
 #include "profile/Paths.h"
@@ -19,11 +20,29 @@ void PreviewPlatform::SetOutlines(WindowId window, const TMenu* menu, const TSca
   if (!menu) Outlined_ = {};
 }
 
+namespace {
+
+// The words a program gets from the command line, one a line: the author sees where the text
+// splits, which the raw text hides.
+void WriteArguments(std::ostream& out, std::string_view parameters) {
+  const std::vector<std::string> arguments = SplitCommandLine(parameters);
+  if (arguments.empty()) {
+    out << "  with no arguments\n";
+    return;
+  }
+  out << "  with " << arguments.size()
+      << (arguments.size() == 1 ? " argument:\n" : " arguments:\n");
+  for (const std::string& argument : arguments)
+    out << "    " << (argument.empty() ? "(an empty argument)" : Printable(argument)) << "\n";
+}
+
+}  // namespace
+
 bool PreviewPlatform::PreviewHost::ShellOpen(std::string_view file, std::string_view parameters,
                                              std::string_view directory) {
-  Out_ << "  the launcher would open: " << Printable(file) << "\n"
-       << "  with parameters: " << Printable(parameters) << "\n"
-       << "  in the folder: " << Printable(directory) << "\n";
+  Out_ << "  the launcher would open: " << Printable(file) << "\n";
+  WriteArguments(Out_, parameters);
+  Out_ << "  in the folder: " << Printable(directory) << "\n";
   Out_.flush();
   return true;
 }

@@ -1,6 +1,4 @@
-#include "platform/posix/CommandLine.h"
-
-namespace posix {
+#include "base/CommandLine.h"
 
 namespace {
 
@@ -58,5 +56,3 @@ std::vector<std::string> SplitCommandLine(std::string_view text) {
   if (inArgument) arguments.push_back(std::move(argument));
   return arguments;
 }
-
-}  // namespace posix
