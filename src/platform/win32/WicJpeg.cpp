@@ -27,20 +27,9 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, RgbaImage& image, st
   return false;
 }
 
-namespace {
-
 // The planar interface and its formats are missing from the cross compiler's headers; their
-// identities and layouts are the system's own.
-constexpr IID IidPlanarBitmapSourceTransform = {
-    0x3aff9cce, 0xbe95, 0x4303, {0xb9, 0x27, 0xe7, 0xd1, 0x6f, 0xf4, 0xa6, 0x13}};
-constexpr std::array<GUID, 3> PlaneFormats = {
-    GUID{0x91b4db54, 0x2df9, 0x42f0, {0xb4, 0x49, 0x29, 0x09, 0xbb, 0x3d, 0xf8, 0x8e}},   // Y
-    GUID{0x1339f224, 0x6bfe, 0x4c3e, {0x93, 0x02, 0xe4, 0xf3, 0xa6, 0xd0, 0xca, 0x2a}},   // Cb
-    GUID{0xb8145053, 0x2116, 0x49f0, {0x88, 0x35, 0xed, 0x84, 0x4b, 0x20, 0x5c, 0x51}}};  // Cr
-
-// Planes at the sizes the file stores them, never resampled by the decoder.
-constexpr int PlanarOptionsPreserveSubsampling = 1;
-
+// identities and layouts are the system's own. The types stay outside the unnamed namespace,
+// where the compiler would take the interface to have no implementation but its own.
 struct PlaneDescription {
   GUID Format;
   UINT Width;
@@ -66,6 +55,18 @@ struct IPlanarBitmapSourceTransform : IUnknown {
                                                UINT planeCount) = 0;
 };
 
+namespace {
+
+constexpr IID IidPlanarBitmapSourceTransform = {
+    0x3aff9cce, 0xbe95, 0x4303, {0xb9, 0x27, 0xe7, 0xd1, 0x6f, 0xf4, 0xa6, 0x13}};
+const GUID PlaneFormats[3] = {
+    GUID{0x91b4db54, 0x2df9, 0x42f0, {0xb4, 0x49, 0x29, 0x09, 0xbb, 0x3d, 0xf8, 0x8e}},   // Y
+    GUID{0x1339f224, 0x6bfe, 0x4c3e, {0x93, 0x02, 0xe4, 0xf3, 0xa6, 0xd0, 0xca, 0x2a}},   // Cb
+    GUID{0xb8145053, 0x2116, 0x49f0, {0x88, 0x35, 0xed, 0x84, 0x4b, 0x20, 0x5c, 0x51}}};  // Cr
+
+// Planes at the sizes the file stores them, never resampled by the decoder.
+constexpr int PlanarOptionsPreserveSubsampling = 1;
+
 // The planes the decoder offers for the whole picture at its own size, or false.
 bool DescribePlanes(IPlanarBitmapSourceTransform* planar, UINT width, UINT height,
                     std::array<PlaneDescription, 3>& descriptions) {
@@ -73,7 +74,7 @@ bool DescribePlanes(IPlanarBitmapSourceTransform* planar, UINT width, UINT heigh
   UINT offeredHeight = height;
   BOOL supported = FALSE;
   if (FAILED(planar->DoesSupportTransform(&offeredWidth, &offeredHeight, WICBitmapTransformRotate0,
-                                          PlanarOptionsPreserveSubsampling, PlaneFormats.data(),
+                                          PlanarOptionsPreserveSubsampling, PlaneFormats,
                                           descriptions.data(), 3, &supported)) ||
       !supported || offeredWidth != width || offeredHeight != height) {
     return false;
