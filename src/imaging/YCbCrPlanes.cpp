@@ -44,12 +44,13 @@ void WeighRows(const TYCbCrPlane& plane, int y, std::vector<int>& sums) {
 // the picture does not drift lighter.
 void WeighAcross(const std::vector<int>& values, int count, int width, int evenBias, int oddBias,
                  int shift, std::uint8_t* out) {
-  for (int x = 0; x < width; ++x) {
-    const int i = x / 2;
-    const bool even = x % 2 == 0;
-    const int farther = values[ClampedIndex(even ? i - 1 : i + 1, count)];
-    out[x] =
-        static_cast<std::uint8_t>((3 * values[i] + farther + (even ? evenBias : oddBias)) >> shift);
+  for (int i = 0; i < count; ++i) {
+    const int nearer = 3 * values[i];
+    const int left = values[i > 0 ? i - 1 : 0];
+    const int right = values[i + 1 < count ? i + 1 : i];
+    out[2 * i] = static_cast<std::uint8_t>((nearer + left + evenBias) >> shift);
+    if (2 * i + 1 < width)
+      out[2 * i + 1] = static_cast<std::uint8_t>((nearer + right + oddBias) >> shift);
   }
 }
 
@@ -65,8 +66,63 @@ constexpr std::int32_t Fixed(double value) {
   return static_cast<std::int32_t>(value * (1 << ScaleBits) + 0.5);
 }
 
+// Each colour difference's share of red, green (still scaled, rounded once for both) and blue.
+struct TColourTables {
+  std::array<int, 256> Red;
+  std::array<std::int32_t, 256> GreenFromBlue;
+  std::array<std::int32_t, 256> GreenFromRed;
+  std::array<int, 256> Blue;
+};
+
+const TColourTables& ColourTables() {
+  static const TColourTables tables = [] {
+    TColourTables built{};
+    for (int level = 0; level < 256; ++level) {
+      const int difference = level - 128;
+      built.Red[level] = (Fixed(1.40200) * difference + Half) >> ScaleBits;
+      built.GreenFromBlue[level] = -Fixed(0.34414) * difference + Half;
+      built.GreenFromRed[level] = -Fixed(0.71414) * difference;
+      built.Blue[level] = (Fixed(1.77200) * difference + Half) >> ScaleBits;
+    }
+    return built;
+  }();
+  return tables;
+}
+
 std::uint8_t ClampedLevel(int value) {
   return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+}
+
+// Row y of the picture from the plane; scratch holds the weighed samples between the steps.
+void UpsampleRowWith(const TYCbCrPlane& plane, int y, int width, std::uint8_t* out,
+                     std::vector<int>& scratch) {
+  if (plane.AcrossStep == 1 && plane.DownStep == 1) {
+    std::memcpy(out, PlaneRow(plane, y), static_cast<std::size_t>(width));
+    return;
+  }
+  const bool across = SmoothsAcross(plane);
+  const bool down = SmoothsDown(plane);
+  if (!across && !down) {
+    RepeatSamples(plane, y, width, out);
+    return;
+  }
+  std::vector<int>& values = scratch;
+  values.resize(static_cast<std::size_t>(plane.Width));
+  if (down) {
+    WeighRows(plane, y, values);
+  } else {
+    const std::uint8_t* row = PlaneRow(plane, y);
+    std::copy(row, row + plane.Width, values.begin());
+  }
+  if (!across) {
+    // Down only: the row above rounds down, the row below up.
+    const int bias = y % 2 == 0 ? 1 : 2;
+    for (int x = 0; x < width; ++x) out[x] = static_cast<std::uint8_t>((values[x] + bias) >> 2);
+  } else if (down) {
+    WeighAcross(values, plane.Width, width, 8, 7, 4, out);
+  } else {
+    WeighAcross(values, plane.Width, width, 1, 2, 2, out);
+  }
 }
 
 }  // namespace
@@ -107,43 +163,18 @@ bool FitsPicture(const TYCbCrPlane& plane, int width, int height) {
 }
 
 void UpsampleRow(const TYCbCrPlane& plane, int y, int width, std::uint8_t* out) {
-  if (plane.AcrossStep == 1 && plane.DownStep == 1) {
-    std::memcpy(out, PlaneRow(plane, y), static_cast<std::size_t>(width));
-    return;
-  }
-  const bool across = SmoothsAcross(plane);
-  const bool down = SmoothsDown(plane);
-  if (!across && !down) {
-    RepeatSamples(plane, y, width, out);
-    return;
-  }
-  std::vector<int> values(static_cast<std::size_t>(plane.Width));
-  if (down) {
-    WeighRows(plane, y, values);
-  } else {
-    const std::uint8_t* row = PlaneRow(plane, y);
-    std::copy(row, row + plane.Width, values.begin());
-  }
-  if (!across) {
-    // Down only: the row above rounds down, the row below up.
-    const int bias = y % 2 == 0 ? 1 : 2;
-    for (int x = 0; x < width; ++x) out[x] = static_cast<std::uint8_t>((values[x] + bias) >> 2);
-  } else if (down) {
-    WeighAcross(values, plane.Width, width, 8, 7, 4, out);
-  } else {
-    WeighAcross(values, plane.Width, width, 1, 2, 2, out);
-  }
+  std::vector<int> scratch;
+  UpsampleRowWith(plane, y, width, out, scratch);
 }
 
-void YCbCrToRgb(int luma, int blueDifference, int redDifference, std::uint8_t* rgb) {
-  const int cb = blueDifference - 128;
-  const int cr = redDifference - 128;
-  const int red = (Fixed(1.40200) * cr + Half) >> ScaleBits;
-  const int green = (-Fixed(0.34414) * cb + Half - Fixed(0.71414) * cr) >> ScaleBits;
-  const int blue = (Fixed(1.77200) * cb + Half) >> ScaleBits;
-  rgb[0] = ClampedLevel(luma + red);
-  rgb[1] = ClampedLevel(luma + green);
-  rgb[2] = ClampedLevel(luma + blue);
+void YCbCrToRgb(std::uint8_t luma, std::uint8_t blueDifference, std::uint8_t redDifference,
+                std::uint8_t* rgb) {
+  const TColourTables& tables = ColourTables();
+  rgb[0] = ClampedLevel(luma + tables.Red[redDifference]);
+  rgb[1] = ClampedLevel(
+      luma +
+      ((tables.GreenFromBlue[blueDifference] + tables.GreenFromRed[redDifference]) >> ScaleBits));
+  rgb[2] = ClampedLevel(luma + tables.Blue[blueDifference]);
 }
 
 bool YCbCrPlanesToRgba(const std::array<TYCbCrPlane, 3>& planes, int width, int height,
@@ -155,9 +186,10 @@ bool YCbCrPlanesToRgba(const std::array<TYCbCrPlane, 3>& planes, int width, int 
   std::vector<std::uint8_t> pixels(rowSize * static_cast<std::size_t>(height) * 4);
   std::array<std::vector<std::uint8_t>, 3> rows;
   for (std::vector<std::uint8_t>& row : rows) row.resize(rowSize);
+  std::vector<int> scratch;
   for (int y = 0; y < height; ++y) {
     for (std::size_t c = 0; c < planes.size(); ++c)
-      UpsampleRow(planes[c], y, width, rows[c].data());
+      UpsampleRowWith(planes[c], y, width, rows[c].data(), scratch);
     std::uint8_t* out = &pixels[static_cast<std::size_t>(y) * rowSize * 4];
     for (std::size_t x = 0; x < rowSize; ++x, out += 4) {
       YCbCrToRgb(rows[0][x], rows[1][x], rows[2][x], out);

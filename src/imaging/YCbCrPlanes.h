@@ -39,7 +39,8 @@ bool FitsPicture(const TYCbCrPlane& plane, int width, int height);
 void UpsampleRow(const TYCbCrPlane& plane, int y, int width, std::uint8_t* out);
 
 // One pixel's colour: red, green and blue into rgb[0..2].
-void YCbCrToRgb(int luma, int blueDifference, int redDifference, std::uint8_t* rgb);
+void YCbCrToRgb(std::uint8_t luma, std::uint8_t blueDifference, std::uint8_t redDifference,
+                std::uint8_t* rgb);
 
 // The whole picture as 8-bit RGBA (alpha 255), rows without padding; false (rgba untouched)
 // when a plane does not fit the picture.

@@ -89,7 +89,8 @@ TEST(YCbCrPlanes, ConvertsWithSixteenBitFixedPointAndClamps) {
   };
   for (const auto& row : cases) {
     std::array<std::uint8_t, 3> rgb{};
-    YCbCrToRgb(row.Y, row.Cb, row.Cr, rgb.data());
+    YCbCrToRgb(static_cast<std::uint8_t>(row.Y), static_cast<std::uint8_t>(row.Cb),
+               static_cast<std::uint8_t>(row.Cr), rgb.data());
     EXPECT_EQ((std::array<int, 3>{rgb[0], rgb[1], rgb[2]}), row.Rgb)
         << row.Y << " " << row.Cb << " " << row.Cr;
   }
