@@ -40,8 +40,8 @@ void WeighRows(const TYCbCrPlane& plane, int y, std::vector<int>& sums) {
 }
 
 // Across: each picture sample weighs its nearer stored sample three times the farther one.
-// The rounding alternates (the left sample of a pair rounds down, the right one up) so that
-// the picture does not drift lighter.
+// The two samples of a pair round with different biases, so that the picture drifts neither
+// lighter nor darker.
 void WeighAcross(const std::vector<int>& values, int count, int width, int evenBias, int oddBias,
                  int shift, std::uint8_t* out) {
   for (int i = 0; i < count; ++i) {
