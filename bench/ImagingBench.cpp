@@ -8,6 +8,7 @@
 
 #include <malloc.h>
 
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "imaging/Bitmap.h"
 #include "imaging/Stream.h"
+#include "imaging/YCbCrPlanes.h"
 #include "pictures/PictureSamples.h"
 
 namespace {
@@ -212,8 +214,43 @@ void BM_DecodeJpeg1080p(benchmark::State& state) {
   Decode(state, FaceJpeg(), FacePixelBytes);
 }
 
+// Colour at half resolution both ways brought to full resolution and converted by our own
+// code (what Windows adds to its decoder's work where it hands over the planes), against a
+// fresh-buffer copy of the pixels it makes.
+void BM_YCbCrPlanes1080p(benchmark::State& state) {
+  std::array<Bytes, 3> samples;
+  std::array<TYCbCrPlane, 3> planes;
+  for (int c = 0; c < 3; ++c) {
+    const int step = c == 0 ? 1 : 2;
+    const int width = FaceWidth / step;
+    const int height = FaceHeight / step;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) samples[c].push_back(Detail(x * step, y * step, c));
+    planes[c] = {samples[c].data(), width, height, width, step, step};
+  }
+  const Bytes baseline(FacePixelBytes, 0x5A);
+  std::vector<std::uint8_t> rgba;
+  double convertSeconds = 0;
+  double copySeconds = 0;
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    YCbCrPlanesToRgba(planes, FaceWidth, FaceHeight, rgba);
+    benchmark::DoNotOptimize(rgba.data());
+    convertSeconds += SecondsSince(start);
+    state.PauseTiming();
+    start = Clock::now();
+    CopyIntoFreshBuffer(baseline);
+    copySeconds += SecondsSince(start);
+    state.ResumeTiming();
+  }
+  const auto iterations = static_cast<double>(state.iterations());
+  state.counters["fresh_copy_ms"] = 1000 * copySeconds / iterations;
+  state.counters["x_fresh_copy"] = convertSeconds / copySeconds;
+}
+
 BENCHMARK(BM_DecodePng1080p)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeJpeg1080p)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YCbCrPlanes1080p)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreshSurface)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode24Bit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreshCopy24BitBytes)->Unit(benchmark::kMillisecond);

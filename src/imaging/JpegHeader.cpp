@@ -6,7 +6,9 @@ namespace {
 
 constexpr std::uint8_t StartOfScan = 0xDA;
 constexpr std::uint8_t EndOfImage = 0xD9;
+constexpr std::uint8_t Jfif = 0xE0;
 constexpr std::uint8_t Exif = 0xE1;
+constexpr std::uint8_t Adobe = 0xEE;
 constexpr std::uint16_t OrientationTag = 0x0112;
 
 // Markers without a length: start of image, the restart markers and TEM.
@@ -69,6 +71,26 @@ int ExifOrientation(const std::uint8_t* data, std::size_t size) {
   return 1;
 }
 
+// What the frame header says besides the size: the components and their sampling.
+void ReadFrameComponents(const std::uint8_t* segment, std::size_t size, TJpegHeader& header,
+                         bool& namedRgb) {
+  header.Components = segment[5];
+  const std::uint8_t* component = segment + 6;
+  for (std::size_t c = 0; c < header.AcrossSampling.size(); ++c, component += 3) {
+    if (c >= static_cast<std::size_t>(header.Components) || 6 + 3 * (c + 1) > size) break;
+    header.AcrossSampling[c] = component[1] >> 4;
+    header.DownSampling[c] = component[1] & 0x0F;
+  }
+  namedRgb = header.Components == 3 && size >= 15 && segment[6] == 'R' && segment[9] == 'G' &&
+             segment[12] == 'B';
+}
+
+// An Adobe marker's colour transform: 0 means the components are red, green and blue.
+int AdobeTransform(const std::uint8_t* segment, std::size_t size) {
+  if (size < 12 || std::memcmp(segment, "Adobe", 5) != 0) return -1;
+  return segment[11];
+}
+
 // Inside image data a 0xFF byte is followed by 0 or a restart marker, so the first 0xFF 0xD9
 // from the first scan on is the end of the image.
 std::optional<TJpegHeader> EndsAfterScan(TJpegHeader header, const std::uint8_t* scan,
@@ -88,6 +110,9 @@ std::optional<TJpegHeader> EndsAfterScan(TJpegHeader header, const std::uint8_t*
 std::optional<TJpegHeader> ReadJpegHeader(const std::uint8_t* data, std::size_t size) {
   TJpegHeader header;
   bool orientationSeen = false;
+  bool jfifSeen = false;
+  bool namedRgb = false;
+  int adobeTransform = -1;
   std::size_t at = 2;  // past the start of image
   while (at < size) {
     if (data[at] != 0xFF) return std::nullopt;
@@ -95,7 +120,10 @@ std::optional<TJpegHeader> ReadJpegHeader(const std::uint8_t* data, std::size_t 
     if (at >= size) return std::nullopt;
     const std::uint8_t marker = data[at++];
     if (StandsAlone(marker)) continue;
-    if (marker == StartOfScan) return EndsAfterScan(header, data + at, size - at);
+    if (marker == StartOfScan) {
+      header.StoredAsRgb = !jfifSeen && (adobeTransform >= 0 ? adobeTransform == 0 : namedRgb);
+      return EndsAfterScan(header, data + at, size - at);
+    }
     if (marker == EndOfImage || size - at < 2) return std::nullopt;
     const std::size_t length = Be16(data + at);
     if (length < 2 || length > size - at) return std::nullopt;
@@ -108,7 +136,11 @@ std::optional<TJpegHeader> ReadJpegHeader(const std::uint8_t* data, std::size_t 
       if (segmentSize < 6) return std::nullopt;
       header.Height = Be16(segment + 1);
       header.Width = Be16(segment + 3);
-      header.Components = segment[5];
+      ReadFrameComponents(segment, segmentSize, header, namedRgb);
+    } else if (marker == Jfif) {
+      jfifSeen = jfifSeen || (segmentSize >= 5 && std::memcmp(segment, "JFIF\0", 5) == 0);
+    } else if (marker == Adobe && adobeTransform < 0) {
+      adobeTransform = AdobeTransform(segment, segmentSize);
     }
     at += length;
   }

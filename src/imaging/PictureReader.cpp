@@ -14,6 +14,7 @@
 #include "imaging/JpegHeader.h"
 #include "imaging/PictureLimits.h"
 #include "imaging/Stream.h"
+#include "imaging/YCbCrPlanes.h"
 #include "platform/png/Jpeg.h"
 #include "platform/png/Png.h"
 
@@ -143,6 +144,50 @@ RgbaImage DecodePngFace(const std::vector<std::uint8_t>& bytes) {
   return image;
 }
 
+// Points the views at the decoder's planes; false when one is empty or short of its size.
+bool ViewPlanes(const std::array<JpegPlane, 3>& planes, std::array<TYCbCrPlane, 3>& views) {
+  for (std::size_t c = 0; c < planes.size(); ++c) {
+    const JpegPlane& plane = planes[c];
+    if (plane.Width < 1 || plane.Height < 1 ||
+        plane.Samples.size() != std::size_t(plane.Width) * std::size_t(plane.Height)) {
+      return false;
+    }
+    views[c].Samples = plane.Samples.data();
+    views[c].Width = plane.Width;
+    views[c].Height = plane.Height;
+    views[c].Stride = plane.Width;
+  }
+  return true;
+}
+
+// Colour stored at lower resolution is brought to full resolution by our own code wherever the
+// system's decoder hands over its planes, so that every system's picture is the same but for
+// the decoders' rounding of the stored samples themselves. False when it does not (the
+// decoder's own pixels are taken then).
+bool DecodeFromPlanes(const std::vector<std::uint8_t>& bytes, const TJpegHeader& header,
+                      RgbaImage& image) {
+  std::array<TYCbCrPlane, 3> views;
+  if (header.Components != 3 || header.StoredAsRgb || !ReadSamplingSteps(header, views) ||
+      !IsSubsampled(views)) {
+    return false;
+  }
+  std::array<JpegPlane, 3> planes;
+  try {
+    if (!DecodeJpegPlanes(bytes.data(), bytes.size(), planes, FaceLimits)) return false;
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemory(Messages::SOutOfMemory);
+  }
+  if (!ViewPlanes(planes, views)) return false;
+  try {
+    if (!YCbCrPlanesToRgba(views, header.Width, header.Height, image.Pixels)) return false;
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemory(Messages::SOutOfMemory);
+  }
+  image.Width = header.Width;
+  image.Height = header.Height;
+  return true;
+}
+
 RgbaImage DecodeJpegFace(const std::vector<std::uint8_t>& bytes, const TJpegHeader& header) {
   CheckSize(header.Width, header.Height);
   if (!header.Complete) RaiseInvalidBitmap();
@@ -150,7 +195,10 @@ RgbaImage DecodeJpegFace(const std::vector<std::uint8_t>& bytes, const TJpegHead
   if (header.Components != 1 && header.Components != 3) RaiseInvalidBitmap();
   RgbaImage image;
   std::string error;
-  if (!DecodeJpeg(bytes.data(), bytes.size(), image, error, FaceLimits)) RaiseInvalidBitmap();
+  if (!DecodeFromPlanes(bytes, header, image) &&
+      !DecodeJpeg(bytes.data(), bytes.size(), image, error, FaceLimits)) {
+    RaiseInvalidBitmap();
+  }
   if (image.Width != header.Width || image.Height != header.Height) RaiseInvalidBitmap();
   return image;
 }

@@ -348,9 +348,11 @@ struct JpegOptions {
   bool Progressive = false;
   bool Cmyk = false;
   Bytes Exif{};
-  // Colour at half resolution both ways, as most cameras write it; otherwise at full
-  // resolution, as drawing programs write their best quality.
-  bool HalfChroma = false;
+  // The luma's sampling factors (the colour's are 1): 2 and 2 is colour at half resolution
+  // both ways, as most cameras write it; 1 and 1 full resolution, as drawing programs write
+  // their best quality.
+  std::array<int, 3> Across = {1, 1, 1};
+  std::array<int, 3> Down = {1, 1, 1};
 };
 
 Bytes WriteJpeg(int width, int height, const std::function<void(int, int, std::uint8_t*)>& pixel,
@@ -369,11 +371,9 @@ Bytes WriteJpeg(int width, int height, const std::function<void(int, int, std::u
   jpeg_set_defaults(&codec);
   jpeg_set_quality(&codec, quality, TRUE);
   if (options.Progressive) jpeg_simple_progression(&codec);
-  if (!options.HalfChroma) {
-    for (int c = 0; c < codec.num_components; ++c) {
-      codec.comp_info[c].h_samp_factor = 1;
-      codec.comp_info[c].v_samp_factor = 1;
-    }
+  for (int c = 0; c < codec.num_components; ++c) {
+    codec.comp_info[c].h_samp_factor = c < 3 ? options.Across[c] : 1;
+    codec.comp_info[c].v_samp_factor = c < 3 ? options.Down[c] : 1;
   }
   jpeg_start_compress(&codec, TRUE);
   if (!options.Exif.empty()) {
@@ -539,6 +539,62 @@ std::vector<std::uint8_t> EncodeRgbJpeg(int width, int height, const std::vector
       {}, quality);
 }
 
+std::vector<std::uint8_t> EncodeLaidOutJpeg(int width, int height,
+                                            const std::vector<std::uint8_t>& rgb,
+                                            const JpegLayout& layout, int quality) {
+  JpegOptions options;
+  options.Progressive = layout.Progressive;
+  options.Across = layout.Across;
+  options.Down = layout.Down;
+  return WriteJpeg(
+      width, height,
+      [&](int x, int y, std::uint8_t* out) {
+        std::memcpy(out, &rgb[(static_cast<std::size_t>(y) * width + x) * 3], 3);
+      },
+      options, quality);
+}
+
+std::vector<RawJpegPlane> ReadRawJpegPlanes(const std::vector<std::uint8_t>& jpeg) {
+  jpeg_decompress_struct codec;
+  jpeg_error_mgr errors;
+  codec.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&codec);
+  jpeg_mem_src(&codec, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+  jpeg_read_header(&codec, TRUE);
+  codec.raw_data_out = TRUE;
+  jpeg_start_decompress(&codec);
+  // Each call gives one row of blocks per sampling factor down, whole blocks wide.
+  std::vector<RawJpegPlane> planes(static_cast<std::size_t>(codec.num_components));
+  for (std::size_t c = 0; c < planes.size(); ++c) {
+    const jpeg_component_info& component = codec.comp_info[c];
+    RawJpegPlane& plane = planes[c];
+    plane.Width = static_cast<int>(component.downsampled_width);
+    plane.Height = static_cast<int>(component.downsampled_height);
+    plane.Stride = static_cast<std::ptrdiff_t>(component.width_in_blocks + 1) * DCTSIZE;
+    plane.AcrossStep = codec.max_h_samp_factor / component.h_samp_factor;
+    plane.DownStep = codec.max_v_samp_factor / component.v_samp_factor;
+    plane.Samples.resize(static_cast<std::size_t>(plane.Stride) * codec.total_iMCU_rows *
+                         component.v_samp_factor * DCTSIZE);
+  }
+  std::vector<std::vector<JSAMPROW>> rows(planes.size());
+  std::vector<JSAMPARRAY> arrays(planes.size());
+  for (JDIMENSION pass = 0; codec.output_scanline < codec.output_height; ++pass) {
+    for (std::size_t c = 0; c < planes.size(); ++c) {
+      const int count = codec.comp_info[c].v_samp_factor * DCTSIZE;
+      rows[c].resize(static_cast<std::size_t>(count));
+      for (int r = 0; r < count; ++r) {
+        const std::size_t row = std::size_t{pass} * static_cast<std::size_t>(count) + r;
+        rows[c][r] = &planes[c].Samples[row * static_cast<std::size_t>(planes[c].Stride)];
+      }
+      arrays[c] = rows[c].data();
+    }
+    jpeg_read_raw_data(&codec, arrays.data(), codec.max_v_samp_factor * DCTSIZE);
+  }
+  jpeg_finish_decompress(&codec);
+  jpeg_destroy_decompress(&codec);
+  return planes;
+}
+
 std::vector<PictureSample> JpegSamples() {
   const Grid source = SourceGrid();
   Grid grey{JpegWidth, JpegHeight, {}};
@@ -551,8 +607,14 @@ std::vector<PictureSample> JpegSamples() {
   samples.push_back(JpegSample("jpeg-baseline", {}, source));
   samples.push_back(JpegSample("jpeg-progressive", {false, true}, source));
   JpegOptions halfChroma;
-  halfChroma.HalfChroma = true;
+  halfChroma.Across = {2, 1, 1};
+  halfChroma.Down = {2, 1, 1};
   samples.push_back(JpegSample("jpeg-half-chroma", halfChroma, source));
+  halfChroma.Progressive = true;
+  samples.push_back(JpegSample("jpeg-half-chroma-progressive", halfChroma, source));
+  JpegOptions halfChromaAcross;
+  halfChromaAcross.Across = {2, 1, 1};
+  samples.push_back(JpegSample("jpeg-half-chroma-across", halfChromaAcross, source));
   samples.push_back(JpegSample("jpeg-grey", {true}, grey));
   samples.push_back(JpegSample("jpeg-grey-progressive", {true, true}, grey));
   for (int orientation = 1; orientation <= 8; ++orientation) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,3 +35,26 @@ std::vector<std::uint8_t> EncodeRgbaPng(int width, int height,
 // Writes RGB pixels as a baseline JPEG file's bytes at the given quality.
 std::vector<std::uint8_t> EncodeRgbJpeg(int width, int height, const std::vector<std::uint8_t>& rgb,
                                         int quality);
+
+// How a colour JPEG the tests write stores its components: each one's sampling factors (luma
+// first), and whether the file is progressive.
+struct JpegLayout {
+  std::array<int, 3> Across = {2, 1, 1};
+  std::array<int, 3> Down = {2, 1, 1};
+  bool Progressive = false;
+};
+std::vector<std::uint8_t> EncodeLaidOutJpeg(int width, int height,
+                                            const std::vector<std::uint8_t>& rgb,
+                                            const JpegLayout& layout, int quality);
+
+// A component as libjpeg stores it before any upsampling or colour conversion, and how many
+// picture pixels one sample stands for across and down.
+struct RawJpegPlane {
+  int Width = 0;
+  int Height = 0;
+  std::ptrdiff_t Stride = 0;
+  int AcrossStep = 1;
+  int DownStep = 1;
+  std::vector<std::uint8_t> Samples;
+};
+std::vector<RawJpegPlane> ReadRawJpegPlanes(const std::vector<std::uint8_t>& jpeg);

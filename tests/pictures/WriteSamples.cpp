@@ -16,10 +16,9 @@
 
 namespace {
 
+// The decoders differ only in how they round the stored samples: colour stored at lower
+// resolution is brought to full resolution by our own code on both systems.
 constexpr int CrossSystemJpegTolerance = 2;
-// Colour stored at half resolution is brought to full resolution by each decoder its own way;
-// Wine's decoder differs from libjpeg-turbo by up to 5 levels at the picture's edges.
-constexpr int CrossSystemHalfChromaTolerance = 5;
 
 // What this build reads becomes the expectation; the table's own is checked by its tests.
 void ExpectWhatThisBuildReads(PictureSample& sample, int tolerance) {
@@ -59,9 +58,7 @@ int main(int argc, char** argv) {
   std::vector<PictureSample> samples = PngSamples();
   for (PictureSample& sample : samples) ExpectWhatThisBuildReads(sample, 0);
   for (PictureSample sample : JpegSamples()) {
-    ExpectWhatThisBuildReads(sample, sample.Name == "jpeg-half-chroma"
-                                         ? CrossSystemHalfChromaTolerance
-                                         : CrossSystemJpegTolerance);
+    ExpectWhatThisBuildReads(sample, CrossSystemJpegTolerance);
     samples.push_back(std::move(sample));
   }
   try {

@@ -136,3 +136,9 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, RgbaImage& image, st
   error.clear();
   return true;
 }
+
+bool DecodeJpegPlanes(const std::uint8_t*, std::size_t, std::array<JpegPlane, 3>& planes,
+                      const JpegLimits&) {
+  planes = {};
+  return false;
+}

@@ -17,13 +17,6 @@ constexpr GUID PixelFormat32bppCMYK = {
 constexpr GUID PixelFormat32bppBGRA = {
     0x6fddc324, 0x4e03, 0x4bfe, {0xb1, 0x85, 0x3d, 0x77, 0x76, 0x8d, 0xc9, 0x0f}};
 
-bool SizeWithinLimits(UINT width, UINT height, const PngLimits& limits) {
-  if (width == 0 || height == 0) return false;
-  if (width > static_cast<UINT>(limits.MaxWidth)) return false;
-  if (height > static_cast<UINT>(limits.MaxHeight)) return false;
-  return std::uint64_t{width} * height * 4 <= limits.MaxPixelBytes;
-}
-
 // The Linux codec's rounding of a 16-bit sample to 8 bits, step for step.
 std::uint8_t Scale16(std::uint16_t sample) {
   const int high = sample >> 8;
@@ -87,16 +80,9 @@ bool CopyConverted(IWICBitmapSource* frame, UINT width, UINT height,
 
 WicDecodeResult DecodeFrame(IWICImagingFactory* factory, const std::uint8_t* data, std::size_t size,
                             const PngLimits& limits, RgbaImage& image) {
-  ComPtr<IWICStream> stream;
-  ComPtr<IWICBitmapDecoder> decoder;
-  ComPtr<IWICBitmapFrameDecode> frame;
-  if (FAILED(factory->CreateStream(stream.Out())) ||
-      FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size))) ||
-      FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                              decoder.Out())) ||
-      FAILED(decoder->GetFrame(0, frame.Out()))) {
-    return WicDecodeResult::Refused;
-  }
+  WicFrame opened;
+  if (!OpenFirstFrame(factory, data, size, opened)) return WicDecodeResult::Refused;
+  IWICBitmapFrameDecode* frame = opened.Frame.Get();
   UINT width = 0, height = 0;
   WICPixelFormatGUID format{};
   if (FAILED(frame->GetSize(&width, &height)) || FAILED(frame->GetPixelFormat(&format))) {
@@ -106,9 +92,8 @@ WicDecodeResult DecodeFrame(IWICImagingFactory* factory, const std::uint8_t* dat
   if (IsEqualGUID(format, PixelFormat32bppCMYK)) return WicDecodeResult::Cmyk;
   std::vector<std::uint8_t> rgba;
   WideLayout layout{};
-  const bool copied = WideLayoutOf(format, layout)
-                          ? CopyWide(frame.Get(), width, height, layout, rgba)
-                          : CopyConverted(frame.Get(), width, height, rgba);
+  const bool copied = WideLayoutOf(format, layout) ? CopyWide(frame, width, height, layout, rgba)
+                                                   : CopyConverted(frame, width, height, rgba);
   if (!copied) return WicDecodeResult::Refused;
   image.Width = static_cast<int>(width);
   image.Height = static_cast<int>(height);
@@ -122,6 +107,23 @@ bool NewImagingFactory(ComPtr<IWICImagingFactory>& factory) {
   return SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                     IID_IWICImagingFactory,
                                     reinterpret_cast<void**>(factory.Out())));
+}
+
+bool OpenFirstFrame(IWICImagingFactory* factory, const std::uint8_t* data, std::size_t size,
+                    WicFrame& frame) {
+  return SUCCEEDED(factory->CreateStream(frame.Stream.Out())) &&
+         SUCCEEDED(frame.Stream->InitializeFromMemory(const_cast<BYTE*>(data),
+                                                      static_cast<DWORD>(size))) &&
+         SUCCEEDED(factory->CreateDecoderFromStream(
+             frame.Stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, frame.Decoder.Out())) &&
+         SUCCEEDED(frame.Decoder->GetFrame(0, frame.Frame.Out()));
+}
+
+bool SizeWithinLimits(UINT width, UINT height, const PngLimits& limits) {
+  if (width == 0 || height == 0) return false;
+  if (width > static_cast<UINT>(limits.MaxWidth)) return false;
+  if (height > static_cast<UINT>(limits.MaxHeight)) return false;
+  return std::uint64_t{width} * height * 4 <= limits.MaxPixelBytes;
 }
 
 void SwapRedAndBlue(std::vector<std::uint8_t>& pixels) {

@@ -40,6 +40,18 @@ class ComPtr {
 
 bool NewImagingFactory(ComPtr<IWICImagingFactory>& factory);
 
+// A picture's first frame, with what it is read from kept as long as it.
+struct WicFrame {
+  ComPtr<IWICStream> Stream;
+  ComPtr<IWICBitmapDecoder> Decoder;
+  ComPtr<IWICBitmapFrameDecode> Frame;
+};
+
+bool OpenFirstFrame(IWICImagingFactory* factory, const std::uint8_t* data, std::size_t size,
+                    WicFrame& frame);
+
+bool SizeWithinLimits(UINT width, UINT height, const PngLimits& limits);
+
 // What decoding the first frame of a picture held in memory came to.
 enum class WicDecodeResult { Decoded, Refused, TooLarge, Cmyk };
 
