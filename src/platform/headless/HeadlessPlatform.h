@@ -32,6 +32,7 @@ struct HeadlessWindowState : WindowRecord {
   std::vector<TRect> Presented;
   std::string TaskbarTitle;
   WindowId Owner = NoWindow;
+  PointerShape Cursor = PointerShape::Arrow;
 };
 
 class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
@@ -168,6 +169,9 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
     Mutable(window).TaskbarTitle = title;
   }
   void SetOwner(WindowId window, WindowId owner) override { Mutable(window).Owner = owner; }
+  void SetPointerShape(WindowId window, PointerShape shape) override {
+    Mutable(window).Cursor = shape;
+  }
   void FocusMoved(WindowId window, int child) override { FocusMoves_.push_back({window, child}); }
 
  private:

@@ -20,6 +20,7 @@ struct Win32WindowData : WindowRecord {
   std::vector<std::uint32_t> Shown;
   int ShownWidth = 0;
   int ShownHeight = 0;
+  PointerShape Cursor = PointerShape::Arrow;
 };
 
 // The Windows platform: Win32 windows and messages, presented with SetDIBitsToDevice, watched
@@ -71,6 +72,7 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   bool HasStandardErrorBox() const override { return true; }
   void ShowErrorBox(WindowId owner, const std::string& caption, const std::string& text) override;
   void SetOwner(WindowId window, WindowId owner) override;
+  void SetPointerShape(WindowId window, PointerShape shape) override;
   void SetTaskbarTitle(WindowId window, const std::string& title) override;
 
   // For the window procedures: a message of one of our windows, of the queue window. False
@@ -85,6 +87,8 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
 
  private:
   void Paint(WindowId window, HWND__* hwnd);
+  // Sets the window's own pointer shape where the system asks for one over its client area.
+  bool SetClientCursor(WindowId window, unsigned hitTest);
   WindowId IdOf(HWND__* hwnd) const;
   std::vector<WindowId> WindowIds() const;
   // Sleeps until a message, a watched folder's change or a settled file change; timeoutMs -1
