@@ -75,9 +75,11 @@ MenuEditor::MenuEditor(Platform& platform, std::string menuFile, std::ostream& o
     : Platform_(platform), MenuFile_(std::move(menuFile)), Out_(out) {}
 
 void MenuEditor::Attach(WindowId window, const TMenu* menu, const TScale& scale) {
+  // A reload in the middle of a drag ends the drag unwritten.
+  if (Gesture_ && Platform_.CaptureWindow() == Window_) Platform_.ReleaseCapture();
+  Gesture_.reset();
   Window_ = menu ? window : NoWindow;
   Scale_ = scale;
-  Gesture_.reset();
   View_.Places.clear();
   if (!menu) return;
   Languages_ = menu->Languages();
