@@ -22,7 +22,10 @@ const Command CommandTable[] = {
     {"check", CheckCommand, CheckUsage},
     {"decode", DecodeCommand, DecodeUsage},
     {"render", RenderCommand, RenderUsage},
-    {"preview", PreviewCommand, PreviewUsage},
+    {"new", NewCommand, NewUsage,
+     "      (starts a menu: the picture and a menu.sfa with a column of buttons on it)\n"},
+    {"preview", PreviewCommand, PreviewUsage,
+     "      (--edit: drag, resize and nudge the buttons; each change is written to menu.sfa)\n"},
     {"pack", PackCommand, PackUsage,
      "      (a stick or disc root: the menu, autorun, autorun.exe and autorun.inf)\n"},
 };

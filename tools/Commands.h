@@ -12,6 +12,7 @@ int RenderCommand(const std::vector<std::string>& args);
 int CheckCommand(const std::vector<std::string>& args);
 int PreviewCommand(const std::vector<std::string>& args);
 int PackCommand(const std::vector<std::string>& args);
+int NewCommand(const std::vector<std::string>& args);
 
 // What each subcommand takes, the one text its own usage error and the tool's usage show.
 inline constexpr char ListUsage[] = "list PATH [--dpi N] [--system linux|windows] [--lang TAG]";
@@ -21,7 +22,8 @@ inline constexpr char DecodeUsage[] = "decode FILE OUT.png [--size N] [--screen-
 inline constexpr char RenderUsage[] =
     "render DIR OUT.png [--state idle|hot:N|down:N] [--focus N] [--client WxH] [--dpi N] "
     "[--scale S] [--outline] [--lang TAG]";
-inline constexpr char PreviewUsage[] = "preview DIR [--lang TAG]";
+inline constexpr char PreviewUsage[] = "preview DIR [--edit] [--lang TAG]";
+inline constexpr char NewUsage[] = "new DIR --picture FILE [--entries N] [--force]";
 inline constexpr char PackUsage[] =
     "pack MENU_DIR OUT_DIR [--force] [--linux-launcher FILE] [--windows-launcher FILE] "
     "[--dpi N]";

@@ -1,5 +1,7 @@
-// autorun-tool preview DIR [--lang TAG]: the launcher's window for the menu in DIR on the desktop,
-// made again whenever the menu, its picture or its icon changes; clicks tell what would be opened.
+// autorun-tool preview DIR [--edit] [--lang TAG]: the launcher's window for the menu in DIR on the
+// desktop, made again whenever the menu, its picture or its icon changes; clicks tell what would
+// be opened. With --edit the buttons are placed with the mouse and the keys instead, and each
+// change is written into the menu file.
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -28,10 +30,15 @@ int PreviewCommand(const std::vector<std::string>& args) {
   if (args.empty() || args[0].empty() || args[0][0] == '-') return UsageError(PreviewUsage);
   const std::string& dir = args[0];
   std::optional<std::string> language = "";
-  if (args.size() == 3 && args[1] == "--lang") {
-    language = LanguageArgument(args[2]);
-  } else if (args.size() != 1) {
-    language.reset();
+  bool edit = false;
+  for (std::size_t i = 1; i < args.size() && language; ++i) {
+    if (args[i] == "--edit" && !edit) {
+      edit = true;
+    } else if (args[i] == "--lang" && i + 1 < args.size()) {
+      language = LanguageArgument(args[++i]);
+    } else {
+      language.reset();
+    }
   }
   if (!language) return UsageError(PreviewUsage);
   UseLanguage(*language);
@@ -49,6 +56,10 @@ int PreviewCommand(const std::vector<std::string>& args) {
   PreviewPlatform platform(*desktop, std::cout);
   CurrentPlatformScope current(platform);
   std::cout << "F2 shows and hides the outlines, F5 reloads; close the window to end\n";
-  MenuPreview(platform, dir, std::cout).Run();
+  if (edit) {
+    std::cout << "editing: drag a button or its edges; arrows move the selected one (Shift: by 10, "
+                 "Alt: resize), Tab selects the next, Ctrl+Z undoes, Ctrl+Y redoes\n";
+  }
+  MenuPreview(platform, dir, std::cout, edit).Run();
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "platform/FileStatus.h"
@@ -63,3 +64,10 @@ std::unique_ptr<SourceFile> OpenSourceFile(const std::filesystem::path& path,
 // The status of what is at path, the link itself when followLinks is false; nothing when it
 // cannot be had. Device and inode tell one file or folder from every other.
 std::optional<FileStatus> QueryPathStatus(const std::filesystem::path& path, bool followLinks);
+
+// Replaces the file at path (a link's target, not the link) with bytes: written under a
+// temporary name in the same folder with the file's permissions, then renamed over it, so that
+// a reader sees the old file or the new one and a failure leaves the old one as it was. A file
+// or folder marked read-only (no write permission at all, or the read-only attribute) is
+// refused with permission_denied, whoever runs the program.
+std::error_code ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes);

@@ -120,6 +120,10 @@ struct FrameExtents {
 
 enum class ShowCommand { Hide, Show, Minimize, Restore };
 
+// The pointer's shapes a window may ask for: the arrow, a move, and a resize along one axis or
+// one diagonal.
+enum class PointerShape { Arrow, Move, SizeWestEast, SizeNorthSouth, SizeNorthWest, SizeNorthEast };
+
 // An icon as straight 0xAARRGGBB pixels, rows top down.
 struct IconPixels {
   int Width = 0;
@@ -198,6 +202,9 @@ class Platform {
   virtual void ReleaseCapture() = 0;
   virtual WindowId CaptureWindow() const = 0;
   virtual TPoint CursorPos() const = 0;
+  // The pointer's shape while it is over the window's client area (the arrow until asked);
+  // a backend without shapes keeps the arrow.
+  virtual void SetPointerShape(WindowId /*window*/, PointerShape /*shape*/) {}
   // The program's window under a screen point; NoWindow when there is none.
   virtual WindowId WindowAt(TPoint screen) const = 0;
 

@@ -50,6 +50,9 @@ class PlatformDecorator : public Platform {
   void ReleaseCapture() override { Inner_.ReleaseCapture(); }
   WindowId CaptureWindow() const override { return Inner_.CaptureWindow(); }
   TPoint CursorPos() const override { return Inner_.CursorPos(); }
+  void SetPointerShape(WindowId window, PointerShape shape) override {
+    Inner_.SetPointerShape(window, shape);
+  }
   WindowId WindowAt(TPoint screen) const override { return Inner_.WindowAt(screen); }
   std::vector<TRect> Monitors() const override { return Inner_.Monitors(); }
   int PixelsPerInch() const override { return Inner_.PixelsPerInch(); }

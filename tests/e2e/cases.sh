@@ -788,3 +788,25 @@ case_stick_script() {
   wait_exit
   [ -z "$(ls -A "$XDG_RUNTIME_DIR")" ] || fail "the copy stayed after the noexec mount's menu"
 }
+
+# autorun-tool preview --edit on the real desktop: a drag moves the first button and the menu
+# file holds its new place; the window's title tells it, and nothing is launched.
+case_edit_drag() {
+  [ -x "$TOOL" ] || fail "--tool is needed"
+  dir=$(two_button_menu edit_drag)
+  "$TOOL" preview "$dir" --edit >"$WORK/preview.log" 2>&1 &
+  LAUNCHER_PID=$!
+  win=$(wait_window "editing: click a button or press Tab")
+  # The middle of the first button (40,60 200 x 30), dragged by 30, 20.
+  client_point "$win" 140 75
+  xdotool mousemove "$SX" "$SY" mousedown 1
+  xdotool mousemove $((SX + 10)) $((SY + 10))
+  xdotool mousemove $((SX + 30)) $((SY + 20))
+  xdotool mouseup 1
+  wait_until "the new place in menu.sfa" grep -q '^X=70$' "$dir/menu.sfa"
+  grep -q '^Y=80$' "$dir/menu.sfa" || fail "menu.sfa: $(cat "$dir/menu.sfa")"
+  wait_window "Prog_1  70, 80, 200 x 30" >/dev/null
+  [ ! -e "$dir/tools/rec.sh.record" ] || fail "the drag launched the entry"
+  "$HELPER" close "$win"
+  wait_exit
+}

@@ -25,11 +25,21 @@ class QuitHeld {
 
 }  // namespace
 
-MenuPreview::MenuPreview(PreviewPlatform& platform, std::string menuDir, std::ostream& out)
-    : Platform_(platform), MenuFile_(NormalDir(menuDir) + "menu.sfa"), Out_(out) {}
+MenuPreview::MenuPreview(PreviewPlatform& platform, std::string menuDir, std::ostream& out,
+                         bool edit)
+    : Platform_(platform), MenuFile_(NormalDir(menuDir) + "menu.sfa"), Out_(out) {
+  if (!edit) return;
+  Editor_ = std::make_unique<MenuEditor>(platform, MenuFile_, out);
+  Editor_->OnViewChanged = [this](int entry) { MoveButton(entry); };
+  Outlines_ = true;
+  Platform_.SetEditView(&Editor_->View());
+  Platform_.SetEventFilter([this](const Event& event) { return Editor_->HandleEvent(event); });
+}
 
 MenuPreview::~MenuPreview() {
   Platform_.SetOutlines(NoWindow, nullptr);
+  Platform_.SetEditView(nullptr);
+  Platform_.SetEventFilter(nullptr);
 }
 
 void MenuPreview::Run() {
@@ -41,7 +51,7 @@ void MenuPreview::Run() {
     } else if (!WaitWithoutWindow()) {
       return;
     }
-    if (Platform_.TakeReloadRequest()) Load();
+    Reload(Platform_.TakeReloadRequest());
     if (Platform_.TakeOutlineToggle()) {
       Outlines_ = !Outlines_;
       ShowOutlines();
@@ -58,6 +68,7 @@ void MenuPreview::Load() {
   TellFindings();
   try {
     BuildWindow();
+    if (Editor_) Editor_->Attach(Form_->Handle(), &Form_->Menu(), Form_->Scale());
   } catch (const Exception& error) {
     DropWindow();
     Out_ << "the launcher would stop here: " << Printable(AddFullStop(error.Message())) << "\n"
@@ -71,6 +82,7 @@ void MenuPreview::Load() {
 }
 
 void MenuPreview::DropWindow() {
+  if (Editor_) Editor_->Attach(NoWindow, nullptr, {});
   Platform_.SetOutlines(NoWindow, nullptr);
   Form_ = nullptr;
   Application_.reset();
@@ -108,7 +120,10 @@ std::vector<std::string> MenuPreview::MenuFiles() const {
 }
 
 void MenuPreview::WatchMenuFiles() {
-  if (!Platform_.WatchFiles(MenuFiles()))
+  const std::vector<std::string> files = MenuFiles();
+  OtherFiles_.assign(files.begin() + 1, files.end());
+  OtherStates_ = OtherFileStates();
+  if (!Platform_.WatchFiles(files))
     Out_ << "some of the menu's files cannot be watched: press F5 to reload\n";
 }
 
@@ -148,4 +163,39 @@ bool MenuPreview::WaitWithoutWindow() {
     if (event.Type == EventType::Quit) return false;
   }
   return !Platform_.TakeTerminationRequest();
+}
+
+void MenuPreview::Reload(PreviewPlatform::ReloadRequest request) {
+  using enum PreviewPlatform::ReloadRequest;
+  if (request == ReloadKey || (request == FileChange && !OnlyEditorWrote())) Load();
+}
+
+bool MenuPreview::OnlyEditorWrote() const {
+  return Editor_ && Editor_->IsOwnWrite() && OtherFileStates() == OtherStates_;
+}
+
+std::vector<std::optional<FileStatus>> MenuPreview::OtherFileStates() const {
+  std::vector<std::optional<FileStatus>> states;
+  for (const std::string& file : OtherFiles_)
+    states.push_back(Platform_.Host().QueryFileStatus(file));
+  return states;
+}
+
+void MenuPreview::MoveButton(int entry) {
+  if (!Form_) return;
+  const std::vector<TRect>& places = Editor_->View().Places;
+  const auto move = [&](TComponent* component) {
+    auto* button = dynamic_cast<TControl*>(component);
+    if (!button || button->Tag() != entry) return false;
+    const TRect device = Form_->Scale().Apply(places[static_cast<std::size_t>(entry)]);
+    button->SetBounds(device.Left, device.Top, device.Width(), device.Height());
+    return true;
+  };
+  if (entry >= 0 && static_cast<std::size_t>(entry) < places.size() &&
+      !move(Form_->TemplateButton)) {
+    for (int i = 0; i < Form_->TemplateButton->ComponentCount(); ++i) {
+      if (move(Form_->TemplateButton->Components(i))) break;
+    }
+  }
+  Form_->Invalidate();
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/FileStatus.h"
+#include "preview/MenuEditor.h"
 #include "preview/PreviewPlatform.h"
 
 class TApplication;
@@ -14,10 +17,12 @@ class TLauncherWindow;
 // or its icon changes on disc, with check's findings told on each load. Clicks tell what
 // the launcher would open and show the notices; the outline key shows each button's
 // rectangle and caption box. A menu that cannot be loaded is told, and the next change tried.
+// With edit, the window's clicks and keys go to a MenuEditor instead, the outlines start on,
+// and the editor's own writes to the menu file bring no reload.
 class MenuPreview {
  public:
   // platform is current while the preview runs.
-  MenuPreview(PreviewPlatform& platform, std::string menuDir, std::ostream& out);
+  MenuPreview(PreviewPlatform& platform, std::string menuDir, std::ostream& out, bool edit = false);
   ~MenuPreview();
   MenuPreview(const MenuPreview&) = delete;
   MenuPreview& operator=(const MenuPreview&) = delete;
@@ -37,6 +42,12 @@ class MenuPreview {
   void ShowOutlines();
   // Waits while no window could be made; false once the system asked the program to end.
   bool WaitWithoutWindow();
+  void Reload(PreviewPlatform::ReloadRequest request);
+  // Whether the files changed on disc are only the editor's own write of the menu file.
+  bool OnlyEditorWrote() const;
+  std::vector<std::optional<FileStatus>> OtherFileStates() const;
+  // The entry's button where the editor has it now.
+  void MoveButton(int entry);
 
   PreviewPlatform& Platform_;
   std::string MenuFile_;
@@ -44,4 +55,8 @@ class MenuPreview {
   std::unique_ptr<TApplication> Application_;
   TLauncherWindow* Form_ = nullptr;
   bool Outlines_ = false;
+  std::unique_ptr<MenuEditor> Editor_;
+  // The picture and the icon as they were at the last load.
+  std::vector<std::string> OtherFiles_;
+  std::vector<std::optional<FileStatus>> OtherStates_;
 };

@@ -50,3 +50,21 @@ void DrawOutlines(PixelView pixels, const TMenu& menu, const TScale& scale,
     DrawFrame(pixels, WindowCaptionBox(*entry, layout), CaptionOutline);
   }
 }
+
+// A moved or resized button's caption stays centred in it: its box moves with the centre.
+void DrawEditOutlines(PixelView pixels, const TMenu& menu, const TEditView& view,
+                      const TScale& scale, int layoutPixelsPerInch) {
+  const TWindowLayout layout{scale, layoutPixelsPerInch, menu.Encoding()};
+  const auto& items = menu.Items();
+  for (std::size_t i = 0; i < items.size() && i < view.Places.size(); ++i) {
+    const TRect loaded = scale.Apply(ButtonRect(*items[i]));
+    const TRect& place = view.Places[i];
+    const TRect button = scale.Apply(place);
+    const bool selected = static_cast<int>(i) == view.Selected;
+    DrawFrame(pixels, button, selected ? SelectedOutline : ButtonOutline);
+    if (selected) DrawFrame(pixels, button.Inflate(1, 1), SelectedOutline);
+    const int dx = (button.Left + button.Right - loaded.Left - loaded.Right) / 2;
+    const int dy = (button.Top + button.Bottom - loaded.Top - loaded.Bottom) / 2;
+    DrawFrame(pixels, WindowCaptionBox(*items[i], layout).Offset(dx, dy), CaptionOutline);
+  }
+}

@@ -54,13 +54,16 @@ void PreviewPlatform::PostQuit() {
 }
 
 bool PreviewPlatform::PeekEvent(Event& event) {
-  if (!Inner().PeekEvent(event)) return false;
-  if (event.Type == EventType::FileChange) ReloadRequested_ = true;
-  if (event.Type == EventType::KeyDown && event.Shift == 0) {
-    if (event.Key == OutlineKey) OutlineToggled_ = true;
-    if (event.Key == ReloadKey) ReloadRequested_ = true;
+  while (Inner().PeekEvent(event)) {
+    if (event.Type == EventType::FileChange && Reload_ == ReloadRequest::None)
+      Reload_ = ReloadRequest::FileChange;
+    if (event.Type == EventType::KeyDown && event.Shift == 0) {
+      if (event.Key == OutlineKey) OutlineToggled_ = true;
+      if (event.Key == ReloadKey) Reload_ = ReloadRequest::ReloadKey;
+    }
+    if (!Filter_ || !Filter_(event)) return true;
   }
-  return true;
+  return false;
 }
 
 void PreviewPlatform::DestroyWindow(WindowId window) {
@@ -76,6 +79,9 @@ void PreviewPlatform::Present(WindowId window, PixelView pixels, std::span<const
   for (int y = 0; y < pixels.Height; ++y)
     std::copy_n(pixels.Row(y), pixels.Width, Outlined_.data() + std::size_t(y) * pixels.Width);
   const PixelView copy{Outlined_.data(), pixels.Width, pixels.Height, pixels.Width};
-  DrawOutlines(copy, *OutlinedMenu_, OutlinedScale_, OutlinedLayoutDensity_);
+  if (EditView_)
+    DrawEditOutlines(copy, *OutlinedMenu_, *EditView_, OutlinedScale_, OutlinedLayoutDensity_);
+  else
+    DrawOutlines(copy, *OutlinedMenu_, OutlinedScale_, OutlinedLayoutDensity_);
   Inner().Present(window, copy, dirty);
 }

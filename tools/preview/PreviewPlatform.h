@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "base/Scale.h"
 #include "platform/HostDecorator.h"
 #include "platform/PlatformDecorator.h"
+#include "preview/Outlines.h"
 
 class TMenu;
 
@@ -30,8 +32,16 @@ class PreviewPlatform final : public PlatformDecorator {
   // by scale lays its captions out at layoutPixelsPerInch.
   void SetOutlines(WindowId window, const TMenu* menu, const TScale& scale = {},
                    int layoutPixelsPerInch = 0);
-  // True once after a watched file changed (or the reload key was pressed) / the outline key.
-  bool TakeReloadRequest() { return std::exchange(ReloadRequested_, false); }
+  // The editor's places and selection for the outlines, instead of the menu's own; none
+  // while view is nullptr.
+  void SetEditView(const TEditView* view) { EditView_ = view; }
+  // Sees each event before the program does; an event it takes (returns true for) is gone.
+  void SetEventFilter(std::function<bool(const Event&)> filter) { Filter_ = std::move(filter); }
+
+  enum class ReloadRequest { None, FileChange, ReloadKey };
+  // Once after a watched file changed or the reload key was pressed (the key wins).
+  ReloadRequest TakeReloadRequest() { return std::exchange(Reload_, ReloadRequest::None); }
+  // True once after the outline key.
   bool TakeOutlineToggle() { return std::exchange(OutlineToggled_, false); }
 
   // Platform, changed.
@@ -61,7 +71,9 @@ class PreviewPlatform final : public PlatformDecorator {
   PreviewHost Host_;
   std::ostream& Out_;
   bool HoldQuit_ = false;
-  bool ReloadRequested_ = false;
+  ReloadRequest Reload_ = ReloadRequest::None;
+  const TEditView* EditView_ = nullptr;
+  std::function<bool(const Event&)> Filter_;
   bool OutlineToggled_ = false;
   WindowId OutlinedWindow_ = NoWindow;
   const TMenu* OutlinedMenu_ = nullptr;

@@ -33,6 +33,7 @@ struct HeadlessWindowState : WindowRecord {
   std::string TaskbarTitle;
   WindowId Owner = NoWindow;
   AccessibleLinkPtr Accessible;
+  PointerShape Cursor = PointerShape::Arrow;
 };
 
 class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
@@ -174,6 +175,9 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
     Mutable(window).TaskbarTitle = title;
   }
   void SetOwner(WindowId window, WindowId owner) override { Mutable(window).Owner = owner; }
+  void SetPointerShape(WindowId window, PointerShape shape) override {
+    Mutable(window).Cursor = shape;
+  }
   void FocusMoved(WindowId window, int child) override { FocusMoves_.push_back({window, child}); }
   void SetAccessible(WindowId window, AccessibleLinkPtr link) override;
 

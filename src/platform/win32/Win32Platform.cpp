@@ -328,6 +328,51 @@ void Win32Platform::Paint(WindowId window, HWND hwnd) {
   Events_.Push(event);
 }
 
+namespace {
+
+HCURSOR SystemCursor(PointerShape shape) {
+  auto name = IDC_ARROW;
+  switch (shape) {
+    case PointerShape::Arrow:
+      break;
+    case PointerShape::Move:
+      name = IDC_SIZEALL;
+      break;
+    case PointerShape::SizeWestEast:
+      name = IDC_SIZEWE;
+      break;
+    case PointerShape::SizeNorthSouth:
+      name = IDC_SIZENS;
+      break;
+    case PointerShape::SizeNorthWest:
+      name = IDC_SIZENWSE;
+      break;
+    case PointerShape::SizeNorthEast:
+      name = IDC_SIZENESW;
+      break;
+  }
+  return LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(name));
+}
+
+}  // namespace
+
+void Win32Platform::SetPointerShape(WindowId window, PointerShape shape) {
+  Win32WindowData* data = Find(window);
+  if (!data || data->Cursor == shape) return;
+  data->Cursor = shape;
+  POINT cursor{};
+  if (GetCursorPos(&cursor) && WindowFromPoint(cursor) == data->Handle)
+    SetCursor(SystemCursor(shape));
+}
+
+// Over the client area the window's own shape, elsewhere (the frame's edges) the system's.
+bool Win32Platform::SetClientCursor(WindowId window, unsigned hitTest) {
+  const Win32WindowData* data = Find(window);
+  if (!data || hitTest != HTCLIENT || data->Cursor == PointerShape::Arrow) return false;
+  SetCursor(SystemCursor(data->Cursor));
+  return true;
+}
+
 // Messages.
 
 bool Win32Platform::HandleMessage(HWND__* hwnd, unsigned message, std::uintptr_t wParam,
@@ -369,6 +414,10 @@ bool Win32Platform::HandleMessage(HWND__* hwnd, unsigned message, std::uintptr_t
       Events_.Push(event);
       return true;
     }
+    case WM_SETCURSOR:
+      if (!SetClientCursor(window, LOWORD(lParam))) return false;
+      result = TRUE;
+      return true;
     case WM_CAPTURECHANGED:
       // Also sent when we release it ourselves, or hand it to another of our windows; then
       // the record has changed already. WM_CANCELMODE comes here through the default

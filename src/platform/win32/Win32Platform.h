@@ -22,6 +22,7 @@ struct Win32WindowData : WindowRecord {
   int ShownHeight = 0;
   // What screen readers are shown of the window's client area.
   AccessibleLinkPtr Accessible;
+  PointerShape Cursor = PointerShape::Arrow;
 };
 
 // The Windows platform: Win32 windows and messages, presented with SetDIBitsToDevice, watched
@@ -73,6 +74,7 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   bool HasStandardErrorBox() const override { return true; }
   void ShowErrorBox(WindowId owner, const std::string& caption, const std::string& text) override;
   void SetOwner(WindowId window, WindowId owner) override;
+  void SetPointerShape(WindowId window, PointerShape shape) override;
   void SetTaskbarTitle(WindowId window, const std::string& title) override;
   void FocusMoved(WindowId window, int child) override;
   void SetAccessible(WindowId window, AccessibleLinkPtr link) override;
@@ -91,6 +93,8 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   void Paint(WindowId window, HWND__* hwnd);
   void AnnounceFocus(WindowId window);
   void AnnounceDialog(WindowId window);
+  // Sets the window's own pointer shape where the system asks for one over its client area.
+  bool SetClientCursor(WindowId window, unsigned hitTest);
   WindowId IdOf(HWND__* hwnd) const;
   std::vector<WindowId> WindowIds() const;
   // Sleeps until a message, a watched folder's change or a settled file change; timeoutMs -1

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <time.h>
@@ -156,6 +157,7 @@ X11Platform::~X11Platform() {
     XDestroyWindow(Display_, data.Handle);
   }
   Windows_.clear();
+  for (const auto& [shape, cursor] : Cursors_) XFreeCursor(Display_, cursor);
   XCloseDisplay(Display_);
   if (WakeFd_ >= 0) close(WakeFd_);
 }
@@ -212,6 +214,44 @@ void X11Platform::DestroyWindow(WindowId window) {
   XDestroyWindow(Display_, data->Handle);
   XFlush(Display_);
   RemoveWindow(window);
+}
+
+namespace {
+
+// The core cursor font has no two-headed diagonal arrows: the corners stand for them.
+unsigned FontCursorFor(PointerShape shape) {
+  switch (shape) {
+    case PointerShape::Move:
+      return XC_fleur;
+    case PointerShape::SizeWestEast:
+      return XC_sb_h_double_arrow;
+    case PointerShape::SizeNorthSouth:
+      return XC_sb_v_double_arrow;
+    case PointerShape::SizeNorthWest:
+      return XC_bottom_right_corner;
+    case PointerShape::SizeNorthEast:
+      return XC_bottom_left_corner;
+    case PointerShape::Arrow:
+      break;
+  }
+  return XC_left_ptr;
+}
+
+}  // namespace
+
+// The arrow is the window's parent's pointer, as before any shape was asked for.
+void X11Platform::SetPointerShape(WindowId window, PointerShape shape) {
+  WindowData* data = Find(window);
+  if (!data) return;
+  if (shape == PointerShape::Arrow) {
+    XUndefineCursor(Display_, data->Handle);
+  } else {
+    auto found = Cursors_.find(shape);
+    if (found == Cursors_.end())
+      found = Cursors_.emplace(shape, XCreateFontCursor(Display_, FontCursorFor(shape))).first;
+    XDefineCursor(Display_, data->Handle, found->second);
+  }
+  XFlush(Display_);
 }
 
 void X11Platform::SetCaption(WindowId window, const std::string& caption) {

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -87,6 +88,7 @@ class X11Platform final : public BackendPlatform<X11WindowData> {
   void ShowErrorBox(WindowId owner, const std::string& caption, const std::string& text) override;
   void SetTaskbarTitle(WindowId window, const std::string& title) override;
   void SetOwner(WindowId window, WindowId owner) override;
+  void SetPointerShape(WindowId window, PointerShape shape) override;
 
  protected:
   void GrabPointer(const X11WindowData& data) override;
@@ -128,6 +130,8 @@ class X11Platform final : public BackendPlatform<X11WindowData> {
 
   Display* Display_ = nullptr;
   X11Atoms Atoms_;
+  // The pointer shapes asked for so far, made once each.
+  std::map<PointerShape, unsigned long> Cursors_;
   int WakeFd_ = -1;
   WindowId Active_ = NoWindow;
   WindowId PointerWindow_ = NoWindow;
