@@ -15,6 +15,7 @@
 #include "base/Exception.h"
 #include "base/Geometry.h"
 #include "base/Printable.h"
+#include "check/ButtonGeometry.h"
 #include "imaging/Bitmap.h"
 #include "imaging/PictureReader.h"
 #include "imaging/Stream.h"
@@ -83,18 +84,29 @@ const char* PictureExtension(const std::string& path) {
   return ".bmp";
 }
 
-// A column of buttons down the picture's left side: 200 by 24 pixels 8 apart where they fit,
-// narrower and closer on a small picture. Nothing when not even 8 pixels a button are left.
+// A column of buttons down the left of what the window's frame leaves in view: 200 by 28
+// pixels (a 10-point caption fits them at 125 % scaling too) 8 apart, closer and nearer the
+// edge where they would not fit, and only then lower. Nothing when not even 8 pixels a
+// button are left.
+struct ColumnSpacing {
+  int Margin;
+  int Gap;
+};
+constexpr ColumnSpacing ColumnSpacings[] = {{16, 8}, {16, 2}, {8, 2}};
+constexpr int ButtonHeight = 28;
+
 std::optional<std::vector<TRect>> ColumnOfButtons(TPoint picture, int count) {
-  const int margin = std::min({16, picture.X / 8, picture.Y / 8});
-  const int width = std::min(200, picture.X - 2 * margin);
-  const int room = picture.Y - 2 * margin;
-  int gap = 8;
-  int height = std::min(24, (room - (count - 1) * gap) / count);
-  if (height < 16) {
-    gap = 2;
-    height = std::min(24, (room - (count - 1) * gap) / count);
+  const TRect visible = FrameVisibleArea(picture);
+  int margin = 0;
+  int gap = 0;
+  int height = 0;
+  for (const ColumnSpacing spacing : ColumnSpacings) {
+    margin = std::min({spacing.Margin, visible.Width() / 8, visible.Height() / 8});
+    gap = spacing.Gap;
+    height = std::min(ButtonHeight, (visible.Height() - 2 * margin - (count - 1) * gap) / count);
+    if (height == ButtonHeight) break;
   }
+  const int width = std::min(200, visible.Width() - 2 * margin);
   if (height < 8 || width < 8) return std::nullopt;
   std::vector<TRect> buttons;
   for (int i = 0; i < count; ++i)
