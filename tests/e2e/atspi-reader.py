@@ -101,6 +101,47 @@ def states_of(accessible):
             if states.contains(getattr(Atspi.StateType, name.upper()))}
 
 
+def raw_bus():
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                None, GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 10000,
+                                None).unpack()[0]
+    flags = (Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+             Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+    return Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
+
+
+def raw_call(bus, name, path, interface, member, args=None):
+    """(reply, None) or (None, the remote error's name)."""
+    try:
+        return bus.call_sync(name, path, interface, member, args, None, Gio.DBusCallFlags.NONE,
+                             10000, None).unpack(), None
+    except GLib.Error as error:
+        return None, Gio.DBusError.get_remote_error(error)
+
+
+def our_bus_name(bus):
+    (apps,), _ = raw_call(bus, "org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
+                          "org.a11y.atspi.Accessible", "GetChildren")
+    for name, path in apps:
+        toolkit, _ = raw_call(bus, name, path, "org.freedesktop.DBus.Properties", "Get",
+                              GLib.Variant("(ss)", ("org.a11y.atspi.Application", "ToolkitName")))
+        if toolkit and toolkit[0] == "autorun":
+            return name
+    fail("the launcher is not among the registry's applications")
+
+
+def windows_of(bus, name):
+    (windows,), _ = raw_call(bus, name, "/org/a11y/atspi/accessible/root",
+                             "org.a11y.atspi.Accessible", "GetChildren")
+    return [path for _, path in windows]
+
+
+def expect_error(what, result, error):
+    if result[1] != error:
+        fail("%s: %r, not the error %s" % (what, result, error))
+
+
 def main():
     global launcher
     turn_accessibility_on()
@@ -142,8 +183,33 @@ def main():
         expect(name + " action name", action.get_action_name(0), "click")
         expect(name + " key binding", action.get_key_binding(0), shortcut)
         expect(name + " relations", len(button.get_relation_set()), 0)
-    if frame.get_child_at_index(5) is not None:
-        fail("a child past the end")
+    # Calls the bridge has no answer for get errors, never a crash.
+    bus = raw_bus()
+    name = our_bus_name(bus)
+    frame_path = windows_of(bus, name)[0]
+    accessible = "org.a11y.atspi.Accessible"
+    expect_error("an unknown object", raw_call(bus, name, "/org/a11y/atspi/accessible/99",
+                                               accessible, "GetRole"),
+                 "org.freedesktop.DBus.Error.UnknownObject")
+    expect_error("an unknown interface", raw_call(bus, name, frame_path, "org.a11y.atspi.Text",
+                                                  "GetText"),
+                 "org.freedesktop.DBus.Error.UnknownInterface")
+    expect_error("an unknown method", raw_call(bus, name, frame_path, accessible, "Explode"),
+                 "org.freedesktop.DBus.Error.UnknownMethod")
+    for index in (2, -1, 2147483647):
+        expect_error("child %d" % index, raw_call(bus, name, frame_path, accessible,
+                                                  "GetChildAtIndex",
+                                                  GLib.Variant("(i)", (index,))),
+                     "org.freedesktop.DBus.Error.InvalidArgs")
+    expect_error("a child named by a string",
+                 raw_call(bus, name, frame_path, accessible, "GetChildAtIndex",
+                          GLib.Variant("(s)", ("0",))),
+                 "org.freedesktop.DBus.Error.InvalidArgs")
+    expect_error("a child past the end", raw_call(bus, name, frame_path + "_2", accessible,
+                                                  "GetRole"),
+                 "org.freedesktop.DBus.Error.UnknownObject")
+    expect("the frame's role", raw_call(bus, name, frame_path, accessible, "GetRole"),
+           ((int(Atspi.Role.FRAME),), None))
 
     # A Tab moves the focus to the first entry; the reader hears of it.
     heard = []
@@ -178,8 +244,16 @@ def main():
     expect("notice button", (ok.get_role(), ok.get_name()), (Atspi.Role.PUSH_BUTTON, "OK"))
     wait_for("the notice's window event", lambda: any(
         kind == "window:create" and source == "Reader Task" for kind, source, _ in heard))
+    notice_path = windows_of(bus, name)[1]
     ok.get_action_iface().do_action(0)
     wait_for("the notice to close", lambda: window_named(app, "Reader Task") is None)
+    # A reader that kept the notice asks after it has gone.
+    expect_error("the closed notice", raw_call(bus, name, notice_path, accessible, "GetRole"),
+                 "org.freedesktop.DBus.Error.UnknownObject")
+    expect_error("the closed notice's button",
+                 raw_call(bus, name, notice_path + "_1", "org.a11y.atspi.Action", "DoAction",
+                          GLib.Variant("(i)", (0,))),
+                 "org.freedesktop.DBus.Error.UnknownObject")
 
     launcher.send_signal(signal.SIGTERM)
     expect("exit status", launcher.wait(timeout=TIMEOUT), 0)

@@ -16,7 +16,8 @@ void Set(StateSet& states, State state) {
 // A decimal number with no sign, no leading zero and nothing after it.
 template <class Number>
 std::optional<Number> ParseNumber(std::string_view text) {
-  if (text.empty() || (text.size() > 1 && text[0] == '0')) return std::nullopt;
+  if (text.empty() || text[0] < '0' || text[0] > '9' || (text.size() > 1 && text[0] == '0'))
+    return std::nullopt;
   Number value{};
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
