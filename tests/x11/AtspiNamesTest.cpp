@@ -139,3 +139,22 @@ TEST(DBusText, OnlyValidUtf8ReachesTheBus) {
   };
   for (const Case& c : cases) EXPECT_EQ(dbus::ValidUtf8(c.In), c.Out);
 }
+
+TEST(DBusText, OnlyLocalSocketsAreJoined) {
+  struct Case {
+    const char* Address;
+    bool Local;
+  };
+  const Case cases[] = {
+      {"unix:path=/run/user/1000/bus", true},
+      {"unix:abstract=/tmp/dbus-x,guid=1", true},
+      {"unix:path=/a;unix:path=/b", true},
+      {"", false},
+      {"tcp:host=10.0.0.1,port=4000", false},
+      {"unix:path=/a;tcp:host=10.0.0.1,port=4000", false},
+      {"unixexec:path=/bin/sh", false},
+      {"autolaunch:", false},
+      {"unix:path=/a;", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dbus::IsLocalAddress(c.Address), c.Local) << c.Address;
+}

@@ -57,6 +57,17 @@ std::string ValidUtf8(std::string_view text) {
   return valid;
 }
 
+bool IsLocalAddress(std::string_view address) {
+  if (address.empty()) return false;
+  while (!address.empty()) {
+    const std::size_t end = address.find(';');
+    if (!address.substr(0, end).starts_with("unix:")) return false;
+    if (end == std::string_view::npos) break;
+    address.remove_prefix(end + 1);
+  }
+  return true;
+}
+
 void MessageUnref::operator()(DBusMessage* message) const {
   Library().message_unref(message);
 }
@@ -194,7 +205,7 @@ bool Reader::Enter(int type, Reader& inner) {
 
 std::unique_ptr<Connection> Connection::Open(const std::string& address, ReplyHandler hello) {
   const Api* api = LoadApi();
-  if (!api || address.empty()) return nullptr;
+  if (!api || !IsLocalAddress(address)) return nullptr;
   DBusError error{};
   api->error_init(&error);
   DBusConnection* raw = api->connection_open_private(address.c_str(), &error);

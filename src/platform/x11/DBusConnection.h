@@ -125,6 +125,10 @@ inline constexpr const char* UnknownProperty = "org.freedesktop.DBus.Error.Unkno
 inline constexpr const char* InvalidArgs = "org.freedesktop.DBus.Error.InvalidArgs";
 inline constexpr const char* PropertyReadOnly = "org.freedesktop.DBus.Error.PropertyReadOnly";
 
+// Whether every entry of a bus address is a local socket: a connection to anything else (a
+// host on the network, a program to run) could hold the caller up or start something.
+bool IsLocalAddress(std::string_view address);
+
 // text with every byte sequence that is not UTF-8 (and every NUL) replaced by U+FFFD.
 std::string ValidUtf8(std::string_view text);
 
