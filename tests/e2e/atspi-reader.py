@@ -245,6 +245,9 @@ def main():
     wait_for("the notice's window event", lambda: any(
         kind == "window:create" and source == "Reader Task" for kind, source, _ in heard))
     notice_path = windows_of(bus, name)[1]
+    # Behind its notice the menu takes no input, and says so.
+    if "enabled" in states_of(frame.get_child_at_index(0)):
+        fail("the menu's entries are enabled behind the notice")
     ok.get_action_iface().do_action(0)
     wait_for("the notice to close", lambda: window_named(app, "Reader Task") is None)
     # A reader that kept the notice asks after it has gone.

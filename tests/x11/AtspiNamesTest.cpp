@@ -31,37 +31,42 @@ TEST(AtspiNames, StatesAreBitsOfTwoWords) {
   element.Focusable = true;
   element.Focused = true;
   // Bits 8, 11, 12, 24, 25 and 30 of the first word.
-  EXPECT_EQ(atspi::ChildStates(element, true, true),
+  EXPECT_EQ(atspi::ChildStates(element, {true, true, true}),
             (atspi::StateSet{
                 (1u << 8) | (1u << 11) | (1u << 12) | (1u << 24) | (1u << 25) | (1u << 30), 0}));
   struct Case {
-    bool Focusable, Focused, Showing, Active;
-    bool ExpectFocusable, ExpectFocused, ExpectShowing;
+    bool Focusable, Focused;
+    atspi::WindowState Window;
+    bool ExpectFocusable, ExpectFocused;
   };
   const Case cases[] = {
-      {true, true, true, true, true, true, true},
+      {true, true, {true, true, true}, true, true},
       // Without the system's focus the window's focused entry is not the focused one.
-      {true, true, true, false, true, false, true},
-      {false, false, false, false, false, false, false},
-      {true, false, true, true, true, false, true},
+      {true, true, {true, false, true}, true, false},
+      {false, false, {false, false, true}, false, false},
+      {true, false, {true, true, true}, true, false},
+      // Behind an open notice of its own.
+      {true, true, {true, false, false}, true, false},
   };
   for (const Case& c : cases) {
     element.Focusable = c.Focusable;
     element.Focused = c.Focused;
-    const atspi::StateSet states = atspi::ChildStates(element, c.Showing, c.Active);
+    const atspi::StateSet states = atspi::ChildStates(element, c.Window);
     EXPECT_EQ(atspi::Has(states, atspi::StateFocusable), c.ExpectFocusable);
     EXPECT_EQ(atspi::Has(states, atspi::StateFocused), c.ExpectFocused);
-    EXPECT_EQ(atspi::Has(states, atspi::StateShowing), c.ExpectShowing);
-    EXPECT_EQ(atspi::Has(states, atspi::StateVisible), c.ExpectShowing);
-    EXPECT_TRUE(atspi::Has(states, atspi::StateEnabled));
-    EXPECT_TRUE(atspi::Has(states, atspi::StateSensitive));
+    EXPECT_EQ(atspi::Has(states, atspi::StateShowing), c.Window.Showing);
+    EXPECT_EQ(atspi::Has(states, atspi::StateVisible), c.Window.Showing);
+    EXPECT_EQ(atspi::Has(states, atspi::StateEnabled), c.Window.Enabled);
+    EXPECT_EQ(atspi::Has(states, atspi::StateSensitive), c.Window.Enabled);
   }
-  const atspi::StateSet dialog = atspi::WindowStates(AccessibleRole::Dialog, true, true);
+  const atspi::StateSet dialog = atspi::WindowStates(AccessibleRole::Dialog, {true, true, true});
   EXPECT_TRUE(atspi::Has(dialog, atspi::StateModal));
   EXPECT_TRUE(atspi::Has(dialog, atspi::StateActive));
-  const atspi::StateSet frame = atspi::WindowStates(AccessibleRole::Client, true, false);
+  const atspi::StateSet frame = atspi::WindowStates(AccessibleRole::Client, {true, false, false});
   EXPECT_FALSE(atspi::Has(frame, atspi::StateModal));
   EXPECT_FALSE(atspi::Has(frame, atspi::StateActive));
+  EXPECT_FALSE(atspi::Has(frame, atspi::StateEnabled));
+  EXPECT_TRUE(atspi::Has(frame, atspi::StateShowing));
 }
 
 TEST(AtspiNames, ObjectPathsNameTheApplicationWindowsAndChildren) {

@@ -321,10 +321,9 @@ dbus::MessagePtr AtspiBridge::AnswerAccessible(DBusMessage* call, const Target& 
   if (Is(member, "GetState")) {
     atspi::StateSet states{};
     if (target.What.What == Object::Kind::Window)
-      states =
-          atspi::WindowStates(target.View.Tree->Role(), target.View.Showing, target.View.Active);
+      states = atspi::WindowStates(target.View.Tree->Role(), target.View.State);
     else if (target.What.What == Object::Kind::Child)
-      states = atspi::ChildStates(target.Element, target.View.Showing, target.View.Active);
+      states = atspi::ChildStates(target.Element, target.View.State);
     return Reply(call, [&](dbus::Writer& out) { WriteStates(out, states); });
   }
   if (Is(member, "GetAttributes")) {

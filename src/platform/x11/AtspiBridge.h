@@ -20,8 +20,7 @@ class AtspiHost {
     std::string Caption;  // UTF-8
     TPoint Origin;        // the client area's corner on the screen
     TPoint Size;          // the client area's
-    bool Showing = false;
-    bool Active = false;
+    atspi::WindowState State;
     AccessibleTree* Tree = nullptr;  // null once the window is going
   };
 

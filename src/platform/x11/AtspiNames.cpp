@@ -56,29 +56,34 @@ const char* RoleName(Role role) {
   return "unknown";
 }
 
-StateSet WindowStates(AccessibleRole role, bool showing, bool active) {
+namespace {
+
+StateSet CommonStates(const WindowState& window) {
   StateSet states{};
-  Set(states, StateEnabled);
-  Set(states, StateSensitive);
-  if (showing) {
+  if (window.Enabled) {
+    Set(states, StateEnabled);
+    Set(states, StateSensitive);
+  }
+  if (window.Showing) {
     Set(states, StateShowing);
     Set(states, StateVisible);
   }
-  if (active) Set(states, StateActive);
+  return states;
+}
+
+}  // namespace
+
+StateSet WindowStates(AccessibleRole role, const WindowState& window) {
+  StateSet states = CommonStates(window);
+  if (window.Active) Set(states, StateActive);
   if (role == AccessibleRole::Dialog) Set(states, StateModal);
   return states;
 }
 
-StateSet ChildStates(const AccessibleElement& element, bool showing, bool active) {
-  StateSet states{};
-  Set(states, StateEnabled);
-  Set(states, StateSensitive);
-  if (showing) {
-    Set(states, StateShowing);
-    Set(states, StateVisible);
-  }
+StateSet ChildStates(const AccessibleElement& element, const WindowState& window) {
+  StateSet states = CommonStates(window);
   if (element.Focusable) Set(states, StateFocusable);
-  if (element.Focused && active) Set(states, StateFocused);
+  if (element.Focused && window.Active) Set(states, StateFocused);
   return states;
 }
 

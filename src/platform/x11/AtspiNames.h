@@ -44,10 +44,15 @@ Role RoleOf(AccessibleRole role);
 // The protocol's name for a role ("push button").
 const char* RoleName(Role role);
 
-// What a window and one of its children are; showing: the window is on the screen; active: it
-// has the system's focus, without which no child is focused.
-StateSet WindowStates(AccessibleRole role, bool showing, bool active);
-StateSet ChildStates(const AccessibleElement& element, bool showing, bool active);
+// Where a window stands: on the screen, with the system's focus (without which no child is
+// focused), taking input (not while a notice of its own is open).
+struct WindowState {
+  bool Showing = false;
+  bool Active = false;
+  bool Enabled = true;
+};
+StateSet WindowStates(AccessibleRole role, const WindowState& window);
+StateSet ChildStates(const AccessibleElement& element, const WindowState& window);
 bool Has(const StateSet& states, State state);
 
 // What an object path names.

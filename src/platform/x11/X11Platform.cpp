@@ -843,8 +843,9 @@ std::optional<AtspiHost::WindowView> X11Platform::ViewOf(WindowId window) const 
   view.Caption = data->Caption;
   view.Origin = ClientToScreen(*this, window, {0, 0});
   view.Size = data->ClientSize;
-  view.Showing = data->Mapped && !data->Minimized;
-  view.Active = Active_ == window;
+  view.State.Showing = data->Mapped && !data->Minimized;
+  view.State.Active = Active_ == window;
+  view.State.Enabled = data->Enabled;
   view.Tree = data->Accessible->Tree();
   return view;
 }
