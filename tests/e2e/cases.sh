@@ -814,17 +814,21 @@ case_screen_reader() {
     >"$WORK/reader.log" 2>&1 || fail "the reader read otherwise"
 }
 
-# Without a session bus, and with one that never answers, the menu starts, works and says
-# nothing.
+# Without a session bus, with one that never answers and with one that goes away at once, the
+# menu starts, works and says nothing.
 case_screen_reader_no_bus() {
   dir=$(reader_menu no_bus)
-  for address in "" "unix:path=$WORK/silent.socket"; do
-    if [ -n "$address" ]; then
+  for bus in none silent gone; do
+    address=""
+    if [ "$bus" != none ]; then
+      address="unix:path=$WORK/$bus.socket"
       /usr/bin/python3 -c 'import socket, sys, time
 s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(8)
-c, _ = s.accept(); time.sleep(3600)' "$WORK/silent.socket" &
-      SILENT_PID=$!
-      wait_until "the silent bus" test -S "$WORK/silent.socket"
+c, _ = s.accept()
+if sys.argv[2] == "gone": c.close()
+time.sleep(120)' "$WORK/$bus.socket" "$bus" &
+      BUS_PID=$!
+      wait_until "the $bus bus" test -S "$WORK/$bus.socket"
     fi
     DBUS_SESSION_BUS_ADDRESS="$address" "$dir/autorun" >"$WORK/launcher.log" 2>&1 &
     LAUNCHER_PID=$!
@@ -836,6 +840,6 @@ c, _ = s.accept(); time.sleep(3600)' "$WORK/silent.socket" &
     kill "$LAUNCHER_PID"
     wait_exit
     [ ! -s "$WORK/launcher.log" ] || fail "the launcher printed: $(cat "$WORK/launcher.log")"
-    [ -z "$address" ] || { kill "$SILENT_PID"; wait "$SILENT_PID" 2>/dev/null || true; }
+    [ "$bus" = none ] || { kill "$BUS_PID"; wait "$BUS_PID" 2>/dev/null || true; }
   done
 }
