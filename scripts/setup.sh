@@ -8,6 +8,7 @@ PACKAGES="g++ clang-14 libclang-rt-14-dev cmake make pkg-config
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei fonts-tlwg-garuda-ttf
   xvfb xauth xdotool openbox x11-utils libx11-dev libglib2.0-bin shared-mime-info
   libxext-dev libxrandr-dev dash bash python3-gi gir1.2-glib-2.0
+  dbus libdbus-1-3 at-spi2-core python3-pyatspi
   g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine64"
 
 missing=""

@@ -810,3 +810,58 @@ case_edit_drag() {
   "$HELPER" close "$win"
   wait_exit
 }
+
+# A menu for the screen reader: one entry with a hint that starts the recorder, one with a
+# notice before it.
+reader_menu() {
+  dir=$(new_menu "$1")
+  "$HELPER" bmp "$dir/back.bmp" 400 300 "$BACK"
+  record_script "$dir/rec.sh"
+  write_main "$dir" "Reader Menu" "Reader Task" back.bmp 2
+  write_entry "$dir" 1 40 60 200 30 "&Start" "rec.sh" "Hint=Starts the recorder" \
+    "TerminateAfterStart=0"
+  write_entry "$dir" 2 40 120 200 30 "&Notice" "rec.sh" "PreRunMessage=Read this first" \
+    "TerminateAfterStart=0"
+  echo "$dir"
+}
+
+# The desktop's accessibility bus on a private session bus, read by a small client through
+# the desktop's own reader library.
+case_screen_reader() {
+  command -v dbus-run-session >/dev/null && [ -x /usr/libexec/at-spi-bus-launcher ] &&
+    /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+    fail "the accessibility bus or its client library is missing (scripts/setup.sh)"
+  dir=$(reader_menu screen_reader)
+  dbus-run-session -- /usr/bin/python3 "$HERE/atspi-reader.py" "$dir/autorun" "$dir" \
+    >"$WORK/reader.log" 2>&1 || fail "the reader read otherwise"
+}
+
+# Without a session bus, with one that never answers and with one that goes away at once, the
+# menu starts, works and says nothing.
+case_screen_reader_no_bus() {
+  dir=$(reader_menu no_bus)
+  for bus in none silent gone; do
+    address=""
+    if [ "$bus" != none ]; then
+      address="unix:path=$WORK/$bus.socket"
+      /usr/bin/python3 -c 'import socket, sys, time
+s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(8)
+c, _ = s.accept()
+if sys.argv[2] == "gone": c.close()
+time.sleep(120)' "$WORK/$bus.socket" "$bus" &
+      BUS_PID=$!
+      wait_until "the $bus bus" test -S "$WORK/$bus.socket"
+    fi
+    DBUS_SESSION_BUS_ADDRESS="$address" "$dir/autorun" >"$WORK/launcher.log" 2>&1 &
+    LAUNCHER_PID=$!
+    win=$(wait_window "Reader Menu")
+    client_point "$win" 140 75
+    click_at "$SX" "$SY"
+    wait_until "the launch" grep -q '^end$' "$dir/rec.sh.record"
+    rm -f "$dir/rec.sh.record"
+    kill "$LAUNCHER_PID"
+    wait_exit
+    [ ! -s "$WORK/launcher.log" ] || fail "the launcher printed: $(cat "$WORK/launcher.log")"
+    [ "$bus" = none ] || { kill "$BUS_PID"; wait "$BUS_PID" 2>/dev/null || true; }
+  done
+}

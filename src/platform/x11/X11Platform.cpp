@@ -194,6 +194,7 @@ WindowId X11Platform::NewWindow(WindowKind kind) {
   }
   const WindowId id = static_cast<WindowId>(handle);
   WindowData& data = AddWindow(id, {});
+  data.Made = ++WindowsMade_;
   data.Handle = handle;
   data.Kind = kind;
   data.Image =
@@ -211,6 +212,7 @@ void X11Platform::DestroyWindow(WindowId window) {
   if (PointerWindow_ == window) PointerWindow_ = NoWindow;
   if (InputMethod_) InputMethod_->RemoveWindow(data->Handle);
   data->Image.reset();
+  Atspi_.WindowClosing(window);
   XDestroyWindow(Display_, data->Handle);
   XFlush(Display_);
   RemoveWindow(window);
@@ -256,8 +258,9 @@ void X11Platform::SetPointerShape(WindowId window, PointerShape shape) {
 
 void X11Platform::SetCaption(WindowId window, const std::string& caption) {
   if (WindowData* data = Find(window)) {
+    data->Caption = ToUtf8(caption);
     SetTextProperty(Display_, data->Handle, XA_WM_NAME, Atoms_._NET_WM_NAME, Atoms_.UTF8_STRING,
-                    ToUtf8(caption));
+                    data->Caption);
     XFlush(Display_);
   }
 }
@@ -338,6 +341,7 @@ void X11Platform::Show(WindowId window, ShowCommand command) {
   switch (command) {
     case ShowCommand::Hide:
       data->Shown = false;
+      Atspi_.WindowClosing(window);
       XWithdrawWindow(Display_, data->Handle, DefaultScreen(Display_));
       break;
     case ShowCommand::Show:
@@ -345,6 +349,7 @@ void X11Platform::Show(WindowId window, ShowCommand command) {
       data->Shown = true;
       if (data->Kind == WindowKind::Dialog) SetSkipTaskbar(Display_, Atoms_, data->Handle);
       XMapRaised(Display_, data->Handle);
+      if (data->Accessible) Atspi_.WindowShown(window);
       break;
     case ShowCommand::Minimize:
       XIconifyWindow(Display_, data->Handle, DefaultScreen(Display_));
@@ -520,6 +525,7 @@ void X11Platform::TranslateFocus(WindowData& data, const XFocusChangeEvent& x) {
   if (in == (Active_ == id)) return;
   if (InputMethod_) InputMethod_->SetFocus(data.Handle, in);
   Active_ = in ? id : NoWindow;
+  Atspi_.ActiveChanged(id, in);
   Event event;
   event.Type = in ? EventType::Activate : EventType::Deactivate;
   event.Window = id;
@@ -684,6 +690,11 @@ bool X11Platform::WaitFor(int timeoutMs) {
       for (auto& [id, data] : Windows_) InputMethod_->AddWindow(data.Handle, WindowEvents);
       if (Active_ != NoWindow) InputMethod_->SetFocus(static_cast<::Window>(Active_), true);
     }
+    if (!AtspiStarted_ && Presented_) {
+      // Off the start-up path too: the accessibility bus is asked for after the first frame.
+      AtspiStarted_ = true;
+      Atspi_.Start();
+    }
     int timeout = MsToNextWake();
     if (timeoutMs >= 0) {
       const std::uint64_t now = MonotonicMs();
@@ -695,11 +706,13 @@ bool X11Platform::WaitFor(int timeoutMs) {
     // A round trip since the last pump (the input method's opening is several) may have
     // read events off the connection into the library's queue, where poll cannot see them.
     if (XEventsQueued(Display_, QueuedAlready) == 0) {
-      pollfd fds[3] = {{ConnectionNumber(Display_), POLLIN, 0},
+      pollfd fds[4] = {{ConnectionNumber(Display_), POLLIN, 0},
                        {WakeFd_, POLLIN, 0},
-                       {Files_.Descriptor(), POLLIN, 0}};
-      poll(fds, 3, timeout);
+                       {Files_.Descriptor(), POLLIN, 0},
+                       {Atspi_.Descriptor(), Atspi_.PollEvents(), 0}};
+      poll(fds, 4, timeout);
     }
+    Atspi_.Pump();
     Gather();
   }
   return true;
@@ -833,4 +846,54 @@ std::vector<std::uint32_t> X11Platform::GrabScreen(const TRect& area) const {
   }
   XDestroyImage(image);
   return pixels;
+}
+
+// Screen readers.
+
+void X11Platform::FocusMoved(WindowId window, int /*child*/) {
+  Atspi_.FocusMoved(window);
+}
+
+void X11Platform::SetAccessible(WindowId window, AccessibleLinkPtr link) {
+  WindowData* data = Find(window);
+  if (!data) return;
+  data->Accessible = std::move(link);
+  if (data->Shown && data->Accessible) Atspi_.WindowShown(window);
+}
+
+bool X11Platform::IsReadable(const WindowData& data) const {
+  return data.Shown && data.Accessible && data.Accessible->Tree();
+}
+
+std::vector<WindowId> X11Platform::AccessibleWindows() const {
+  std::vector<const WindowData*> readable;
+  for (const auto& entry : Windows_)
+    if (IsReadable(entry.second)) readable.push_back(&entry.second);
+  std::sort(readable.begin(), readable.end(),
+            [](const WindowData* a, const WindowData* b) { return a->Made < b->Made; });
+  std::vector<WindowId> windows;
+  for (const WindowData* data : readable) windows.push_back(static_cast<WindowId>(data->Handle));
+  return windows;
+}
+
+std::optional<AtspiHost::WindowView> X11Platform::ViewOf(WindowId window) const {
+  const WindowData* data = Find(window);
+  if (!data || !IsReadable(*data)) return std::nullopt;
+  WindowView view;
+  view.Caption = data->Caption;
+  view.Origin = ClientToScreen(*this, window, {0, 0});
+  view.Size = data->ClientSize;
+  view.State.Showing = data->Mapped && !data->Minimized;
+  view.State.Active = Active_ == window;
+  view.State.Enabled = data->Enabled;
+  view.Tree = data->Accessible->Tree();
+  return view;
+}
+
+void X11Platform::RequestAction(WindowId window, int child) {
+  Event event;
+  event.Type = EventType::AccessibleAction;
+  event.Window = window;
+  event.Key = child;
+  Events_.Push(event);
 }

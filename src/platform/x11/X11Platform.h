@@ -12,6 +12,7 @@
 #include "platform/BackendPlatform.h"
 #include "platform/posix/FileWatch.h"
 #include "platform/posix/TerminationWatch.h"
+#include "platform/x11/AtspiBridge.h"
 #include "platform/x11/X11Atoms.h"
 
 class X11Image;
@@ -35,14 +36,19 @@ struct X11WindowData : WindowRecord {
   bool SizeAsked = false;
   TRect Exposed;
   std::unique_ptr<X11Image> Image;
+  // For screen readers: the caption in UTF-8, the order the window was made in and its tree.
+  std::string Caption;
+  std::uint64_t Made = 0;
+  AccessibleLinkPtr Accessible;
 };
 
 // The real platform on Linux: Xlib windows with ICCCM and EWMH hints, pictures presented
 // through XShm by dirty rectangles, monitors from XRandR, typed text through an input
 // method, and a loop that sleeps in poll on the connection, the timer's deadline, watched files and
 // a wake descriptor. The POSIX system's services beside it. One per process; creating it opens the
-// display and takes over SIGTERM.
-class X11Platform final : public BackendPlatform<X11WindowData> {
+// display and takes over SIGTERM. Screen readers reach the windows' accessible trees through
+// the accessibility bus, joined once the first frame is shown.
+class X11Platform final : public BackendPlatform<X11WindowData>, private AtspiHost {
  public:
   // Throws Exception when no X server can be reached.
   X11Platform();
@@ -89,6 +95,8 @@ class X11Platform final : public BackendPlatform<X11WindowData> {
   void SetTaskbarTitle(WindowId window, const std::string& title) override;
   void SetOwner(WindowId window, WindowId owner) override;
   void SetPointerShape(WindowId window, PointerShape shape) override;
+  void FocusMoved(WindowId window, int child) override;
+  void SetAccessible(WindowId window, AccessibleLinkPtr link) override;
 
  protected:
   void GrabPointer(const X11WindowData& data) override;
@@ -96,6 +104,12 @@ class X11Platform final : public BackendPlatform<X11WindowData> {
 
  private:
   using WindowData = X11WindowData;
+
+  // AtspiHost.
+  std::vector<WindowId> AccessibleWindows() const override;
+  std::optional<WindowView> ViewOf(WindowId window) const override;
+  void RequestAction(WindowId window, int child) override;
+  bool IsReadable(const WindowData& data) const;
 
   // PostQuit for another thread: only an eventfd write, and it wakes the poll.
   void PostQuitFromAnyThread();
@@ -146,6 +160,9 @@ class X11Platform final : public BackendPlatform<X11WindowData> {
   std::uint64_t NextTick_ = 0;
   posix::FileWatch Files_;
   std::thread FontWarmUp_;
+  AtspiBridge Atspi_{*this};
+  bool AtspiStarted_ = false;
+  std::uint64_t WindowsMade_ = 0;
   // Stopped and joined first when the platform goes: its thread writes to WakeFd_.
   std::unique_ptr<posix::TerminationWatch> Termination_;
 };
