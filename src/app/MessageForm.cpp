@@ -70,8 +70,7 @@ void TStopIcon::Paint() {
   }
 }
 
-TMessageForm::TMessageForm(TComponent* owner) : TForm(owner) {
-  SetBorderStyle(bsDialog);
+TMessageForm::TMessageForm(TComponent* owner) : TForm(owner, bsDialog) {
   SetPosition(poScreenCenter);
   AssignMessageBoxFont(Font());
   Message_ = new TLabel(this);

@@ -59,8 +59,7 @@ TPoint HintPlace(TPoint cursor, TPoint size, const TRect& area, int cursorHeight
   return {left, top};
 }
 
-TSkinHintWindow::TSkinHintWindow(TComponent* owner) : TForm(owner) {
-  SetBorderStyle(bsNone);
+TSkinHintWindow::TSkinHintWindow(TComponent* owner) : TForm(owner, bsNone) {
   const TooltipStyle style = Platform::Current().Tooltip();
   Background_ = ColorOfRgb(style.BackgroundRgb);
   TextColor_ = ColorOfRgb(style.TextRgb);

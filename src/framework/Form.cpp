@@ -99,7 +99,8 @@ TForm* GetParentForm(const TControl* control) {
   return const_cast<TForm*>(dynamic_cast<const TForm*>(control));
 }
 
-TForm::TForm(TComponent* owner) : TCustomControl(owner) {
+TForm::TForm(TComponent* owner, TFormBorderStyle style)
+    : TCustomControl(owner), BorderStyle_(style) {
   SetVisible(false);
   SetColor(clBtnFace);
   FormList().push_back(this);
@@ -149,10 +150,16 @@ void TForm::CreateWindowHandle() {
   TakeBoundsFromPlatform();
 }
 
+// A window is made anew only when it must be of another kind: making one is a round trip to
+// the window system, and on Windows one of the costliest steps of starting.
 void TForm::SetBorderStyle(TFormBorderStyle style) {
   if (BorderStyle_ == style) return;
+  const bool sameKind = KindOf(style) == KindOf(BorderStyle_);
   BorderStyle_ = style;
-  CreateWindowHandle();
+  if (sameKind)
+    RefreshIcon();
+  else
+    CreateWindowHandle();
 }
 
 // A dialog frame shows no title-bar icon; the others show their own or the application's.

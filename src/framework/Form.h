@@ -39,7 +39,8 @@ TPoint ScreenCenterPosition(const TRect& screen, int outerWidth, int outerHeight
 // screen, frame and title bar included; the client area is what its controls share.
 class TForm : public TCustomControl {
  public:
-  explicit TForm(TComponent* owner);
+  // The frame is chosen before the window is made, so that the window is made once.
+  explicit TForm(TComponent* owner, TFormBorderStyle style = bsSizeable);
   ~TForm() override;
 
   WindowId Handle() const { return Window_; }

@@ -12,6 +12,7 @@
 #include "app/MessageForm.h"
 #include "app/ProgramEntry.h"
 #include "base/Exception.h"
+#include "controls/HintWindow.h"
 #include "graphics/Font.h"
 #include "launcher/LauncherWindow.h"
 #include "platform/CodePage.h"
@@ -125,6 +126,22 @@ TEST_F(LauncherWindowTest, OuterSizeStaysThePictureSizeWhenTheFrameComesLater) {
     EXPECT_EQ(form->ClientRect().Width(), picture.X - Frame.Left - Frame.Right);
     EXPECT_EQ(form->ClientRect().Height(), picture.Y - Frame.Top - Frame.Bottom);
   }
+}
+
+// Making a window is a round trip to the window system (on Windows one of the costliest steps
+// of starting): the menu's window, a notice and a hint window are each made once.
+TEST_F(LauncherWindowTest, EachWindowIsMadeOnce) {
+  WriteMenu(ThreeEntries);
+  application = std::make_unique<TApplication>();
+  int made = platform.WindowsMade();
+  TLauncherWindow* form = application->CreateForm<TLauncherWindow>(MenuBesideExecutable());
+  EXPECT_EQ(platform.WindowsMade() - made, 1);
+  made = platform.WindowsMade();
+  new TMessageForm(form);
+  EXPECT_EQ(platform.WindowsMade() - made, 1);
+  made = platform.WindowsMade();
+  new TSkinHintWindow(form);
+  EXPECT_EQ(platform.WindowsMade() - made, 1);
 }
 
 TEST_F(LauncherWindowTest, OneButtonPerEntryInOrderWithItsTagAndPlace) {

@@ -131,6 +131,8 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   // What the window last showed to screen readers (a reader's hold on it: it may outlive the
   // window); null when nothing.
   AccessibleLinkPtr AccessibleOf(WindowId window) const;
+  // How many windows were made so far, the destroyed included.
+  int WindowsMade() const { return static_cast<int>(NextId_ - 1); }
   // A reader asking for child's default action: queues AccessibleAction.
   void RequestAccessibleAction(WindowId window, int child);
   std::size_t QueuedEvents() const { return Events_.Size(); }

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Win32Text.h"
 
 namespace {
@@ -24,8 +25,15 @@ constexpr GUID AccessibleIid = {
 constexpr int Self = -1;
 constexpr int NoSuchChild = -2;
 
+// Whoever asks for an accessible object has loaded these libraries already: the reader's
+// calls come through them.
 BSTR StringOf(const std::string& utf8) {
-  return SysAllocString(Wide(utf8).c_str());
+  auto* allocate = OleAut32().Function<decltype(SysAllocString)>("SysAllocString");
+  return allocate ? allocate(Wide(utf8).c_str()) : nullptr;
+}
+
+void ClearVariant(VARIANT* v) {
+  v->vt = VT_EMPTY;
 }
 
 // A string answer: S_FALSE and no string where there is nothing to say.
@@ -135,8 +143,10 @@ class ClientAccessible final : public IAccessible {
     if (!parent) return E_POINTER;
     *parent = nullptr;
     if (!Tree()) return CO_E_OBJNOTCONNECTED;
-    return CreateStdAccessibleObject(Window_, OBJID_WINDOW, DispatchIid,
-                                     reinterpret_cast<void**>(parent));
+    auto* standard =
+        OleAcc().Function<decltype(CreateStdAccessibleObject)>("CreateStdAccessibleObject");
+    if (!standard) return E_FAIL;
+    return standard(Window_, OBJID_WINDOW, DispatchIid, reinterpret_cast<void**>(parent));
   }
   HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
     if (!count) return E_POINTER;
@@ -176,7 +186,7 @@ class ClientAccessible final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT id, VARIANT* role) override {
     if (!role) return E_POINTER;
-    VariantInit(role);
+    ClearVariant(role);
     AccessibleTree* tree = Tree();
     if (!tree) return CO_E_OBJNOTCONNECTED;
     const int which = ChildOf(*tree, id);
@@ -187,7 +197,7 @@ class ClientAccessible final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT id, VARIANT* state) override {
     if (!state) return E_POINTER;
-    VariantInit(state);
+    ClearVariant(state);
     AccessibleTree* tree = Tree();
     if (!tree) return CO_E_OBJNOTCONNECTED;
     const int which = ChildOf(*tree, id);
@@ -222,7 +232,7 @@ class ClientAccessible final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
     if (!focus) return E_POINTER;
-    VariantInit(focus);
+    ClearVariant(focus);
     AccessibleTree* tree = Tree();
     if (!tree) return CO_E_OBJNOTCONNECTED;
     if (GetFocus() != Window_) return S_FALSE;
@@ -231,7 +241,7 @@ class ClientAccessible final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
     if (!selection) return E_POINTER;
-    VariantInit(selection);
+    ClearVariant(selection);
     return Tree() ? S_FALSE : CO_E_OBJNOTCONNECTED;
   }
   HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT id, BSTR* action) override {
@@ -267,7 +277,7 @@ class ClientAccessible final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override {
     if (!end) return E_POINTER;
-    VariantInit(end);
+    ClearVariant(end);
     AccessibleTree* tree = Tree();
     if (!tree) return CO_E_OBJNOTCONNECTED;
     const int from = ChildOf(*tree, start);
@@ -303,7 +313,7 @@ class ClientAccessible final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* hit) override {
     if (!hit) return E_POINTER;
-    VariantInit(hit);
+    ClearVariant(hit);
     AccessibleTree* tree = Tree();
     if (!tree) return CO_E_OBJNOTCONNECTED;
     POINT point{x, y};
@@ -372,9 +382,10 @@ class ClientAccessible final : public IAccessible {
 
 std::intptr_t AnswerAccessibleObject(HWND__* window, std::uintptr_t wParam,
                                      const AccessibleLinkPtr& link) {
-  if (!link) return 0;
+  auto* answer = OleAcc().Function<decltype(LresultFromObject)>("LresultFromObject");
+  if (!link || !answer || !EnterComApartment()) return 0;
   IAccessible* object = new ClientAccessible(window, link);
-  const LRESULT result = LresultFromObject(AccessibleIid, wParam, object);
+  const LRESULT result = answer(AccessibleIid, wParam, object);
   object->Release();  // LresultFromObject took its own reference
   return FAILED(result) ? 0 : result;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/win32/GdiFont.h"
+#include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Win32Text.h"
 
 namespace {
@@ -20,14 +21,6 @@ struct HandleCloser {
 };
 
 }  // namespace
-
-Win32Host::Win32Host() {
-  ComReady_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
-}
-
-Win32Host::~Win32Host() {
-  if (ComReady_) CoUninitialize();
-}
 
 std::unique_ptr<PlatformFont> Win32Host::CreateFont(const FontDescription& description) const {
   return CreateGdiFont(description);
@@ -122,13 +115,17 @@ bool Win32Host::ShellOpen(std::string_view file, std::string_view parameters,
   info.lpParameters = wideParameters.empty() ? nullptr : wideParameters.c_str();
   info.lpDirectory = wideDirectory.empty() ? nullptr : wideDirectory.c_str();
   info.nShow = SW_SHOWNORMAL;
-  return ShellExecuteExW(&info) != FALSE;
+  // The shell may hand the file to an extension that lives in COM.
+  EnterComApartment();
+  auto* execute = Shell32().Function<decltype(ShellExecuteExW)>("ShellExecuteExW");
+  return execute && execute(&info) != FALSE;
 }
 
 // The program the shell's association names for the file, or the file itself for a program.
 bool Win32Host::HasOpenHandler(std::string_view file) const {
   wchar_t program[MAX_PATH] = {};
-  return reinterpret_cast<INT_PTR>(FindExecutableW(WidePath(file).c_str(), nullptr, program)) > 32;
+  auto* find = Shell32().Function<decltype(FindExecutableW)>("FindExecutableW");
+  return find && reinterpret_cast<INT_PTR>(find(WidePath(file).c_str(), nullptr, program)) > 32;
 }
 
 // Paths pass through the wide calls as WidePath and NarrowPath convert them.

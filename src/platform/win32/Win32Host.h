@@ -7,9 +7,7 @@
 // process's text code page.
 class Win32Host final : public HostServices {
  public:
-  // The shell and the image codecs need COM on this thread.
-  Win32Host();
-  ~Win32Host() override;
+  Win32Host() = default;
   Win32Host(const Win32Host&) = delete;
   Win32Host& operator=(const Win32Host&) = delete;
 
@@ -36,7 +34,4 @@ class Win32Host final : public HostServices {
   int PathCodePage() const override;
   std::string PathOfText(std::string_view text, int codePage) const override;
   std::string TextOfPath(std::string_view path, int codePage) const override;
-
- private:
-  bool ComReady_ = false;
 };
