@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/SystemLibrary.h"
+
 namespace {
 
 // Defined here: mingw's import libraries lack some of these or give wrong data for them.
@@ -68,7 +70,9 @@ bool CopyWide(IWICBitmapSource* frame, UINT width, UINT height, const WideLayout
 bool CopyConverted(IWICBitmapSource* frame, UINT width, UINT height,
                    std::vector<std::uint8_t>& rgba) {
   ComPtr<IWICBitmapSource> converted;
-  if (FAILED(WICConvertBitmapSource(PixelFormat32bppBGRA, frame, converted.Out()))) return false;
+  auto* convert =
+      WindowsCodecs().Function<decltype(WICConvertBitmapSource)>("WICConvertBitmapSource");
+  if (!convert || FAILED(convert(PixelFormat32bppBGRA, frame, converted.Out()))) return false;
   rgba.resize(std::size_t{width} * height * 4);
   if (FAILED(
           converted->CopyPixels(nullptr, width * 4, static_cast<UINT>(rgba.size()), rgba.data()))) {
@@ -103,10 +107,20 @@ WicDecodeResult DecodeFrame(IWICImagingFactory* factory, const std::uint8_t* dat
 
 }  // namespace
 
+ComScope::ComScope() : Result_(E_FAIL) {
+  if (auto* initialize = Ole32().Function<decltype(CoInitializeEx)>("CoInitializeEx"))
+    Result_ = initialize(nullptr, COINIT_APARTMENTTHREADED);
+}
+
+ComScope::~ComScope() {
+  if (SUCCEEDED(Result_)) Ole32().Function<decltype(CoUninitialize)>("CoUninitialize")();
+}
+
 bool NewImagingFactory(ComPtr<IWICImagingFactory>& factory) {
-  return SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                    IID_IWICImagingFactory,
-                                    reinterpret_cast<void**>(factory.Out())));
+  auto* create = Ole32().Function<decltype(CoCreateInstance)>("CoCreateInstance");
+  return create &&
+         SUCCEEDED(create(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                          IID_IWICImagingFactory, reinterpret_cast<void**>(factory.Out())));
 }
 
 bool OpenFirstFrame(IWICImagingFactory* factory, const std::uint8_t* data, std::size_t size,

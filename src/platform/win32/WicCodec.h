@@ -7,13 +7,12 @@
 #include "platform/png/Png.h"
 #include "platform/win32/SystemHeaders.h"
 
-// COM for the length of one call, in whatever apartment the thread already has.
+// COM for the length of one call, in whatever apartment the thread already has; COM itself
+// is loaded with the first picture that needs it.
 class ComScope {
  public:
-  ComScope() : Result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-  ~ComScope() {
-    if (SUCCEEDED(Result_)) CoUninitialize();
-  }
+  ComScope();
+  ~ComScope();
   ComScope(const ComScope&) = delete;
   ComScope& operator=(const ComScope&) = delete;
 
