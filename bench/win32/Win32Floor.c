@@ -7,6 +7,8 @@
 #include <stdlib.h>
 #include <windows.h>
 
+#include <shellapi.h>
+
 static HBITMAP Picture;
 static int PictureWidth, PictureHeight, Captions = 6;
 static HFONT CaptionFont;
