@@ -58,6 +58,7 @@ std::string Quoted(std::string_view name);
 void CheckKeysAndSections(TCheckContext& context);
 void CheckValues(TCheckContext& context);
 void CheckFiles(TCheckContext& context);
+void CheckActions(TCheckContext& context);
 void CheckLanguages(TCheckContext& context);
 void CheckLayout(TCheckContext& context);
 void CheckReach(TCheckContext& context);

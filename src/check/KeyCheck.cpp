@@ -28,6 +28,7 @@ constexpr std::array EntryKeys = {"X",
                                   "PreRunMessage",
                                   "AfterRunMessage",
                                   "TerminateAfterStart",
+                                  "Action",
                                   "ExePath.Linux",
                                   "ExeCommandLine.Linux",
                                   "Visible.Linux",
@@ -37,8 +38,9 @@ constexpr std::array EntryKeys = {"X",
 
 // The keys that take no language ("ButtonText.de" is read, "ProgCount.de" is not): the
 // counts and the switches.
-constexpr std::array KeysWithoutLanguage = {
-    "ProgCount", "Scale", "Languages", "TerminateAfterStart", "Visible.Linux", "Visible.Windows"};
+constexpr std::array KeysWithoutLanguage = {"ProgCount",           "Scale",  "Languages",
+                                            "TerminateAfterStart", "Action", "Visible.Linux",
+                                            "Visible.Windows"};
 
 // The edit distance of a and b without regard to ASCII case.
 std::size_t Distance(const std::string& a, const std::string& b) {

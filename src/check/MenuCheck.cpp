@@ -121,6 +121,7 @@ TFindings CheckMenu(const std::string& fileName, const TCheckOptions& options) {
   CheckKeysAndSections(context);
   CheckValues(context);
   CheckFiles(context);
+  CheckActions(context);
   CheckLanguages(context);
   CheckLayout(context);
   CheckReach(context);

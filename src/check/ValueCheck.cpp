@@ -72,6 +72,7 @@ class TValueChecker {
       for (const char* key : IntegerKeys) CheckText(section, key);
       for (const char* key : ColorKeys) CheckText(section, key);
       CheckText(section, "TerminateAfterStart");
+      CheckText(section, "Action");
     }
   }
 

@@ -548,3 +548,47 @@ TEST(Check, LanguageVariants) {
     ExpectFinding(row);
   }
 }
+
+// Links go to the desktop as they are and are checked for their form, not for a file; a
+// button that closes or only tells opens nothing.
+TEST(Check, LinksAndActions) {
+  const auto exePath = [](const std::string& value) {
+    return Replace(MenuText, "ExePath=run.sh", "ExePath=" + value);
+  };
+  ExpectFindings({
+      {"a link with a space", exePath("https://example.org/a b"), 11, W,
+       "is a link that the desktop hands as it is to a browser or a mail program, but it has "
+       "a space or a control character"},
+      {"a link without a host", exePath("HTTP:///path"), 11, W, "names no host"},
+      {"a port that is no number", exePath("http://example.org:web/"), 11, W,
+       "has a port that is no number"},
+      {"a mail link without an address", exePath("mailto:someone"), 11, W,
+       "names no mail address; write mailto:name@example.org"},
+      {"a link with a command line", exePath("https://example.org/\nExeCommandLine=-x"), 12, N,
+       "opens a link, which takes no command line, so ExeCommandLine is ignored"},
+      {"an unknown action", MenuText + "Action=Clsoe\n", 12, W,
+       "Action 'Clsoe' is none of Open, Close and None, so the launcher takes Open"},
+      {"a closing button with a file", MenuText + "Action=close\n", 11, N,
+       "[Prog_1] has Action=close, so its ExePath 'run.sh' is never opened"},
+  });
+}
+
+TEST(Check, WellFormedLinksAndButtonsWithoutFilesHaveNoFindings) {
+  const char* tails[] = {
+      "ExePath=https://example.org/docs?page=1#top\n",
+      "ExePath=http://user@example.org:8080\n",
+      "ExePath=MailTo:help@example.org?subject=Disc\n",
+      "ExePath.Linux=https://example.org/setup.exe\nExePath.Windows=https://example.org/\n",
+      "Action=Close\n",
+      "Action=NONE\nPreRunMessage=About this disc\n",
+      "ExePath=run.sh\nAction=Open\n",
+  };
+  for (const char* tail : tails) {
+    MenuFolder folder;
+    folder.Write("menu.sfa", MainSection + EntryHead +
+                                 "ButtonText=&Go\nFontInfo=Arial,10,,0,clBlack,0\n" + tail);
+    const TFindings findings = CheckMenu(folder.Path("menu.sfa"));
+    EXPECT_TRUE(findings.empty()) << tail << Describe(findings);
+  }
+}
+
