@@ -52,6 +52,7 @@ class NoticeTest : public AppTest {
 // The test font set pins "MS Sans Serif" at 8 points to a face whose 52 letters give the
 // dialog units 6 by 13: margins 12 and 13, spacing 16, buttons 75 by 23.
 TEST_F(NoticeTest, ShortTextSitsAtTheLeftMarginAboveACentredButton) {
+  App->SetAppTitle("");  // the text alone sizes the notice
   TGeometry g = ShowAndMeasure("Hi");
   EXPECT_EQ(g.Client, (TRect{0, 0, 99, 78}));
   EXPECT_EQ(g.Label, (TRect{12, 13, 22, 26}));
@@ -82,6 +83,27 @@ TEST_F(NoticeTest, AnOverlongWordWidensTheTextUpToTheScreenAndIsBrokenBeyond) {
   g = ShowAndMeasure(std::string(200, 'W'));
   EXPECT_EQ(g.Label, (TRect{12, 13, 812, 52}));
   EXPECT_EQ(g.Client.Width(), 824);
+}
+
+// A short text under a long caption: the title bar has room for the whole caption in bold and
+// its buttons (four squares of 23, the buttons' height here), the button centred under it;
+// never wider than the screen's room.
+TEST_F(NoticeTest, AShortTextStillShowsItsWholeTitle) {
+  const std::string title = "The Great Collection of Programs for the Whole Family";
+  App->SetAppTitle(title);
+  TCanvas canvas;
+  canvas.Font().Assign(TFont());
+  canvas.Font().SetStyle({fsBold});
+  TGeometry g = ShowAndMeasure("Hi");
+  EXPECT_EQ(g.Client.Width(), canvas.TextWidth(title) + 4 * 23);
+  EXPECT_EQ(g.Label, (TRect{12, 13, 22, 26}));
+  EXPECT_EQ(g.Button.Left, (g.Client.Width() - 75) / 2);
+  App->SetAppTitle(std::string(300, 'W'));
+  Headless.SetWorkArea(TRect{0, 0, 824, 700});
+  EXPECT_EQ(ShowAndMeasure("Hi").Client.Width(), 824);
+  // A text wider than the caption needs keeps its own width.
+  App->SetAppTitle("Disc");
+  EXPECT_EQ(ShowAndMeasure(std::string(60, 'W')).Client.Width(), 624);
 }
 
 TEST_F(NoticeTest, AmpersandIsAPrefixAndADoubledOneShowsOne) {
@@ -204,6 +226,7 @@ TEST_F(NoticeTest, ErrorBoxHasAStopIconBesideTheText) {
 
 TEST_F(NoticeTest, OnASecondMonitorItIsCentredOnTheActiveWindowsMonitor) {
   Headless.SetMonitors({{0, 0, 1024, 768}, {1024, 0, 2048, 768}});
+  App->SetAppTitle("");  // the text alone sizes the notice
   auto* form = App->CreateForm<TTestMainForm>();
   form->SetBounds(1500, 100, 200, 100);
   form->Show();
