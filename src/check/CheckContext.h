@@ -61,5 +61,6 @@ void CheckFiles(TCheckContext& context);
 void CheckActions(TCheckContext& context);
 void CheckLanguages(TCheckContext& context);
 void CheckLayout(TCheckContext& context);
+void CheckScaledWindow(TCheckContext& context);
 void CheckReach(TCheckContext& context);
 void CheckText(TCheckContext& context);

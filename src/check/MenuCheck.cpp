@@ -124,6 +124,7 @@ TFindings CheckMenu(const std::string& fileName, const TCheckOptions& options) {
   CheckActions(context);
   CheckLanguages(context);
   CheckLayout(context);
+  CheckScaledWindow(context);
   CheckReach(context);
   CheckText(context);
   return context.TakeFindings();

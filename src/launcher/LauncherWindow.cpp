@@ -59,9 +59,10 @@ int ClampExtent(std::int32_t value) {
   return std::clamp(value, 0, MaxButtonCoordinate);
 }
 
-// The size of the monitor the window is centred on; no limit where the platform knows none.
+// The room the window is centred in: the primary monitor less the desktop's bars (where the
+// platform knows them); no limit where the platform knows no screen.
 TPoint ScreenRoom() {
-  const TRect screen = Platform::Current().ScreenBounds();
+  const TRect screen = Platform::Current().WorkArea();
   if (screen.IsEmpty()) return {MaxScaledPictureSide, MaxScaledPictureSide};
   return {screen.Width(), screen.Height()};
 }

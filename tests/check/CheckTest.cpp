@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/Geometry.h"
 #include "check/MenuCheck.h"
 #include "launcher/Menu.h"
 #include "platform/CodePage.h"
@@ -592,3 +593,41 @@ TEST(Check, WellFormedLinksAndButtonsWithoutFilesHaveNoFindings) {
   }
 }
 
+// A window scaled for a dense screen that would not fit a full-HD screen's room says by how
+// much the launcher scales it there instead, and what picture keeps the factor.
+TEST(Check, AScaledWindowLargerThanACommonScreenOfItsDensity) {
+  struct Row {
+    int PixelsPerInch;
+    const char* Scale;  // the [Main] line, or empty
+    TPoint Picture;
+    std::string Message;  // empty: no finding
+  };
+  const Row rows[] = {
+      {192,
+       "",
+       {1000, 600},
+       "at 192 pixels per inch the window is scaled by 2 to 2000x1200, larger than the room on "
+       "a common screen of that density (1920x1080 less a task bar: 1920x1040), so there the "
+       "launcher scales it by 1.5 only (1500x900); a picture of at most 960x520 keeps the "
+       "factor 2"},
+      {96, "Scale=3\n", {800, 600}, "window is scaled by 3 to 2400x1800"},
+      {144, "", {1280, 700}, "scaled by 1.5 to 1920x1050"},
+      {192, "", {960, 520}, ""},
+      {96, "", {1300, 700}, ""},
+      {96, "Scale=1\n", {1300, 700}, ""},
+  };
+  for (const Row& row : rows) {
+    MenuFolder folder;
+    folder.Write("pic.bmp", Bmp(row.Picture.X, row.Picture.Y));
+    folder.Write("menu.sfa", Replace(MenuText, "ProgCount", std::string(row.Scale) + "ProgCount"));
+    const TFindings findings = CheckMenu(folder.Path("menu.sfa"), {row.PixelsPerInch});
+    if (row.Message.empty()) {
+      EXPECT_TRUE(findings.empty()) << row.PixelsPerInch << Describe(findings);
+      continue;
+    }
+    ASSERT_EQ(findings.size(), 1u) << row.PixelsPerInch << Describe(findings);
+    EXPECT_EQ(findings[0].Line, *row.Scale ? 3 : 2);
+    EXPECT_EQ(findings[0].Severity, TSeverity::Warning);
+    EXPECT_NE(findings[0].Message.find(row.Message), std::string::npos) << findings[0].Message;
+  }
+}
