@@ -295,6 +295,7 @@ class TFileChecker {
 
   // A folder with both launchers is a stick or disc for Linux and Windows alike.
   bool ServesBothSystems() const {
+    if (Context_.Options().BothLaunchersBeside) return true;
     const std::string menuDir = Forward(Context_.Menu().Dir());
     const fs::path dir = FileSystemPath(menuDir.empty() ? "." : menuDir);
     std::error_code error;

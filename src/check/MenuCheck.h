@@ -6,6 +6,8 @@
 
 struct TCheckOptions {
   int PixelsPerInch = 96;  // the screen's, for point sizes and caption sizes
+  // Checked as the folder will be once pack puts both launchers beside the menu.
+  bool BothLaunchersBeside = false;
 };
 
 // Reads the menu file at fileName as the launcher does (its picture, icon and targets too)
