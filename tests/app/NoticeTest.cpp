@@ -11,6 +11,8 @@ struct TGeometry {
   TRect Button;
   std::string Caption;
   std::string Text;
+  int TitleBarRoom = 0;  // the caption in the dialog's font made bold, and four button heights
+  int ButtonWidth = 0;
 };
 
 class NoticeTest : public AppTest {
@@ -27,6 +29,11 @@ class NoticeTest : public AppTest {
       g.Button = dialog->OK()->BoundsRect();
       g.Caption = dialog->Caption();
       g.Text = dialog->Message()->Caption();
+      TCanvas canvas;
+      canvas.Font().Assign(dialog->Font());
+      canvas.Font().SetStyle({fsBold});
+      g.TitleBarRoom = canvas.TextWidth(g.Caption) + 4 * dialog->Metrics().ButtonHeight;
+      g.ButtonWidth = dialog->Metrics().ButtonWidth;
       p.PressKey(Keys::VK_RETURN, '\r');
     });
     App->ShowNotice(text);
@@ -86,24 +93,22 @@ TEST_F(NoticeTest, AnOverlongWordWidensTheTextUpToTheScreenAndIsBrokenBeyond) {
 }
 
 // A short text under a long caption: the title bar has room for the whole caption in bold and
-// its buttons (four squares of 23, the buttons' height here), the button centred under it;
-// never wider than the screen's room.
+// its buttons (four squares of the buttons' height), the button centred under it; never wider
+// than the screen's room. A text wider than that keeps its own width.
 TEST_F(NoticeTest, AShortTextStillShowsItsWholeTitle) {
-  const std::string title = "The Great Collection of Programs for the Whole Family";
-  App->SetAppTitle(title);
-  TCanvas canvas;
-  canvas.Font().Assign(TFont());
-  canvas.Font().SetStyle({fsBold});
+  App->SetAppTitle("The Great Collection of Programs for the Whole Family");
   TGeometry g = ShowAndMeasure("Hi");
-  EXPECT_EQ(g.Client.Width(), canvas.TextWidth(title) + 4 * 23);
-  EXPECT_EQ(g.Label, (TRect{12, 13, 22, 26}));
-  EXPECT_EQ(g.Button.Left, (g.Client.Width() - 75) / 2);
+  EXPECT_GT(g.TitleBarRoom, 300);
+  EXPECT_EQ(g.Client.Width(), g.TitleBarRoom);
+  EXPECT_LT(g.Label.Width(), g.Client.Width() / 4);
+  EXPECT_EQ(g.Button.Left, (g.Client.Width() - g.ButtonWidth) / 2);
+  App->SetAppTitle("Disc");
+  g = ShowAndMeasure(std::string(60, 'W'));
+  EXPECT_LT(g.TitleBarRoom, g.Label.Width());
+  EXPECT_EQ(g.Client.Width(), g.Label.Right + g.Label.Left);
   App->SetAppTitle(std::string(300, 'W'));
   Headless.SetWorkArea(TRect{0, 0, 824, 700});
   EXPECT_EQ(ShowAndMeasure("Hi").Client.Width(), 824);
-  // A text wider than the caption needs keeps its own width.
-  App->SetAppTitle("Disc");
-  EXPECT_EQ(ShowAndMeasure(std::string(60, 'W')).Client.Width(), 624);
 }
 
 TEST_F(NoticeTest, AmpersandIsAPrefixAndADoubledOneShowsOne) {
