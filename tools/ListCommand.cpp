@@ -57,6 +57,18 @@ std::string FontJson(const TFont& font, TTextEncoding encoding, const ScreenView
       .Finish();
 }
 
+const char* ActionName(TEntryAction action) {
+  switch (action) {
+    case eaClose:
+      return "Close";
+    case eaNone:
+      return "None";
+    case eaOpen:
+      break;
+  }
+  return "Open";
+}
+
 std::string EntryJson(const TMenuEntry& entry, TTextEncoding encoding, const ScreenView& view) {
   return JsonObject(encoding)
       .Number("X", entry.X)
@@ -76,6 +88,8 @@ std::string EntryJson(const TMenuEntry& entry, TTextEncoding encoding, const Scr
       .Text("AfterRunMessage", entry.AfterRunMessage)
       .Bool("TerminateAfterStart", entry.TerminateAfterStart)
       .Bool("Visible", entry.Visible)
+      .Bool("IsLink", entry.IsLink)
+      .Raw("Action", std::string("\"") + ActionName(entry.Action) + "\"")
       .Finish();
 }
 

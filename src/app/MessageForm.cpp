@@ -31,6 +31,20 @@ int ScreenWidth() {
 int WorkAreaWidth() {
   return Platform::HasCurrent() ? Platform::Current().WorkArea().Width() : 0;
 }
+
+// Title bars draw the caption beside the window's icon and buttons, often in a bold face: the
+// room for the whole caption in bold and for four squares of the title bar's height (a button
+// is about that), no wider than the screen's room.
+int TitleBarWidth(const TFont& font, const std::string& caption, const TDialogMetrics& m) {
+  if (caption.empty()) return 0;
+  TCanvas canvas;
+  canvas.Font().Assign(font);
+  canvas.Font().SetStyle({fsBold});
+  constexpr int TitleBarSquares = 4;
+  const int width = canvas.TextWidth(caption) + TitleBarSquares * m.ButtonHeight;
+  const int room = WorkAreaWidth();
+  return room > 0 ? std::min(width, room) : width;
+}
 }  // namespace
 
 void AssignMessageBoxFont(TFont& font) {
@@ -145,7 +159,9 @@ void TMessageForm::Build(const std::string& text, const std::string& caption, bo
     Icon_->SetBounds(m.HorzMargin, m.VertMargin, iconSize, iconSize);
     contentHeight = std::max(h, iconSize);
   }
-  const int clientWidth = std::max(textLeft - m.HorzMargin + w, m.ButtonWidth) + 2 * m.HorzMargin;
+  const int clientWidth =
+      std::max(std::max(textLeft - m.HorzMargin + w, m.ButtonWidth) + 2 * m.HorzMargin,
+               TitleBarWidth(Font(), caption, m));
   SetClientWidth(clientWidth);
   SetClientHeight(contentHeight + m.ButtonHeight + m.VertSpacing + 2 * m.VertMargin);
   SetCaption(caption);

@@ -21,6 +21,7 @@ inline constexpr const char* SException = "Exception %s in module %s at %p.\n%s%
 inline constexpr const char* SNoDisplay = "Cannot open the display: %s";
 // Notices of a launch that the desktop would refuse without a word.
 inline constexpr const char* SLaunchFileMissing = "The file %s cannot be found.";
+inline constexpr const char* SLaunchNotOpened = "Nothing on this system could open %s.";
 inline constexpr const char* SLaunchWindowsProgram =
     "This entry is a Windows program (%s), and nothing on this system can start it.";
 }  // namespace Messages

@@ -275,6 +275,9 @@ class TFileChecker {
     // The key the launcher reads here: this system's own where the section has it.
     const std::string keyName = ReadKey(section, "ExePath", Context_.Options().System);
     const TProfileLine* key = Context_.KeyLine(section, keyName);
+    // A button that opens nothing, or a link: the action checks look at them.
+    const TMenuEntry& read = *Context_.Menu().Item(number - 1);
+    if (read.Action != eaOpen || read.IsLink) return;
     if (!key || key->Value.empty()) {
       Context_.Report(Context_.LineFor(section, keyName), TSeverity::Note,
                       Bracketed(section) + " has no " + keyName +
@@ -282,9 +285,8 @@ class TFileChecker {
                           "write the file it should open");
       return;
     }
-    const TMenuEntry& entry = *Context_.Menu().Item(number - 1);
     const std::optional<std::string> file =
-        Locate(key->Number, keyName.c_str(), std::string(key->Value), entry.ExePath,
+        Locate(key->Number, keyName.c_str(), std::string(key->Value), read.ExePath,
                TSeverity::Error, "the button opens nothing");
     if (!file || fs::is_directory(FileSystemPath(*file))) return;
     if (IsProgramFile(*file) && !HasRunBit(*file, Context_.Options().System)) {
@@ -298,6 +300,7 @@ class TFileChecker {
 
   // A folder with both launchers is a stick or disc for Linux and Windows alike.
   bool ServesBothSystems() const {
+    if (Context_.Options().BothLaunchersBeside) return true;
     const std::string menuDir = Forward(Context_.Menu().Dir());
     const fs::path dir = FileSystemPath(menuDir.empty() ? "." : menuDir);
     std::error_code error;
@@ -314,13 +317,17 @@ class TFileChecker {
     for (std::int32_t number = 1; number <= count; ++number) {
       const TMenuEntry* linuxEntry = onLinux.Item(number - 1);
       const TMenuEntry* windowsEntry = onWindows.Item(number - 1);
-      if (linuxEntry && linuxEntry->Visible && IsWindowsProgram(linuxEntry->ExePath)) {
+      if (linuxEntry && OpensAFile(*linuxEntry) && IsWindowsProgram(linuxEntry->ExePath)) {
         ReportOtherSystemsTarget(number, msLinux, "a Windows program");
       }
-      if (windowsEntry && windowsEntry->Visible && IsLinuxOnlyProgram(windowsEntry->ExePath)) {
+      if (windowsEntry && OpensAFile(*windowsEntry) && IsLinuxOnlyProgram(windowsEntry->ExePath)) {
         ReportOtherSystemsTarget(number, msWindows, "a program Windows cannot start");
       }
     }
+  }
+
+  static bool OpensAFile(const TMenuEntry& entry) {
+    return entry.Visible && entry.Action == eaOpen && !entry.IsLink;
   }
 
   // A script or a Linux executable: Windows starts neither.

@@ -29,6 +29,7 @@ constexpr std::array EntryKeys = {"X",
                                   "PreRunMessage",
                                   "AfterRunMessage",
                                   "TerminateAfterStart",
+                                  "Action",
                                   "ExePath.Linux",
                                   "ExeCommandLine.Linux",
                                   "Visible.Linux",
@@ -38,8 +39,9 @@ constexpr std::array EntryKeys = {"X",
 
 // The keys that take no language ("ButtonText.de" is read, "ProgCount.de" is not): the
 // counts and the switches.
-constexpr std::array KeysWithoutLanguage = {
-    "ProgCount", "Scale", "Languages", "TerminateAfterStart", "Visible.Linux", "Visible.Windows"};
+constexpr std::array KeysWithoutLanguage = {"ProgCount",           "Scale",  "Languages",
+                                            "TerminateAfterStart", "Action", "Visible.Linux",
+                                            "Visible.Windows"};
 
 template <typename Names>
 bool Contains(const Names& names, const std::string& name) {

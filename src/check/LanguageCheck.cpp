@@ -115,7 +115,7 @@ class TLanguageChecker {
       consequence = "the button opens nothing";
     }
     const std::string value(variant.Line->Value);
-    if (value.empty()) return;
+    if (value.empty() || IsLink(value)) return;
     const std::string chosen =
         ChooseKey(plainKey, main ? "" : suffix, Context_.Menu().Languages(),
                   [&](const std::string& name) { return SectionHas(variant.Section, name); });

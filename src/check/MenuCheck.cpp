@@ -142,8 +142,10 @@ TFindings CheckMenu(const std::string& fileName, const TCheckOptions& options) {
   CheckKeysAndSections(context);
   CheckValues(context);
   CheckFiles(context);
+  CheckActions(context);
   CheckLanguages(context);
   CheckLayout(context);
+  CheckScaledWindow(context);
   CheckReach(context);
   CheckText(context);
   return context.TakeFindings();

@@ -11,6 +11,8 @@ struct TCheckOptions {
   // A second density the captions are measured at, after PixelsPerInch; 0 for none. Below
   // 144 captions grow with the screen while buttons do not.
   int AlsoPixelsPerInch = 0;
+  // Checked as the folder will be once pack puts both launchers beside the menu.
+  bool BothLaunchersBeside = false;
 };
 
 // Reads the menu file at fileName as the launcher does (its picture, icon and targets too)

@@ -139,6 +139,7 @@ class TValueChecker {
         for (const std::string& name : KeyAndVariants(section, key)) CheckComment(section, name);
       }
       CheckText(section, "TerminateAfterStart");
+      CheckText(section, "Action");
     }
   }
 

@@ -59,9 +59,10 @@ int ClampExtent(std::int32_t value) {
   return std::clamp(value, 0, MaxButtonCoordinate);
 }
 
-// The size of the monitor the window is centred on; no limit where the platform knows none.
+// The room the window is centred in: the primary monitor less the desktop's bars (where the
+// platform knows them); no limit where the platform knows no screen.
 TPoint ScreenRoom() {
-  const TRect screen = Platform::Current().ScreenBounds();
+  const TRect screen = Platform::Current().WorkArea();
   if (screen.IsEmpty()) return {MaxScaledPictureSide, MaxScaledPictureSide};
   return {screen.Width(), screen.Height()};
 }
@@ -355,21 +356,48 @@ void TLauncherWindow::EntryButtonClick(TComponent* sender) {
   if (!entry->PreRunMessage.empty()) application.ShowNotice(entry->PreRunMessage);
   // The system asked the program to end (log-out) while the notice was open: start nothing.
   if (application.Terminated()) return;
-  // In place of a launch that would silently come to nothing; the steps after it still run.
-  if (const std::string failure = SilentOpenFailure(entry->ExePath); !failure.empty())
-    application.ShowNotice(failure);
-  else
-    Launch(entry->ExePath, entry->ExeCommandLine);
+  const bool opened = entry->Action == eaOpen && OpenEntry(*entry);
   if (!entry->AfterRunMessage.empty()) application.ShowNotice(entry->AfterRunMessage);
-  if (entry->TerminateAfterStart) application.RequestTerminate();
+  if (ClosesAfterClick(*entry, opened)) application.RequestTerminate();
 }
 
-// Nothing is reported when the directory or the open fails: the launcher reads no result.
-void TLauncherWindow::Launch(const std::string& file, const std::string& parameters) {
+// A launch that did not happen keeps the menu open, so that the reader can try another entry.
+bool TLauncherWindow::ClosesAfterClick(const TMenuEntry& entry, bool opened) {
+  switch (entry.Action) {
+    case eaClose:
+      return true;
+    case eaNone:
+      return false;
+    case eaOpen:
+      break;
+  }
+  return opened && entry.TerminateAfterStart;
+}
+
+// In place of a launch that would silently come to nothing, a notice says why; where the
+// desktop speaks for itself, its word is enough. True when something was started.
+bool TLauncherWindow::OpenEntry(const TMenuEntry& entry) {
+  TApplication& application = *TApplication::Instance();
+  HostServices& host = Platform::Current().Host();
+  if (!entry.IsLink) {
+    if (const std::string failure = SilentOpenFailure(entry.ExePath); !failure.empty()) {
+      application.ShowNotice(failure);
+      return false;
+    }
+  }
+  const bool opened =
+      entry.IsLink ? host.OpenLink(entry.ExePath) : Launch(entry.ExePath, entry.ExeCommandLine);
+  if (!opened && !host.ShellReportsOpenFailures())
+    application.ShowNotice(FormatMessage(Messages::SLaunchNotOpened, {ShownPath(entry.ExePath)}));
+  return opened;
+}
+
+// A directory that cannot be made current is no failure: the program still starts.
+bool TLauncherWindow::Launch(const std::string& file, const std::string& parameters) {
   const std::string dir = ExtractFilePath(file);
   HostServices& host = Platform::Current().Host();
   host.SetCurrentDir(dir);
-  host.ShellOpen(file, parameters, dir);
+  return host.ShellOpen(file, parameters, dir);
 }
 
 TLauncherWindow* CreateLauncherWindow(TApplication& application, const std::string& menuFile,

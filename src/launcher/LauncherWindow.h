@@ -42,8 +42,9 @@ class TLauncherWindow : public TForm {
   TEntryAccessible& Accessible() { return *Accessible_; }
   // The entries' hints: shown after the pointer rests on a button that has one.
   const TSkinHintTracker& Hints() const { return Hints_; }
-  // Asks the desktop to open file with parameters, in the file's own directory.
-  void Launch(const std::string& file, const std::string& parameters);
+  // Asks the desktop to open file with parameters, in the file's own directory; true when the
+  // program or the desktop's opener was started.
+  bool Launch(const std::string& file, const std::string& parameters);
   // On a monitor of another density the window is scaled (or not) anew, at the place the
   // system suggests.
   void ScreenDensityChanged(int pixelsPerInch, const TRect& suggested) override;
@@ -77,6 +78,8 @@ class TLauncherWindow : public TForm {
   void CreateAccessible();
   void WatchHint(TSkinSpeedButton& button, const TMenuEntry& entry);
   TSkinSpeedButton* ButtonFor(int index);
+  bool OpenEntry(const TMenuEntry& entry);
+  static bool ClosesAfterClick(const TMenuEntry& entry, bool opened);
 
   std::string Dir_;
   std::unique_ptr<TMenu> Menu_;

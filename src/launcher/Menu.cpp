@@ -86,20 +86,27 @@ void TMenu::ReadEntry(std::int32_t number, TMenuEntry& entry) {
       Ini_->ReadColor(section, KeyFor(section, "TopContourColor"), entry.TopContourColor);
   entry.BottomContourColor =
       Ini_->ReadColor(section, KeyFor(section, "BottomContourColor"), entry.BottomContourColor);
-  entry.ExePath = JoinToDir(ReadText(section, "ExePath", "", true));
+  const std::string exePath = ReadText(section, "ExePath", "", true);
+  entry.IsLink = IsLink(exePath);
+  entry.ExePath = entry.IsLink ? AsPath(exePath) : JoinToDir(exePath);
   entry.ExeCommandLine = ReadText(section, "ExeCommandLine", "", true);
   entry.PreRunMessage = ReadText(section, "PreRunMessage", "");
   entry.AfterRunMessage = ReadText(section, "AfterRunMessage", "");
   entry.TerminateAfterStart = Ini_->ReadBool(section, "TerminateAfterStart", true);
+  entry.Action = ParseEntryAction(Ini_->ReadString(section, "Action", ""));
   entry.Visible =
       Ini_->ReadBool(section, std::string("Visible") + MenuSystemKeySuffix(System_), true);
 }
 
 // The folder came from the system as a path; the value is text in the menu's encoding (an
 // 8-bit menu's names are in the system code page, as the system's 8-bit file calls take them).
-std::string TMenu::JoinToDir(const std::string& value) const {
+std::string TMenu::AsPath(const std::string& value) const {
   const int codePage = Ini_->Encoding() == teUtf8 ? CP_UTF8 : SystemCodePage();
-  return Dir_ + PathOfText(value, codePage);
+  return PathOfText(value, codePage);
+}
+
+std::string TMenu::JoinToDir(const std::string& value) const {
+  return Dir_ + AsPath(value);
 }
 
 // A key present with an empty value counts: an empty command line for one system only.

@@ -68,6 +68,8 @@ class TMenu {
                      bool perSystem = false) const;
   std::string ReadText(const std::string& section, const std::string& key,
                        const std::string& fallback, bool perSystem = false) const;
+  // A value as a path or a link in the platform's path code page.
+  std::string AsPath(const std::string& value) const;
   // A value naming a file, joined to the menu's folder in the platform's path code page.
   std::string JoinToDir(const std::string& value) const;
 

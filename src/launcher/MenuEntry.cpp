@@ -15,3 +15,19 @@ bool IsWindowsProgram(std::string_view path) {
   }
   return false;
 }
+
+bool IsLink(std::string_view value) {
+  constexpr std::array<std::string_view, 3> Schemes = {"http://", "https://", "mailto:"};
+  for (std::string_view scheme : Schemes) {
+    if (value.size() >= scheme.size() &&
+        EqualsIgnoringAsciiCase(value.substr(0, scheme.size()), scheme))
+      return true;
+  }
+  return false;
+}
+
+TEntryAction ParseEntryAction(std::string_view value) {
+  if (EqualsIgnoringAsciiCase(value, "Close")) return eaClose;
+  if (EqualsIgnoringAsciiCase(value, "None")) return eaNone;
+  return eaOpen;
+}

@@ -7,6 +7,10 @@
 #include "graphics/Color.h"
 #include "graphics/Font.h"
 
+// What a button does beside its notices: opens its file or link (the default), closes the
+// menu, or nothing more.
+enum TEntryAction { eaOpen, eaClose, eaNone };
+
 // One menu entry: one button on the window and the file that it opens.
 struct TMenuEntry {
   std::int32_t X = 0;
@@ -20,11 +24,14 @@ struct TMenuEntry {
   TColor HighlightColor = 0;
   TColor TopContourColor = 0;
   TColor BottomContourColor = 0;
+  // A file joined to the menu's folder, or a link (IsLink) as the menu wrote it.
   std::string ExePath;
+  bool IsLink = false;
   std::string ExeCommandLine;
   std::string PreRunMessage;
   std::string AfterRunMessage;
   bool TerminateAfterStart = false;
+  TEntryAction Action = eaOpen;
   // False when the menu leaves the entry's button out on the system it was read for.
   bool Visible = true;
 };
@@ -32,3 +39,10 @@ struct TMenuEntry {
 // Whether the file's name marks a program for Windows (.exe, .msi, .bat, .cmd, .com, in any
 // case).
 bool IsWindowsProgram(std::string_view path);
+
+// Whether an ExePath is a link the desktop opens as it is: "http://", "https://" or "mailto:"
+// at its start, in any case.
+bool IsLink(std::string_view value);
+
+// The action an Action value names, without regard to case; Open for anything else.
+TEntryAction ParseEntryAction(std::string_view value);

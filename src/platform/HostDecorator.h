@@ -44,6 +44,7 @@ class HostDecorator : public HostServices {
                  std::string_view directory) override {
     return Inner_.ShellOpen(file, parameters, directory);
   }
+  bool OpenLink(std::string_view link) override { return Inner_.OpenLink(link); }
   bool ShellReportsOpenFailures() const override { return Inner_.ShellReportsOpenFailures(); }
   bool HasOpenHandler(std::string_view file) const override { return Inner_.HasOpenHandler(file); }
   std::vector<std::string> PreferredLanguages() const override {

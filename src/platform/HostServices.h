@@ -60,6 +60,9 @@ class HostServices {
   // program or the desktop's opener was started.
   virtual bool ShellOpen(std::string_view file, std::string_view parameters,
                          std::string_view directory) = 0;
+  // The desktop's "open" of a link (a web page, a mail address) as it is: the reader's
+  // browser or mail program. True when the opener was started.
+  virtual bool OpenLink(std::string_view link) = 0;
   // Whether the desktop itself tells the user when its "open" cannot be done (a missing file,
   // a type no program opens); where it does not, the launcher says so before asking.
   virtual bool ShellReportsOpenFailures() const = 0;

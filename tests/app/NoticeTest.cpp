@@ -11,6 +11,8 @@ struct TGeometry {
   TRect Button;
   std::string Caption;
   std::string Text;
+  int TitleBarRoom = 0;  // the caption in the dialog's font made bold, and four button heights
+  int ButtonWidth = 0;
 };
 
 class NoticeTest : public AppTest {
@@ -27,6 +29,11 @@ class NoticeTest : public AppTest {
       g.Button = dialog->OK()->BoundsRect();
       g.Caption = dialog->Caption();
       g.Text = dialog->Message()->Caption();
+      TCanvas canvas;
+      canvas.Font().Assign(dialog->Font());
+      canvas.Font().SetStyle({fsBold});
+      g.TitleBarRoom = canvas.TextWidth(g.Caption) + 4 * dialog->Metrics().ButtonHeight;
+      g.ButtonWidth = dialog->Metrics().ButtonWidth;
       p.PressKey(Keys::VK_RETURN, '\r');
     });
     App->ShowNotice(text);
@@ -52,6 +59,7 @@ class NoticeTest : public AppTest {
 // The test font set pins "MS Sans Serif" at 8 points to a face whose 52 letters give the
 // dialog units 6 by 13: margins 12 and 13, spacing 16, buttons 75 by 23.
 TEST_F(NoticeTest, ShortTextSitsAtTheLeftMarginAboveACentredButton) {
+  App->SetAppTitle("");  // the text alone sizes the notice
   TGeometry g = ShowAndMeasure("Hi");
   EXPECT_EQ(g.Client, (TRect{0, 0, 99, 78}));
   EXPECT_EQ(g.Label, (TRect{12, 13, 22, 26}));
@@ -82,6 +90,25 @@ TEST_F(NoticeTest, AnOverlongWordWidensTheTextUpToTheScreenAndIsBrokenBeyond) {
   g = ShowAndMeasure(std::string(200, 'W'));
   EXPECT_EQ(g.Label, (TRect{12, 13, 812, 52}));
   EXPECT_EQ(g.Client.Width(), 824);
+}
+
+// A short text under a long caption: the title bar has room for the whole caption in bold and
+// its buttons (four squares of the buttons' height), the button centred under it; never wider
+// than the screen's room. A text wider than that keeps its own width.
+TEST_F(NoticeTest, AShortTextStillShowsItsWholeTitle) {
+  App->SetAppTitle("The Great Collection of Programs for the Whole Family");
+  TGeometry g = ShowAndMeasure("Hi");
+  EXPECT_GT(g.TitleBarRoom, 300);
+  EXPECT_EQ(g.Client.Width(), g.TitleBarRoom);
+  EXPECT_LT(g.Label.Width(), g.Client.Width() / 4);
+  EXPECT_EQ(g.Button.Left, (g.Client.Width() - g.ButtonWidth) / 2);
+  App->SetAppTitle("Disc");
+  g = ShowAndMeasure(std::string(60, 'W'));
+  EXPECT_LT(g.TitleBarRoom, g.Label.Width());
+  EXPECT_EQ(g.Client.Width(), g.Label.Right + g.Label.Left);
+  App->SetAppTitle(std::string(300, 'W'));
+  Headless.SetWorkArea(TRect{0, 0, 824, 700});
+  EXPECT_EQ(ShowAndMeasure("Hi").Client.Width(), 824);
 }
 
 TEST_F(NoticeTest, AmpersandIsAPrefixAndADoubledOneShowsOne) {
@@ -204,6 +231,7 @@ TEST_F(NoticeTest, ErrorBoxHasAStopIconBesideTheText) {
 
 TEST_F(NoticeTest, OnASecondMonitorItIsCentredOnTheActiveWindowsMonitor) {
   Headless.SetMonitors({{0, 0, 1024, 768}, {1024, 0, 2048, 768}});
+  App->SetAppTitle("");  // the text alone sizes the notice
   auto* form = App->CreateForm<TTestMainForm>();
   form->SetBounds(1500, 100, 200, 100);
   form->Show();

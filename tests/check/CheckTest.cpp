@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/Geometry.h"
 #include "check/MenuCheck.h"
 #include "launcher/Menu.h"
 #include "platform/CodePage.h"
@@ -692,5 +693,87 @@ TEST(Check, TheFrameBandStartsWhereTheFrameDoes) {
     folder.Write("menu.sfa", Replace(Replace(MenuText, "X=10", row.x), "Y=10", row.y));
     const TFindings findings = CheckMenu(folder.Path("menu.sfa"));
     EXPECT_EQ(findings.size(), row.findings) << row.x << " " << row.y << Describe(findings);
+  }
+}
+
+// Links go to the desktop as they are and are checked for their form, not for a file; a
+// button that closes or only tells opens nothing.
+TEST(Check, LinksAndActions) {
+  const auto exePath = [](const std::string& value) {
+    return Replace(MenuText, "ExePath=run.sh", "ExePath=" + value);
+  };
+  ExpectFindings({
+      {"a link with a space", exePath("https://example.org/a b"), 11, W,
+       "is a link that the desktop hands as it is to a browser or a mail program, but it has "
+       "a space or a control character"},
+      {"a link without a host", exePath("HTTP:///path"), 11, W, "names no host"},
+      {"a port that is no number", exePath("http://example.org:web/"), 11, W,
+       "has a port that is no number"},
+      {"a mail link without an address", exePath("mailto:someone"), 11, W,
+       "names no mail address; write mailto:name@example.org"},
+      {"a link with a command line", exePath("https://example.org/\nExeCommandLine=-x"), 12, N,
+       "opens a link, which takes no command line, so ExeCommandLine is ignored"},
+      {"an unknown action", MenuText + "Action=Clsoe\n", 12, W,
+       "Action 'Clsoe' is none of Open, Close and None, so the launcher takes Open"},
+      {"a closing button with a file", MenuText + "Action=close\n", 11, N,
+       "[Prog_1] has Action=close, so its ExePath 'run.sh' is never opened"},
+  });
+}
+
+TEST(Check, WellFormedLinksAndButtonsWithoutFilesHaveNoFindings) {
+  const char* tails[] = {
+      "ExePath=https://example.org/docs?page=1#top\n",
+      "ExePath=http://user@example.org:8080\n",
+      "ExePath=MailTo:help@example.org?subject=Disc\n",
+      "ExePath.Linux=https://example.org/setup.exe\nExePath.Windows=https://example.org/\n",
+      "Action=Close\n",
+      "Action=NONE\nPreRunMessage=About this disc\n",
+      "ExePath=run.sh\nAction=Open\n",
+  };
+  for (const char* tail : tails) {
+    MenuFolder folder;
+    folder.Write("menu.sfa", MainSection + EntryHead +
+                                 "ButtonText=&Go\nFontInfo=Arial,10,,0,clBlack,0\n" + tail);
+    const TFindings findings = CheckMenu(folder.Path("menu.sfa"));
+    EXPECT_TRUE(findings.empty()) << tail << Describe(findings);
+  }
+}
+
+// A window scaled for a dense screen that would not fit a full-HD screen's room says by how
+// much the launcher scales it there instead, and what picture keeps the factor.
+TEST(Check, AScaledWindowLargerThanACommonScreenOfItsDensity) {
+  struct Row {
+    int PixelsPerInch;
+    const char* Scale;  // the [Main] line, or empty
+    TPoint Picture;
+    std::string Message;  // empty: no finding
+  };
+  const Row rows[] = {
+      {192,
+       "",
+       {1000, 600},
+       "at 192 pixels per inch the window is scaled by 2 to 2000x1200, larger than the room on "
+       "a common screen of that density (1920x1080 less a task bar: 1920x1040), so there the "
+       "launcher scales it by 1.5 only (1500x900); a picture of at most 960x520 keeps the "
+       "factor 2"},
+      {96, "Scale=3\n", {800, 600}, "window is scaled by 3 to 2400x1800"},
+      {144, "", {1280, 700}, "scaled by 1.5 to 1920x1050"},
+      {192, "", {960, 520}, ""},
+      {96, "", {1300, 700}, ""},
+      {96, "Scale=1\n", {1300, 700}, ""},
+  };
+  for (const Row& row : rows) {
+    MenuFolder folder;
+    folder.Write("pic.bmp", Bmp(row.Picture.X, row.Picture.Y));
+    folder.Write("menu.sfa", Replace(MenuText, "ProgCount", std::string(row.Scale) + "ProgCount"));
+    const TFindings findings = CheckMenu(folder.Path("menu.sfa"), {row.PixelsPerInch});
+    if (row.Message.empty()) {
+      EXPECT_TRUE(findings.empty()) << row.PixelsPerInch << Describe(findings);
+      continue;
+    }
+    ASSERT_EQ(findings.size(), 1u) << row.PixelsPerInch << Describe(findings);
+    EXPECT_EQ(findings[0].Line, *row.Scale ? 3 : 2);
+    EXPECT_EQ(findings[0].Severity, TSeverity::Warning);
+    EXPECT_NE(findings[0].Message.find(row.Message), std::string::npos) << findings[0].Message;
   }
 }

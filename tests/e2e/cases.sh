@@ -508,7 +508,7 @@ notice_of() {
 
 # A target that is not there, and a Windows program that no program here opens: a notice
 # captioned like the others says so in place of the launch, and the entry's steps after the
-# launch go on (its second notice; the end or not, as it says). The desktop's programs are
+# launch go on (its second notice), but the menu stays open whatever the entry says. The desktop's programs are
 # hidden from the launcher, so that the test machine's own cannot open the Windows program.
 case_missing_target() {
   dir=$(new_menu missing-target)
@@ -544,6 +544,12 @@ case_missing_target() {
   notice=$(notice_of "$win")
   "$HELPER" shot "$WORK/windows-notice.png"
   focus_and_key "$notice" Return
+  # Nothing was launched, so the menu stays open for another entry, though the entry says to
+  # close after its launch.
+  wait_until "the notice to close" sh -c \
+    "[ \$(xdotool search --onlyvisible --pid $LAUNCHER_PID | wc -l) -eq 1 ]"
+  launcher_running || fail "the launcher ended after a launch that did not happen"
+  "$HELPER" close "$win"
   wait_exit
 }
 

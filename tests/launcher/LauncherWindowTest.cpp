@@ -459,7 +459,8 @@ TEST_F(LauncherWindowTest, ATerminationRequestDuringThePreRunNoticeCancelsTheLau
 }
 
 // Where the desktop would refuse an open without a word, a notice captioned like the others
-// says why in place of the launch; the steps after it run as the entry says. Where the
+// says why in place of the launch; the notice after it runs as the entry says, and the menu
+// stays open. Where the
 // desktop speaks for itself (Windows), it gets the request.
 TEST_F(LauncherWindowTest, AnOpenTheDesktopWouldRefuseSilentlyGivesANoticeInstead) {
   dir.Write("setup.exe", "MZ");
@@ -522,7 +523,124 @@ TEST_F(LauncherWindowTest, AnOpenTheDesktopWouldRefuseSilentlyGivesANoticeInstea
     expected.emplace_back("Disc", "After");
     EXPECT_EQ(notices, expected) << row.Name;
     EXPECT_EQ(desktop.ShellRequests().size(), row.Notice ? 0u : 1u) << row.Name;
-    EXPECT_TRUE(application->Terminated()) << row.Name;
+    // A launch that did not happen keeps the menu open for another entry.
+    EXPECT_EQ(application->Terminated(), row.Notice == nullptr) << row.Name;
+    application.reset();
+  }
+}
+
+// What a click does by the entry's ExePath and Action: a link goes to the desktop as written,
+// a button may close the menu or only tell, and an open that fails keeps the menu open.
+TEST_F(LauncherWindowTest, AClickOpensClosesOrOnlyTellsByTheEntrysAction) {
+  dir.Write("run.sh", "");
+  struct Row {
+    const char* Name;
+    const char* Keys;  // after the entry's place
+    bool OpensFail;
+    bool ShellReports;
+    std::vector<std::string> Links;
+    std::size_t Launches;
+    std::vector<std::string> Notices;
+    bool Closes;
+  };
+  const std::string notOpened = "Nothing on this system could open ";
+  const Row rows[] = {
+      {"a web link",
+       "ExePath=HTTPS://example.org/a?b=1",
+       false,
+       false,
+       {"HTTPS://example.org/a?b=1"},
+       0,
+       {},
+       true},
+      {"a mail link that keeps the menu",
+       "ExePath=mailto:a@example.org\nTerminateAfterStart=0",
+       false,
+       false,
+       {"mailto:a@example.org"},
+       0,
+       {},
+       false},
+      {"a link nothing opens",
+       "ExePath=http://example.org",
+       true,
+       false,
+       {"http://example.org"},
+       0,
+       {notOpened + "http://example.org."},
+       false},
+      {"a link the shell refuses",
+       "ExePath=http://example.org",
+       true,
+       true,
+       {"http://example.org"},
+       0,
+       {},
+       false},
+      {"a file that opens", "ExePath=run.sh", false, false, {}, 1, {}, true},
+      {"a file the shell refuses", "ExePath=run.sh", true, true, {}, 1, {}, false},
+      {"a file nothing opens",
+       "ExePath=run.sh",
+       true,
+       false,
+       {},
+       1,
+       {notOpened + "@run.sh."},
+       false},
+      {"a path that only looks like a link", "ExePath=http:/run.sh", false, true, {}, 1, {}, true},
+      {"close", "Action=close\nPreRunMessage=Bye", false, false, {}, 0, {"Bye"}, true},
+      {"close keeps no file",
+       "ExePath=run.sh\nAction=Close\nTerminateAfterStart=0",
+       false,
+       false,
+       {},
+       0,
+       {},
+       true},
+      {"none only tells",
+       "Action=None\nPreRunMessage=About\nAfterRunMessage=Thanks",
+       false,
+       false,
+       {},
+       0,
+       {"About", "Thanks"},
+       false},
+      {"an unknown action opens", "ExePath=run.sh\nAction=Start", false, false, {}, 1, {}, true},
+  };
+  for (const Row& row : rows) {
+    HeadlessPlatform desktop;
+    desktop.SetMonitors({TRect{0, 0, 1280, 1024}});
+    desktop.SetExecutablePath((dir.Path() / "autorun").string());
+    desktop.SetShellReportsOpenFailures(row.ShellReports);
+    desktop.SetOpensFail(row.OpensFail);
+    CurrentPlatformScope scope(desktop);
+    WriteMenu(
+        std::string("[Main]\nBackground=back.bmp\nProgCount=1\n[Prog_1]\nWidth=100\nHeight=20\n") +
+        row.Keys + "\n");
+    application = std::make_unique<TApplication>();
+    TLauncherWindow* form = application->CreateForm<TLauncherWindow>(MenuBesideExecutable());
+    std::vector<std::string> notices;
+    const auto closeNotice = [&notices](HeadlessPlatform& p) {
+      for (TForm* shown : TForm::Forms()) {
+        auto* notice = dynamic_cast<TMessageForm*>(shown);
+        if (notice && notice->Visible()) notices.push_back(notice->Message()->Caption());
+      }
+      p.PressKey(Keys::VK_RETURN, '\r');
+    };
+    for (int i = 0; i < 3; ++i) desktop.AddScript(closeNotice);
+    form->EntryButtonClick(form->TemplateButton);
+    application->ProcessMessages();
+    std::vector<std::string> expected;
+    for (const std::string& notice : row.Notices) {
+      const std::size_t at = notice.find('@');
+      expected.push_back(at == std::string::npos
+                             ? notice
+                             : notice.substr(0, at) + form->Menu().Dir() + notice.substr(at + 1));
+    }
+    EXPECT_EQ(notices, expected) << row.Name;
+    EXPECT_EQ(desktop.OpenedLinks(), row.Links) << row.Name;
+    EXPECT_EQ(desktop.ShellRequests().size(), row.Launches) << row.Name;
+    EXPECT_EQ(application->Terminated(), row.Closes) << row.Name;
     application.reset();
   }
 }

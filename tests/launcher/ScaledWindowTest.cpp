@@ -202,7 +202,7 @@ TEST(FittingScale, StepsDownUntilThePictureFits) {
   }
 }
 
-TEST_F(ScaledWindowTest, TheWindowIsNeverScaledPastTheScreen) {
+TEST_F(ScaledWindowTest, TheWindowIsNeverScaledPastTheScreensWorkArea) {
   platform.SetMonitors({TRect{0, 0, 1024, 768}});
   struct Row {
     const char* Scale;
@@ -219,6 +219,11 @@ TEST_F(ScaledWindowTest, TheWindowIsNeverScaledPastTheScreen) {
     EXPECT_EQ(form->Width(), row.OuterWidth);
     EXPECT_LE(form->Height(), 768);
   }
+  // The task bar's room is no room: 3 x 240 would reach under it, 2.5 x 240 does not.
+  platform.SetWorkArea(TRect{0, 0, 1024, 700});
+  TLauncherWindow* form = Create(288, TwoEntries);
+  EXPECT_EQ(form->Width(), 800);
+  EXPECT_EQ(form->Height(), 600);
 }
 
 TEST_F(ScaledWindowTest, TheTemplateOfAMenuWithoutEntriesIsScaledToo) {

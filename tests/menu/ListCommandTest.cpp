@@ -47,14 +47,14 @@ const char AnsiJson[] =
     R"("Color":"$00123456","Charset":204},)"
     R"("HighlightColor":"clLime","TopContourColor":"$FFFFFFFF","BottomContourColor":"clBlack",)"
     R"("ExePath":"menu/bin\\run.sh","ExeCommandLine":"a/b","PreRunMessage":"  pre",)"
-    R"("AfterRunMessage":"","TerminateAfterStart":false,"Visible":true},)"
+    R"("AfterRunMessage":"","TerminateAfterStart":false,"Visible":true,"IsLink":false,"Action":"Open"},)"
     R"({"X":0,"Y":0,"Width":0,"Height":0,)"
     R"("Window":{"Left":0,"Top":0,"Width":0,"Height":0},"ButtonText":"","Hint":"",)"
     R"("Font":{"Name":"MS Sans Serif","Size":8,"Height":-11,"Style":"","Pitch":0,)"
     R"("Color":"clWindowText","Charset":1},)"
     R"("HighlightColor":"clBlack","TopContourColor":"clBlack","BottomContourColor":"clBlack",)"
     R"("ExePath":"menu/","ExeCommandLine":"","PreRunMessage":"",)"
-    R"("AfterRunMessage":"","TerminateAfterStart":true,"Visible":true}]})"
+    R"("AfterRunMessage":"","TerminateAfterStart":true,"Visible":true,"IsLink":false,"Action":"Open"}]})"
     "\n";
 
 // AnsiJson as this system lists it: its name, and the menu folder's paths as it writes them.
@@ -179,6 +179,25 @@ TEST(ListCommand, SystemChoosesWhichKeysOfAnEntryAreShown) {
     EXPECT_NE(run.Out.find(row.Shown), std::string::npos) << row.Args << "\n" << run.Out;
     const std::string system = std::string(R"("System":")") + row.System + "\"";
     EXPECT_NE(run.Out.find(system), std::string::npos) << row.Args << "\n" << run.Out;
+  }
+}
+
+// A link is shown as written, not joined to the menu's folder; the action by its name.
+TEST(ListCommand, ShowsLinksAndActions) {
+  TempDir dir;
+  dir.Write("menu.sfa",
+            "[Main]\nProgCount=3\n[Prog_1]\nExePath=HTTPS://example.org/a\n"
+            "[Prog_2]\nAction=close\n[Prog_3]\nExePath=http:example\nAction=Later\n");
+  const ToolRun run = RunList(dir, "menu.sfa");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  for (const char* shown : {
+           R"("ExePath":"HTTPS://example.org/a",)",
+           R"("Visible":true,"IsLink":true,"Action":"Open"})",
+           R"("Visible":true,"IsLink":false,"Action":"Close"})",
+           R"("ExePath":"http:example",)",
+           R"("Visible":true,"IsLink":false,"Action":"Open"}])",
+       }) {
+    EXPECT_NE(run.Out.find(shown), std::string::npos) << shown << "\n" << run.Out;
   }
 }
 

@@ -209,32 +209,101 @@ TEST(Pack, SaysWhatItWroteOneLinePerFileAfterTheFindings) {
       "wrote " + scene.Out("ReadMe.txt").string(),  "wrote " + scene.Out("art/disc.ico").string(),
       "wrote " + scene.Out("back.bmp").string(),    "wrote " + scene.Out("menu.sfa").string(),
       "wrote " + scene.Out("autorun").string(),     "wrote " + scene.Out("autorun.exe").string(),
-      "wrote " + scene.Out("autorun.inf").string(), "wrote " + scene.Out("autorun.sh").string()};
+      "wrote " + scene.Out("autorun.inf").string(), "wrote " + scene.Out("autorun.sh").string(),
+      "wrote " + scene.Out("autorun.pack").string()};
   EXPECT_EQ(FileLines(report.Out), expected);
   EXPECT_EQ(ReadFile(scene.Out("menu.sfa")), MenuText);
   EXPECT_EQ(ReadFile(scene.Out("autorun.inf")),
             "[autorun]\r\nopen=autorun.exe\r\nicon=art\\disc.ico\r\nlabel=Disc Menu\r\n");
 }
 
-TEST(Pack, AgainOverTheSameOutputLeavesIdenticalFilesAndReplacesOnlyWhenForced) {
+// A re-pack leaves identical files, replaces without --force what the last pack wrote and
+// nobody changed since, and replaces only when forced what someone changed on the stick.
+TEST(Pack, AgainOverTheSameOutputReplacesItsOwnFilesAndOthersOnlyWhenForced) {
   Scene scene;
   ASSERT_EQ(scene.Pack().Status, 0);
   PackReport again = scene.Pack();
   ASSERT_EQ(again.Status, 0) << again.Err;
   const std::vector<std::string> lines = FileLines(again.Out);
-  ASSERT_EQ(lines.size(), 8u) << again.Out;
+  ASSERT_EQ(lines.size(), 9u) << again.Out;
   EXPECT_EQ(lines.front(), "unchanged " + scene.Out("ReadMe.txt").string());
-  EXPECT_EQ(lines.back(), "unchanged " + scene.Out("autorun.sh").string());
+  EXPECT_EQ(lines.back(), "unchanged " + scene.Out("autorun.pack").string());
 
   scene.Dir.Write("menu/ReadMe.txt", "read me, changed\n");
-  again = scene.Pack();
-  EXPECT_EQ(again.Status, 1);
-  EXPECT_EQ(ReadFile(scene.Out("ReadMe.txt")), "read me\n");
-  scene.Request.Force = true;
   again = scene.Pack();
   ASSERT_EQ(again.Status, 0) << again.Err;
   EXPECT_EQ(FileLines(again.Out).at(0), "replaced " + scene.Out("ReadMe.txt").string());
   EXPECT_EQ(ReadFile(scene.Out("ReadMe.txt")), "read me, changed\n");
+
+  scene.Dir.Write("menu/ReadMe.txt", "read me, third\n");
+  scene.Dir.Write("out/ReadMe.txt", "edited on the stick\n");
+  again = scene.Pack();
+  EXPECT_EQ(again.Status, 1);
+  EXPECT_NE(again.Err.find("ReadMe.txt is there with other content (--force replaces it)"),
+            std::string::npos)
+      << again.Err;
+  EXPECT_EQ(ReadFile(scene.Out("ReadMe.txt")), "edited on the stick\n");
+  scene.Request.Force = true;
+  again = scene.Pack();
+  ASSERT_EQ(again.Status, 0) << again.Err;
+  EXPECT_EQ(FileLines(again.Out).at(0), "replaced " + scene.Out("ReadMe.txt").string());
+  EXPECT_EQ(ReadFile(scene.Out("ReadMe.txt")), "read me, third\n");
+}
+
+// Only a manifest of pack's own vouches for the files in the way: a file of that name that is
+// no manifest, or one listing another content, leaves them to --force; the menu folder's own
+// file of that name is never copied.
+TEST(Pack, OnlyAManifestOfPacksOwnLetsFilesBeReplaced) {
+  struct Row {
+    const char* Name;
+    std::string Manifest;
+    int Status;
+  };
+  const Row rows[] = {
+      {"no manifest", "", 1},
+      {"a file that is no manifest", "my notes\n", 1},
+      {"a manifest of another content", "autorun pack manifest 1\n8:0000000000000000 ReadMe.txt\n",
+       1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    Scene scene;
+    scene.Dir.Write("menu/autorun.pack", "the author's own\n");
+    scene.Dir.Write("out/ReadMe.txt", "read me, old\n");
+    if (!row.Manifest.empty()) scene.Dir.Write("out/autorun.pack", row.Manifest);
+    const PackReport report = scene.Pack();
+    EXPECT_EQ(report.Status, row.Status) << report.Err;
+    EXPECT_EQ(ReadFile(scene.Out("ReadMe.txt")), "read me, old\n");
+  }
+  Scene scene;
+  scene.Dir.Write("menu/autorun.pack", "the author's own\n");
+  ASSERT_EQ(scene.Pack().Status, 0);
+  EXPECT_EQ(ReadFile(scene.Out("autorun.pack")).rfind("autorun pack manifest 1\n", 0), 0u);
+}
+
+// Pack checks the folder as it will be on the stick, with both launchers beside the menu, and
+// lists the files the menu names nowhere.
+TEST(Pack, ChecksTheFolderAsOnTheStickAndNotesFilesTheMenuNeverNames) {
+  Scene scene;
+  std::string menu = MenuText;
+  menu.replace(menu.find("ProgCount=1"), 11, "ProgCount=3");
+  menu +=
+      "[Prog_2]\r\nX=0\r\nY=32\r\nWidth=20\r\nHeight=10\r\nButtonText=Setup\r\n"
+      "ExePath=setup.exe\r\n"
+      "[Prog_3]\r\nX=30\r\nY=32\r\nWidth=20\r\nHeight=10\r\nButtonText=Tools\r\n"
+      "ExePath=tools\r\n";
+  scene.Dir.Write("menu/menu.sfa", menu);
+  scene.Dir.Write("menu/setup.exe", "MZ");
+  scene.Dir.Write("menu/tools/a.txt", "a");
+  scene.Dir.Write("menu/extra/notes.txt", "n");
+  scene.Dir.Write("menu/old.bmp", "b");
+  const PackReport report = scene.Pack();
+  EXPECT_EQ(report.Status, 0) << report.Out << report.Err;
+  EXPECT_NE(report.Out.find("this folder serves both systems"), std::string::npos) << report.Out;
+  EXPECT_NE(report.Err.find("pack: note: the menu names none of these files (a program it starts "
+                            "may still use them): extra/notes.txt, old.bmp\n"),
+            std::string::npos)
+      << report.Err;
 }
 
 TEST(Pack, RefusalListsTheFindings) {

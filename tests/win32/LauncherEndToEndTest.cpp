@@ -806,7 +806,7 @@ TEST_F(LauncherEndToEnd, WindowsKeysTakeThePlaceOfThePlainOnesAndHideButtons) {
 }
 
 // On Windows the shell itself says that a file cannot be found, and the launcher adds no
-// notice of its own; the entry's steps after the launch go on (here: the end).
+// notice of its own; a launch that did not happen keeps the menu open.
 TEST_F(LauncherEndToEnd, AMissingFileGetsTheShellsOwnMessage) {
   WriteMenu(
       "[Main]\r\nAppName=Disc Menu\r\nBackground=background.bmp\r\nProgCount=1\r\n"
@@ -827,6 +827,10 @@ TEST_F(LauncherEndToEnd, AMissingFileGetsTheShellsOwnMessage) {
   EXPECT_EQ(GetWindow(box, GW_OWNER), window);
   EXPECT_FALSE(IsWindowEnabled(window));
   PostMessageW(box, WM_COMMAND, IDOK, 0);
+  // Nothing was started: the menu stays for another entry, though the entry says to close.
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(window) != FALSE; }));
+  EXPECT_EQ(WaitForSingleObject(Process.hProcess, 500), static_cast<DWORD>(WAIT_TIMEOUT));
+  PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(ExitCode(), 0u);
 }
 

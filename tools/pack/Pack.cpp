@@ -13,6 +13,7 @@
 #include "pack/AutorunInf.h"
 #include "pack/LauncherLookup.h"
 #include "pack/MenuFiles.h"
+#include "pack/PackManifest.h"
 #include "pack/StickNames.h"
 #include "pack/StickScript.h"
 #include "platform/CodePage.h"
@@ -36,6 +37,7 @@ struct Placement {
   Target State = Target::Missing;
   std::string Problem;                // why it is blocked
   std::optional<FileStatus> Planned;  // the source as it was when planned
+  bool PackWroteIt = false;           // a different file the last pack wrote, unchanged since
 };
 
 std::string Shown(const fs::path& path) {
@@ -153,7 +155,7 @@ bool WayIsClear(const std::vector<Placement>& placements, bool force, PackReport
     if (placement.State == Target::Blocked) {
       Refuse(report, placement.Problem);
       clear = false;
-    } else if (placement.State == Target::Different && !force) {
+    } else if (placement.State == Target::Different && !force && !placement.PackWroteIt) {
       Refuse(report,
              Shown(placement.Destination) + " is there with other content (--force replaces it)");
       clear = false;
@@ -509,6 +511,69 @@ bool NeededLinksTaken(const std::string& menuFile, const MenuFiles& files, bool 
   return taken;
 }
 
+// What this pack writes, for the next: each file's place and the digest of what goes there.
+PackItem ManifestItem(const std::vector<PackItem>& items) {
+  PackManifest manifest;
+  for (const PackItem& item : items) {
+    if (item.Folder) continue;
+    const std::optional<std::string> digest =
+        item.Source.empty() ? BytesDigest(item.Bytes) : FileDigest(item.Source);
+    if (digest) manifest[item.Relative.generic_string()] = *digest;
+  }
+  return {ManifestFile, {}, ManifestText(manifest), false, false};
+}
+
+// The manifest's place while the files are planned; its content comes after the checks.
+PackItem ManifestPlaceholder() {
+  return {ManifestFile, {}, {}, false, false};
+}
+
+// A file in the way that the last pack wrote and nobody changed since may be replaced; so may
+// the last pack's manifest.
+void MarkWhatPackWrote(std::vector<Placement>& placements, const fs::path& outDir) {
+  const std::optional<PackManifest> last = ReadManifest(outDir);
+  if (!last) return;
+  for (Placement& placement : placements) {
+    if (placement.State != Target::Different) continue;
+    const std::string place = placement.Item.Relative.generic_string();
+    if (place == ManifestFile) {
+      placement.PackWroteIt = true;
+      continue;
+    }
+    const auto written = last->find(place);
+    std::error_code error;
+    if (written == last->end() || fs::is_symlink(fs::symlink_status(placement.Destination, error)))
+      continue;
+    placement.PackWroteIt = FileDigest(placement.Destination) == written->second;
+  }
+}
+
+// Whether place, or a folder it lies in, is in needed.
+bool IsNamed(const std::map<std::string, std::string>& needed, const fs::path& relative) {
+  for (fs::path place = relative; !place.empty(); place = place.parent_path()) {
+    if (needed.contains(PathKey(place.generic_string()))) return true;
+    if (!place.has_parent_path()) break;
+  }
+  return false;
+}
+
+// The menu folder's files that the menu names nowhere: often forgotten, but a program may
+// still need them, so they are only listed.
+void NoteUnnamedFiles(const std::string& menuFile, const MenuFiles& files, PackReport& report) {
+  const std::map<std::string, std::string> needed = NeededFiles(menuFile);
+  std::string unnamed;
+  for (const PackItem& item : files.Items) {
+    if (item.Folder || PathKey(item.Relative.generic_string()) == "menu.sfa") continue;
+    if (IsNamed(needed, item.Relative)) continue;
+    unnamed += (unnamed.empty() ? "" : ", ") + Shown(item.Relative.generic_string());
+  }
+  if (unnamed.empty()) return;
+  report.Err +=
+      "pack: note: the menu names none of these files (a program it starts may still "
+      "use them): " +
+      unnamed + "\n";
+}
+
 // A launcher named may be a link (a release folder's): what it leads to is copied.
 fs::path LinkTarget(const fs::path& file) {
   std::error_code error;
@@ -527,7 +592,11 @@ PackReport PackMenu(const PackRequest& request) {
   }
 
   const std::string menuFile = NormalDir(request.MenuDir) + "menu.sfa";
-  const TFindings findings = CheckMenu(menuFile, TCheckOptions{request.PixelsPerInch});
+  // Checked as it will be on the stick: with both launchers beside it.
+  TCheckOptions options;
+  options.PixelsPerInch = request.PixelsPerInch;
+  options.BothLaunchersBeside = true;
+  const TFindings findings = CheckMenu(menuFile, options);
   for (const TFinding& finding : findings) report.Out += FindingText(finding) + "\n";
   report.Out += FindingsSummary(findings) + "\n";
   if (HasErrors(findings) && !request.Force) {
@@ -544,15 +613,16 @@ PackReport PackMenu(const PackRequest& request) {
   if (!windowsLauncher.Error.empty()) Refuse(report, Printable(windowsLauncher.Error));
   if (report.Status != 0) return report;
 
-  MenuFiles files =
-      CollectMenuFiles(menuDir, {LauncherFileName(LauncherSystem::Linux),
-                                 LauncherFileName(LauncherSystem::Windows), InfFile, ScriptFile});
+  MenuFiles files = CollectMenuFiles(
+      menuDir, {LauncherFileName(LauncherSystem::Linux), LauncherFileName(LauncherSystem::Windows),
+                InfFile, ScriptFile, ManifestFile});
   if (!files.Error.empty()) return Refuse(report, Printable(files.Error));
   for (const std::string& leftOut : files.LeftOut) report.Err += "pack: left out " + leftOut + "\n";
   if (!NeededLinksTaken(menuFile, files, request.Force, report)) {
     report.Err += "pack: nothing was written\n";
     return report;
   }
+  NoteUnnamedFiles(menuFile, files, report);
   files.Items.push_back(
       {LauncherFileName(LauncherSystem::Linux), LinkTarget(linuxLauncher.Path), {}, false, true});
   files.Items.push_back({LauncherFileName(LauncherSystem::Windows),
@@ -562,14 +632,23 @@ PackReport PackMenu(const PackRequest& request) {
                          false});
   files.Items.push_back(InfItem(menuDir, menuFile));
   files.Items.push_back({ScriptFile, {}, std::string(StickScript()), false, true});
+  const PackItem manifest = ManifestPlaceholder();
+  files.Items.push_back(manifest);
 
-  const std::vector<Placement> placements = Place(files.Items, outDir);
+  std::vector<Placement> placements = Place(files.Items, outDir);
+  MarkWhatPackWrote(placements, outDir);
   const bool namesFit = NamesFit(placements, report);
   if (!namesFit || !WayIsClear(placements, request.Force, report) ||
       !SpaceSuffices(placements, outDir, report)) {
     report.Err += "pack: nothing was written\n";
     return report;
   }
+  // Digested only once the checks pass: a large file is read for it.
+  files.Items.pop_back();
+  Placement& manifestPlace = placements.back();
+  manifestPlace.Item = ManifestItem(files.Items);
+  manifestPlace.State =
+      TargetState(manifestPlace.Item, manifestPlace.Destination, manifestPlace.Problem);
   if (request.BeforeWriting) request.BeforeWriting();
   Write(placements, outDir, report);
   return report;

@@ -12,7 +12,12 @@ bool HeadlessHost::SetCurrentDir(std::string_view path) {
 bool HeadlessHost::ShellOpen(std::string_view file, std::string_view parameters,
                              std::string_view directory) {
   ShellRequests_.push_back({std::string(file), std::string(parameters), std::string(directory)});
-  return true;
+  return !OpensFail_;
+}
+
+bool HeadlessHost::OpenLink(std::string_view link) {
+  OpenedLinks_.emplace_back(link);
+  return !OpensFail_;
 }
 
 void HeadlessHost::AddOpenHandler(std::string extension) {

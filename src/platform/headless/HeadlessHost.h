@@ -23,6 +23,9 @@ class HeadlessHost final : public HostDecorator {
   void SetExecutablePath(std::string path) { ExecutablePath_ = std::move(path); }
   void SetShellReportsOpenFailures(bool reports) { ShellReportsOpenFailures_ = reports; }
   void AddOpenHandler(std::string extension);
+  // Every later open (of a file or a link) fails, as when nothing could be started.
+  void SetOpensFail(bool fail) { OpensFail_ = fail; }
+  const std::vector<std::string>& OpenedLinks() const { return OpenedLinks_; }
   const std::vector<ShellRequest>& ShellRequests() const { return ShellRequests_; }
   const std::vector<std::string>& CurrentDirRequests() const { return CurrentDirRequests_; }
 
@@ -30,6 +33,7 @@ class HeadlessHost final : public HostDecorator {
   bool SetCurrentDir(std::string_view path) override;
   bool ShellOpen(std::string_view file, std::string_view parameters,
                  std::string_view directory) override;
+  bool OpenLink(std::string_view link) override;
   bool ShellReportsOpenFailures() const override { return ShellReportsOpenFailures_; }
   bool HasOpenHandler(std::string_view file) const override;
 
@@ -38,5 +42,7 @@ class HeadlessHost final : public HostDecorator {
   std::vector<ShellRequest> ShellRequests_;
   std::vector<std::string> CurrentDirRequests_;
   bool ShellReportsOpenFailures_ = false;
+  bool OpensFail_ = false;
+  std::vector<std::string> OpenedLinks_;
   std::vector<std::string> OpenHandlerExtensions_;  // lower case
 };

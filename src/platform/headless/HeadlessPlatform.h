@@ -67,6 +67,8 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   // The desktop has a program for the files whose names end in extension (".exe", any
   // case); none by default.
   void AddOpenHandler(std::string extension) { Desktop_.AddOpenHandler(std::move(extension)); }
+  // Every later open of a file or a link fails, as when nothing could be started.
+  void SetOpensFail(bool fail) { Desktop_.SetOpensFail(fail); }
   // The frame that windows created from now on get.
   void SetDefaultFrame(FrameExtents frame, FrameExtents dialogFrame) {
     NormalFrame_ = frame;
@@ -141,6 +143,8 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   const std::vector<std::string>& CurrentDirRequests() const {
     return Desktop_.CurrentDirRequests();
   }
+  // Every link handed to the desktop, in order.
+  const std::vector<std::string>& OpenedLinks() const { return Desktop_.OpenedLinks(); }
   const std::vector<std::string>& WatchedFiles() const { return WatchedFiles_; }
 
   // Platform.

@@ -33,6 +33,7 @@ class PosixHost final : public HostServices {
   // nothing to the user; true when the program or the opener was started.
   bool ShellOpen(std::string_view file, std::string_view parameters,
                  std::string_view directory) override;
+  bool OpenLink(std::string_view link) override;
   bool ShellReportsOpenFailures() const override { return false; }
   // Whether the opener that ShellOpen would give the file to has a program for it, as the
   // desktop's MIME database says: asked of xdg-mime where xdg-open is the opener, else of gio.

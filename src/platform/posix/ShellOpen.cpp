@@ -135,6 +135,14 @@ bool PosixHost::ShellOpen(std::string_view file, std::string_view parameters,
   return SpawnDetached(request);
 }
 
+// The link stays one argument and starts with its scheme, so no opener takes it for an option.
+bool PosixHost::OpenLink(std::string_view link) {
+  SpawnRequest request;
+  request.Argv = OpenerFor(std::string(link));
+  if (request.Argv.empty()) return false;
+  return SpawnDetached(request);
+}
+
 bool PosixHost::HasOpenHandler(std::string_view file) const {
   const std::string path = AbsolutePath(ResolvePath(file));
   if (path.empty()) return true;

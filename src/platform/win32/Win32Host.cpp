@@ -121,6 +121,20 @@ bool Win32Host::ShellOpen(std::string_view file, std::string_view parameters,
   return execute && execute(&info) != FALSE;
 }
 
+// The shell gives the link to the program registered for its scheme, and reports a failure
+// itself, as for a file.
+bool Win32Host::OpenLink(std::string_view link) {
+  const std::wstring wideLink = Wide(link);
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOASYNC;
+  info.hwnd = GetActiveWindow();
+  info.lpVerb = L"open";
+  info.lpFile = wideLink.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  return ShellExecuteExW(&info) != FALSE;
+}
+
 // The program the shell's association names for the file, or the file itself for a program.
 bool Win32Host::HasOpenHandler(std::string_view file) const {
   wchar_t program[MAX_PATH] = {};

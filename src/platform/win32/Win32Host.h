@@ -26,6 +26,7 @@ class Win32Host final : public HostServices {
   bool ShellOpen(std::string_view file, std::string_view parameters,
                  std::string_view directory) override;
   // The shell shows its own messages ("cannot find", "no program is associated").
+  bool OpenLink(std::string_view link) override;
   bool ShellReportsOpenFailures() const override { return true; }
   bool HasOpenHandler(std::string_view file) const override;
   // GetUserPreferredUILanguages: the user's interface languages in their order.
