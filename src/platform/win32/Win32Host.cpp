@@ -20,6 +20,14 @@ struct HandleCloser {
   void operator()(HANDLE handle) const { CloseHandle(handle); }
 };
 
+// The shell is loaded with the first launch; it may hand the file to an extension that lives
+// in COM.
+bool OpenThroughShell(SHELLEXECUTEINFOW& info) {
+  EnterComApartment();
+  auto* execute = Shell32().Function<decltype(ShellExecuteExW)>("ShellExecuteExW");
+  return execute && execute(&info) != FALSE;
+}
+
 }  // namespace
 
 std::unique_ptr<PlatformFont> Win32Host::CreateFont(const FontDescription& description) const {
@@ -115,10 +123,7 @@ bool Win32Host::ShellOpen(std::string_view file, std::string_view parameters,
   info.lpParameters = wideParameters.empty() ? nullptr : wideParameters.c_str();
   info.lpDirectory = wideDirectory.empty() ? nullptr : wideDirectory.c_str();
   info.nShow = SW_SHOWNORMAL;
-  // The shell may hand the file to an extension that lives in COM.
-  EnterComApartment();
-  auto* execute = Shell32().Function<decltype(ShellExecuteExW)>("ShellExecuteExW");
-  return execute && execute(&info) != FALSE;
+  return OpenThroughShell(info);
 }
 
 // The shell gives the link to the program registered for its scheme, and reports a failure
@@ -132,7 +137,7 @@ bool Win32Host::OpenLink(std::string_view link) {
   info.lpVerb = L"open";
   info.lpFile = wideLink.c_str();
   info.nShow = SW_SHOWNORMAL;
-  return ShellExecuteExW(&info) != FALSE;
+  return OpenThroughShell(info);
 }
 
 // The program the shell's association names for the file, or the file itself for a program.
