@@ -4,7 +4,8 @@
 # TrueType captions painted), on a private Xvfb under openbox with one persistent Wine
 # server. Time from exec to the window's first painted pixel, read from the X server by
 # pixel-watch (the Linux build's), interleaved runs; medians, the ratio, and the cost per entry
-# from menus of 6 and 40 entries. Figures, not pass or fail. RUNS (9).
+# from menus of 6 and 40 entries. Figures, not pass or fail. RUNS (9). BEFORE=another
+# autorun.exe (an earlier build) runs the 6-entry menu too, interleaved, for a before-and-after.
 set -eu
 LINUX=$(cd "${1:-build/release}" && pwd)
 WINDOWS=$(cd "${2:-build/windows}" && pwd)
@@ -72,6 +73,10 @@ menu() {
 }
 menu six 6
 menu forty 40
+if [ -n "${BEFORE:-}" ]; then
+  menu before 6
+  cp "$BEFORE" "$WORK/before/autorun.exe"
+fi
 x=$(($(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1] }') / 2 + 100))
 y=$(($(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[2] }') / 2 + 60))
 
@@ -82,21 +87,24 @@ launcher() { watch "$WORK/$1/autorun.exe"; }
 
 # Warm the server and the file cache; the first run of each is not counted.
 floor >/dev/null; launcher six >/dev/null; launcher forty >/dev/null
-: >"$WORK/floor"; : >"$WORK/six"; : >"$WORK/forty"
+[ -z "${BEFORE:-}" ] || launcher before >/dev/null
+mkdir "$WORK/times"
 run=0
 while [ "$run" -lt "$RUNS" ]; do
-  floor >>"$WORK/floor"
-  launcher six >>"$WORK/six"
-  launcher forty >>"$WORK/forty"
+  floor >>"$WORK/times/floor"
+  launcher six >>"$WORK/times/six"
+  launcher forty >>"$WORK/times/forty"
+  [ -z "${BEFORE:-}" ] || launcher before >>"$WORK/times/before"
   run=$((run + 1))
 done
 
 median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-f=$(median "$WORK/floor"); s=$(median "$WORK/six"); t=$(median "$WORK/forty")
+f=$(median "$WORK/times/floor"); s=$(median "$WORK/times/six"); t=$(median "$WORK/times/forty")
 echo "== Windows start-up under Wine (exec to the first painted pixel), median of $RUNS interleaved"
 echo "win32 floor          $f ms"
 echo "launcher, 6 entries  $s ms"
 echo "launcher, 40 entries $t ms"
+[ -z "${BEFORE:-}" ] || echo "before, 6 entries    $(median "$WORK/times/before") ms"
 awk -v f="$f" -v s="$s" -v t="$t" 'BEGIN {
   printf "ratio to the floor (6 entries): %.2f (aim <= 1.25)\n", s / f
   printf "per entry: %.2f ms (aim < 1)\n", (t - s) / 34 }'
