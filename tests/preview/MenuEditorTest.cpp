@@ -115,7 +115,7 @@ TEST_F(EditorTest, AnEdgeOrCornerDragResizesTheButton) {
       {"the middle moves", {50, 25}, PointerShape::Move, "15", "15", "80", "30"},
   };
   for (const auto& row : rows) {
-    Then([this, &row] {
+    Then([this] {
       dir.Write("menu.sfa", Menu());
       headless.ReportFileChange();
     });
