@@ -24,23 +24,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wait_until() {
-  deadline=$(($(date +%s) + 60))
-  until "$@" >/dev/null 2>&1; do
-    [ "$(date +%s)" -lt "$deadline" ] || { echo "bench: timed out: $*" >&2; exit 1; }
-    sleep 0.02
-  done
-}
-
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$WORK/display" 2>/dev/null &
-XVFB_PID=$!
-wait_until test -s "$WORK/display"
-DISPLAY=":$(head -n 1 "$WORK/display")"
-export DISPLAY
-wait_until xdpyinfo
-openbox --sm-disable >/dev/null 2>&1 &
-WM_PID=$!
-"$BUILD/bin/e2e-helper" wm-ready
+. "$HERE/display.sh"
+start_display "$BUILD/bin/e2e-helper"
 
 # The demo menu, in a copy of the run folder; the soak menu shows a notice per click.
 cp -r "$BUILD/run" "$WORK/demo"

@@ -10,6 +10,7 @@ set -eu
 LINUX=$(cd "${1:-build/release}" && pwd)
 WINDOWS=$(cd "${2:-build/windows}" && pwd)
 RUNS=${RUNS:-9}
+HERE=$(cd "$(dirname "$0")" && pwd)
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/autorun-wine-bench.XXXXXX")
 XVFB_PID=""
 WM_PID=""
@@ -25,23 +26,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wait_until() {
-  deadline=$(($(date +%s) + 60))
-  until "$@" >/dev/null 2>&1; do
-    [ "$(date +%s)" -lt "$deadline" ] || { echo "bench: timed out: $*" >&2; exit 1; }
-    sleep 0.02
-  done
-}
-
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$WORK/display" 2>/dev/null &
-XVFB_PID=$!
-wait_until test -s "$WORK/display"
-DISPLAY=":$(head -n 1 "$WORK/display")"
-export DISPLAY
-wait_until xdpyinfo
-openbox --sm-disable >/dev/null 2>&1 &
-WM_PID=$!
-"$LINUX/bin/e2e-helper" wm-ready
+. "$HERE/display.sh"
+start_display "$LINUX/bin/e2e-helper"
 
 # A 640 x 480 picture of one colour nothing else on the screen has; entries in a grid at the
 # left, away from the pixel watched at the screen's centre.
