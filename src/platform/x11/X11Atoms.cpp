@@ -4,7 +4,7 @@
 #include <utility>
 
 bool X11Atoms::Intern(Display* display) {
-  const std::array<std::pair<const char*, Atom*>, 23> table = {{
+  const std::array<std::pair<const char*, Atom*>, 25> table = {{
       {"WM_PROTOCOLS", &WM_PROTOCOLS},
       {"WM_DELETE_WINDOW", &WM_DELETE_WINDOW},
       {"WM_STATE", &WM_STATE},
@@ -28,6 +28,8 @@ bool X11Atoms::Intern(Display* display) {
       {"_NET_STARTUP_ID", &_NET_STARTUP_ID},
       {"_NET_STARTUP_INFO_BEGIN", &_NET_STARTUP_INFO_BEGIN},
       {"_NET_STARTUP_INFO", &_NET_STARTUP_INFO},
+      {"_NET_WORKAREA", &_NET_WORKAREA},
+      {"_NET_CURRENT_DESKTOP", &_NET_CURRENT_DESKTOP},
   }};
   std::array<char*, table.size()> names{};
   std::array<Atom, table.size()> atoms{};

@@ -27,6 +27,8 @@ struct X11Atoms {
   Atom _NET_STARTUP_ID = None;
   Atom _NET_STARTUP_INFO_BEGIN = None;
   Atom _NET_STARTUP_INFO = None;
+  Atom _NET_WORKAREA = None;
+  Atom _NET_CURRENT_DESKTOP = None;
 
   // Fills every field; false when the server refused.
   bool Intern(Display* display);

@@ -795,6 +795,13 @@ std::vector<TRect> X11Platform::Monitors() const {
   return QueryMonitors(Display_);
 }
 
+// The primary monitor less the panels, as the window manager publishes its work area.
+TRect X11Platform::WorkArea() const {
+  const TRect primary = ScreenBounds();
+  return QueryWorkArea(Display_, Atoms_._NET_WORKAREA, Atoms_._NET_CURRENT_DESKTOP, primary)
+      .value_or(primary);
+}
+
 // The desktop publishes no message font here; its sans-serif face at 9 points stands in.
 std::optional<FontDescription> X11Platform::MessageBoxFont() const {
   FontDescription font;

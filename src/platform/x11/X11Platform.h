@@ -89,6 +89,7 @@ class X11Platform final : public BackendPlatform<X11WindowData>, private AtspiHo
   TPoint CursorPos() const override;
   WindowId WindowAt(TPoint screen) const override;
   std::vector<TRect> Monitors() const override;
+  TRect WorkArea() const override;
   int PixelsPerInch() const override { return PixelsPerInch_; }
   std::optional<FontDescription> MessageBoxFont() const override;
   void ShowErrorBox(WindowId owner, const std::string& caption, const std::string& text) override;
