@@ -85,6 +85,16 @@ class BackendPlatform : public HostedPlatform {
   // Milliseconds until a settling change is due; -1 when none is waiting.
   int MsToSettledFiles(std::uint64_t now) const { return FileSettle_.MsToDue(now); }
 
+  // A screen reader asked for child's default action in window: run from the loop, as input
+  // is, never inside the reader's call.
+  void QueueAccessibleAction(WindowId window, int child) {
+    Event event;
+    event.Type = EventType::AccessibleAction;
+    event.Window = window;
+    event.Key = child;
+    Events_.Push(event);
+  }
+
   // The system took the capture from window (not at our asking): the core hears of it.
   void CaptureTakenFrom(WindowId window) {
     if (Capture_ != window || window == NoWindow) return;

@@ -69,11 +69,7 @@ void HeadlessPlatform::SetAccessible(WindowId window, AccessibleLinkPtr link) {
 }
 
 void HeadlessPlatform::RequestAccessibleAction(WindowId window, int child) {
-  Event event;
-  event.Type = EventType::AccessibleAction;
-  event.Window = window;
-  event.Key = child;
-  Events_.Push(event);
+  QueueAccessibleAction(window, child);
 }
 
 void HeadlessPlatform::SetCaption(WindowId window, const std::string& caption) {

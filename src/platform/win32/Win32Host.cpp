@@ -20,9 +20,20 @@ struct HandleCloser {
   void operator()(HANDLE handle) const { CloseHandle(handle); }
 };
 
-// The shell is loaded with the first launch; it may hand the file to an extension that lives
-// in COM.
-bool OpenThroughShell(SHELLEXECUTEINFOW& info) {
+// The shell's "open" of a file or link; empty parameters and directory are none. Without
+// SEE_MASK_FLAG_NO_UI: the shell tells the user why something cannot be opened. The shell is
+// loaded with the first launch; it may hand the file to an extension that lives in COM.
+bool OpenThroughShell(const std::wstring& file, const std::wstring& parameters,
+                      const std::wstring& directory) {
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOASYNC;
+  info.hwnd = GetActiveWindow();
+  info.lpVerb = L"open";
+  info.lpFile = file.c_str();
+  info.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
+  info.lpDirectory = directory.empty() ? nullptr : directory.c_str();
+  info.nShow = SW_SHOWNORMAL;
   EnterComApartment();
   auto* execute = Shell32().Function<decltype(ShellExecuteExW)>("ShellExecuteExW");
   return execute && execute(&info) != FALSE;
@@ -110,34 +121,13 @@ bool Win32Host::SetCurrentDir(std::string_view path) {
 // menu takes no click while one is open and cannot cover it.
 bool Win32Host::ShellOpen(std::string_view file, std::string_view parameters,
                           std::string_view directory) {
-  const std::wstring wideFile = WidePath(file);
-  const std::wstring wideParameters = Wide(parameters);
-  const std::wstring wideDirectory = WidePath(directory);
-  SHELLEXECUTEINFOW info{};
-  info.cbSize = sizeof info;
-  // Without SEE_MASK_FLAG_NO_UI: the shell tells the user why a file cannot be opened.
-  info.fMask = SEE_MASK_NOASYNC;
-  info.hwnd = GetActiveWindow();
-  info.lpVerb = L"open";
-  info.lpFile = wideFile.c_str();
-  info.lpParameters = wideParameters.empty() ? nullptr : wideParameters.c_str();
-  info.lpDirectory = wideDirectory.empty() ? nullptr : wideDirectory.c_str();
-  info.nShow = SW_SHOWNORMAL;
-  return OpenThroughShell(info);
+  return OpenThroughShell(WidePath(file), Wide(parameters), WidePath(directory));
 }
 
 // The shell gives the link to the program registered for its scheme, and reports a failure
 // itself, as for a file.
 bool Win32Host::OpenLink(std::string_view link) {
-  const std::wstring wideLink = Wide(link);
-  SHELLEXECUTEINFOW info{};
-  info.cbSize = sizeof info;
-  info.fMask = SEE_MASK_NOASYNC;
-  info.hwnd = GetActiveWindow();
-  info.lpVerb = L"open";
-  info.lpFile = wideLink.c_str();
-  info.nShow = SW_SHOWNORMAL;
-  return OpenThroughShell(info);
+  return OpenThroughShell(Wide(link), {}, {});
 }
 
 // The program the shell's association names for the file, or the file itself for a program.

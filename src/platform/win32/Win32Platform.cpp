@@ -406,14 +406,9 @@ bool Win32Platform::HandleMessage(HWND__* hwnd, unsigned message, std::uintptr_t
         return result != 0;
       }
       return false;
-    case AccessibleActionMessage: {
-      Event event;
-      event.Type = EventType::AccessibleAction;
-      event.Window = window;
-      event.Key = static_cast<int>(wParam);
-      Events_.Push(event);
+    case AccessibleActionMessage:
+      QueueAccessibleAction(window, static_cast<int>(wParam));
       return true;
-    }
     case WM_SETCURSOR:
       if (!SetClientCursor(window, LOWORD(lParam))) return false;
       result = TRUE;

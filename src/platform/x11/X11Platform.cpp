@@ -898,9 +898,5 @@ std::optional<AtspiHost::WindowView> X11Platform::ViewOf(WindowId window) const 
 }
 
 void X11Platform::RequestAction(WindowId window, int child) {
-  Event event;
-  event.Type = EventType::AccessibleAction;
-  event.Window = window;
-  event.Key = child;
-  Events_.Push(event);
+  QueueAccessibleAction(window, child);
 }
