@@ -67,7 +67,17 @@ x=$(($(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1] }') / 2 + 1
 y=$(($(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[2] }') / 2 + 60))
 
 "$server" -p
-watch() { "$LINUX/bin/pixel-watch" "$x" "$y" "$colour" 20000 "$wine" "$@"; }
+# A killed run's window can outlive its process by a moment on a busy machine: wait for the
+# X server to take it down rather than fail the next run.
+watch() {
+  tries=0
+  while ! "$LINUX/bin/pixel-watch" "$x" "$y" "$colour" 20000 "$wine" "$@" 2>"$WORK/watch-error"; do
+    grep -q "already on the screen" "$WORK/watch-error" && [ "$tries" -lt 100 ] ||
+      { cat "$WORK/watch-error" >&2; return 1; }
+    tries=$((tries + 1))
+    sleep 0.05
+  done
+}
 floor() { watch "$WINDOWS/bin/win32-floor.exe" "$WORK/face.bmp" 6; }
 launcher() { watch "$WORK/$1/autorun.exe"; }
 
