@@ -84,11 +84,12 @@ void Win32Events::Size(WindowId window, std::uintptr_t kind, std::intptr_t size)
   Queue_.Push(event);
 }
 
+// Every message of a window passes through here: the key state (a round trip to the window
+// system each) is asked of input messages only.
 bool Win32Events::Input(WindowId window, unsigned message, std::uintptr_t wParam,
                         std::intptr_t lParam) {
   Event event;
   event.Window = window;
-  event.Shift = ShiftState();
   switch (message) {
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
@@ -102,6 +103,7 @@ bool Win32Events::Input(WindowId window, unsigned message, std::uintptr_t wParam
           : (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)
               ? EventType::MouseDown
               : EventType::MouseUp;
+      event.Shift = ShiftState();
       event.Button = ButtonOf(message);
       event.Position = PointOf(lParam);
       Queue_.Push(event);
@@ -112,6 +114,7 @@ bool Win32Events::Input(WindowId window, unsigned message, std::uintptr_t wParam
     case WM_SYSKEYUP:
       event.Type =
           message == WM_KEYDOWN || message == WM_SYSKEYDOWN ? EventType::KeyDown : EventType::KeyUp;
+      event.Shift = ShiftState();
       event.Key = static_cast<int>(wParam);
       event.Repeat = event.Type == EventType::KeyDown && (lParam & (1L << 30)) != 0;
       Queue_.Push(event);
