@@ -257,6 +257,22 @@ TEST(Win32Platform, IconsAreMadeFromOurPixels) {
   DeleteObject(info.hbmMask);
 }
 
+// The same picture given again keeps the icon made; another one replaces it.
+TEST(Win32Platform, AnIconIsMadeAgainOnlyForAnotherPicture) {
+  Win32Platform platform;
+  const WindowId window = platform.NewWindow(WindowKind::Normal);
+  HWND hwnd = platform.HandleOf(window);
+  const IconPixels green{16, 16, std::vector<std::uint32_t>(256, 0xFF00FF00)};
+  platform.SetIcon(window, green);
+  const LRESULT first = SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0);
+  platform.SetIcon(window, green);
+  EXPECT_EQ(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0), first);
+  IconPixels red = green;
+  red.Argb[0] = 0xFFFF0000;
+  platform.SetIcon(window, red);
+  EXPECT_NE(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0), first);
+}
+
 TEST(Win32Platform, CharactersArriveAsCodePointsAndInTheTextEncoding) {
   Win32Platform platform;
   const WindowId window = platform.NewWindow(WindowKind::Normal);

@@ -175,8 +175,12 @@ void Win32Platform::SetCaption(WindowId window, const std::string& caption) {
 void Win32Platform::SetIcon(WindowId window, const IconPixels& icon) {
   Win32WindowData* data = Find(window);
   if (!data || icon.Empty()) return;
+  if (data->Icon && icon.Width == data->IconSource.Width &&
+      icon.Height == data->IconSource.Height && icon.Argb == data->IconSource.Argb)
+    return;
   HICON made = IconFromPixels(icon);
   if (!made) return;
+  data->IconSource = icon;
   SendMessageW(data->Handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(made));
   SendMessageW(data->Handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(made));
   if (data->Icon) DestroyIcon(data->Icon);

@@ -15,6 +15,8 @@ struct HINSTANCE__;
 struct Win32WindowData : WindowRecord {
   HWND__* Handle = nullptr;
   HICON__* Icon = nullptr;
+  // The pixels the icon was made from: the same picture given again is not made again.
+  IconPixels IconSource;
   // The client picture as last presented, repainted from here whenever the system asks; the
   // core draws into it in place (WindowPixels).
   std::vector<std::uint32_t> Shown;
