@@ -257,6 +257,60 @@ TEST(Win32Platform, IconsAreMadeFromOurPixels) {
   DeleteObject(info.hbmMask);
 }
 
+// A window not shown yet is moved only when it is shown, but reads back, and measures, as the
+// system would have placed it, the system's limits to its size included: the reference is a
+// window of the same class and styles moved at once.
+TEST(Win32Platform, AWindowNotShownYetIsPlacedAsTheSystemWouldPlaceIt) {
+  Win32Platform platform;
+  const int greatest = GetSystemMetrics(SM_CXMAXTRACK);
+  struct Case {
+    WindowKind Kind;
+    TRect Asked;
+  };
+  const Case cases[] = {
+      {WindowKind::Normal, {40, 30, 280, 190}},
+      {WindowKind::Normal, {40, 30, 41, 31}},  // below the least tracking size
+      {WindowKind::Normal, {0, 0, greatest + 200, 300}},
+      {WindowKind::Dialog, {40, 30, 41, 31}},  // a popup is not held to it
+      {WindowKind::Popup, {40, 30, 45, 35}},
+  };
+  for (const Case& c : cases) {
+    const WindowId window = platform.NewWindow(c.Kind);
+    HWND hwnd = platform.HandleOf(window);
+    HWND reference =
+        CreateWindowExW(static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)), L"AutorunWindow",
+                        L"", static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), 0, 0, 0, 0,
+                        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(reference, nullptr);
+    SetWindowPos(reference, nullptr, c.Asked.Left, c.Asked.Top, c.Asked.Width(), c.Asked.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT expected{}, client{};
+    GetWindowRect(reference, &expected);
+    GetClientRect(reference, &client);
+    POINT origin{0, 0};
+    ClientToScreen(reference, &origin);
+    DestroyWindow(reference);
+
+    platform.SetBounds(window, {0, 0, 0, 0});
+    platform.SetBounds(window, c.Asked);
+    const TRect kept = platform.Bounds(window);
+    EXPECT_EQ(kept.Left, expected.left) << c.Asked.Width();
+    EXPECT_EQ(kept.Top, expected.top) << c.Asked.Width();
+    EXPECT_EQ(kept.Right, expected.right) << c.Asked.Width();
+    EXPECT_EQ(kept.Bottom, expected.bottom) << c.Asked.Width();
+    const FrameExtents frame = platform.Frame(window);
+    EXPECT_EQ(frame.Left, origin.x - expected.left) << c.Asked.Width();
+    EXPECT_EQ(frame.Top, origin.y - expected.top) << c.Asked.Width();
+    EXPECT_EQ(frame.Right, expected.right - (origin.x + client.right)) << c.Asked.Width();
+    EXPECT_EQ(frame.Bottom, expected.bottom - (origin.y + client.bottom)) << c.Asked.Width();
+    RECT placed{};
+    GetWindowRect(hwnd, &placed);  // measuring it placed it
+    EXPECT_TRUE(EqualRect(&placed, &expected)) << c.Asked.Width();
+    platform.DestroyWindow(window);
+  }
+  Drain(platform);
+}
+
 // The same picture given again keeps the icon made; another one replaces it.
 TEST(Win32Platform, AnIconIsMadeAgainOnlyForAnotherPicture) {
   Win32Platform platform;

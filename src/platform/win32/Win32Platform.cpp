@@ -189,15 +189,45 @@ void Win32Platform::SetIcon(WindowId window, const IconPixels& icon) {
 }
 
 void Win32Platform::SetBounds(WindowId window, const TRect& outer) {
-  if (Win32WindowData* data = Find(window)) {
-    SetWindowPos(data->Handle, nullptr, outer.Left, outer.Top, outer.Width(), outer.Height(),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+  Win32WindowData* data = Find(window);
+  if (!data) return;
+  if (!data->EverShown) {
+    data->PendingBounds = WithinTrackingSize(*data, outer);
+    return;
   }
+  SetWindowPos(data->Handle, nullptr, outer.Left, outer.Top, outer.Width(), outer.Height(),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Platform::PlacePending(const Win32WindowData& data) const {
+  if (!data.PendingBounds) return;
+  const TRect outer = *std::exchange(data.PendingBounds, std::nullopt);
+  SetWindowPos(data.Handle, nullptr, outer.Left, outer.Top, outer.Width(), outer.Height(),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// As the default window procedure limits a move: a window with a sizing border or a plain
+// overlapped one gets no smaller than the system's least tracking size and no larger than
+// its greatest.
+TRect Win32Platform::WithinTrackingSize(const Win32WindowData& data, const TRect& outer) const {
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(data.Handle, GWL_STYLE));
+  if (!(style & WS_THICKFRAME) && (style & (WS_POPUP | WS_CHILD)) != 0) return outer;
+  if (!TrackingSizes_) {
+    const TPoint least{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    const TPoint greatest{std::max(least.X, GetSystemMetrics(SM_CXMAXTRACK)),
+                          std::max(least.Y, GetSystemMetrics(SM_CYMAXTRACK))};
+    TrackingSizes_.emplace(least, greatest);
+  }
+  const auto& [least, greatest] = *TrackingSizes_;
+  const int width = std::clamp(outer.Width(), least.X, greatest.X);
+  const int height = std::clamp(outer.Height(), least.Y, greatest.Y);
+  return {outer.Left, outer.Top, outer.Left + width, outer.Top + height};
 }
 
 TRect Win32Platform::Bounds(WindowId window) const {
   const Win32WindowData* data = Find(window);
   if (!data) return {};
+  if (data->PendingBounds) return *data->PendingBounds;
   RECT r{};
   GetWindowRect(data->Handle, &r);
   return RectOf(r);
@@ -206,6 +236,8 @@ TRect Win32Platform::Bounds(WindowId window) const {
 FrameExtents Win32Platform::Frame(WindowId window) const {
   const Win32WindowData* data = Find(window);
   if (!data) return {};
+  // Measured on the window where it is to be.
+  PlacePending(*data);
   RECT outer{}, client{};
   GetWindowRect(data->Handle, &outer);
   GetClientRect(data->Handle, &client);
@@ -218,6 +250,9 @@ FrameExtents Win32Platform::Frame(WindowId window) const {
 void Win32Platform::Show(WindowId window, ShowCommand command) {
   Win32WindowData* data = Find(window);
   if (!data) return;
+  PlacePending(*data);
+  data->EverShown = true;
+  TrackingSizes_.reset();  // read again for the next window: the screen may change meanwhile
   if (window == Taskbar_.Carried()) {
     return Taskbar_.Show(data->Handle, command,
                          command == ShowCommand::Show && std::exchange(FirstShow_, false));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/BackendPlatform.h"
@@ -17,6 +19,11 @@ struct Win32WindowData : WindowRecord {
   HICON__* Icon = nullptr;
   // The pixels the icon was made from: the same picture given again is not made again.
   IconPixels IconSource;
+  // Until the window is first shown its place is only kept here: under Wine each move of a
+  // window is a round trip to the window system and a resize message (and event) of its own.
+  // Measuring the window places it first, so a const query may too.
+  mutable std::optional<TRect> PendingBounds;
+  bool EverShown = false;
   // The client picture as last presented, repainted from here whenever the system asks; the
   // core draws into it in place (WindowPixels).
   std::vector<std::uint32_t> Shown;
@@ -93,6 +100,10 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
 
  private:
   void Paint(WindowId window, HWND__* hwnd);
+  // Moves a window that has not been shown yet to its kept place.
+  void PlacePending(const Win32WindowData& data) const;
+  // The outer size the system gives a window asked for this one.
+  TRect WithinTrackingSize(const Win32WindowData& data, const TRect& outer) const;
   void AnnounceFocus(WindowId window);
   void AnnounceDialog(WindowId window);
   // Sets the window's own pointer shape where the system asks for one over its client area.
@@ -111,6 +122,8 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   WindowId NextId_ = 1;
   bool TimerRunning_ = false;
   bool FirstShow_ = true;
+  // The system's least and greatest tracking sizes, read once for the windows not shown yet.
+  mutable std::optional<std::pair<TPoint, TPoint>> TrackingSizes_;
   int PixelsPerInch_ = 96;
   FolderWatch Files_;
   Win32Events Translation_{Events_};
