@@ -52,8 +52,13 @@ bool RegisterClasses(HINSTANCE instance) {
   window.lpfnWndProc = WindowProc;
   window.hInstance = instance;
   window.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  // The program's own icon, where the file has one, for windows not given another.
+  // The program's own icon, where the file has one, for windows not given another. The small
+  // one is loaded from the file's own small picture, as the system would otherwise do at each
+  // class's registration.
   window.hIcon = LoadIconW(instance, L"MAINICON");
+  window.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                                 GetSystemMetrics(SM_CXSMICON),
+                                                 GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   window.lpszClassName = WindowClass;
   WNDCLASSEXW queue{};
   queue.cbSize = sizeof queue;
@@ -65,7 +70,7 @@ bool RegisterClasses(HINSTANCE instance) {
   };
   const bool windowOk = registered(window);
   const bool queueOk = registered(queue);
-  const bool carrierOk = Win32Taskbar::RegisterCarrierClass(instance);
+  const bool carrierOk = Win32Taskbar::RegisterCarrierClass(instance, window.hIcon, window.hIconSm);
   return windowOk && queueOk && carrierOk;
 }
 

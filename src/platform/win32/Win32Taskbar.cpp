@@ -57,14 +57,15 @@ Win32Taskbar::~Win32Taskbar() {
   Drop();
 }
 
-// The class of the program's windows (their cursor and icon), with its own procedure.
-bool Win32Taskbar::RegisterCarrierClass(HINSTANCE__* instance) {
+// The class of the program's windows (their cursor and icons), with its own procedure.
+bool Win32Taskbar::RegisterCarrierClass(HINSTANCE__* instance, HICON__* icon, HICON__* smallIcon) {
   WNDCLASSEXW carrier{};
   carrier.cbSize = sizeof carrier;
   carrier.lpfnWndProc = CarrierProc;
   carrier.hInstance = instance;
   carrier.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  carrier.hIcon = LoadIconW(instance, L"MAINICON");
+  carrier.hIcon = icon;
+  carrier.hIconSm = smallIcon;
   carrier.lpszClassName = CarrierClass;
   return RegisterClassExW(&carrier) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }

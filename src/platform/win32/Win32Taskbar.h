@@ -25,8 +25,9 @@ class Win32Taskbar {
   Win32Taskbar(const Win32Taskbar&) = delete;
   Win32Taskbar& operator=(const Win32Taskbar&) = delete;
 
-  // The carrier's window class, registered once with the program's; false when it cannot be.
-  static bool RegisterCarrierClass(HINSTANCE__* instance);
+  // The carrier's window class with the program's icons, registered once with the program's;
+  // false when it cannot be.
+  static bool RegisterCarrierClass(HINSTANCE__* instance, HICON__* icon, HICON__* smallIcon);
 
   // The button, titled title, moves to window (handle hwnd, with its icon when it has one).
   void Carry(WindowId window, HWND__* hwnd, HICON__* icon, const std::string& title);
