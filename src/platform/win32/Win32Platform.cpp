@@ -111,9 +111,6 @@ HICON IconFromPixels(const IconPixels& icon) {
 Win32Platform::Win32Platform() : BackendPlatform(NewHostServices()) {
   Instance_ = GetModuleHandleW(nullptr);
   if (!RegisterClasses(Instance_)) throw EOutOfResources(Messages::SOutOfResources);
-  Queue_ =
-      CreateWindowExW(0, QueueClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Instance_, this);
-  if (!Queue_) throw EOutOfResources(Messages::SOutOfResources);
   PixelsPerInch_ = PrimaryMonitorPixelsPerInch();
 }
 
@@ -121,7 +118,17 @@ Win32Platform::~Win32Platform() {
   StopTimer();
   while (!Windows_.empty()) DestroyWindow(Windows_.begin()->first);
   Taskbar_.Drop();
-  ::DestroyWindow(Queue_);
+  if (Queue_) ::DestroyWindow(Queue_);
+}
+
+// Made with the first timer: a window is a round trip to the window system, and a menu that
+// animates nothing starts without it.
+bool Win32Platform::MakeQueue() {
+  if (!Queue_) {
+    Queue_ =
+        CreateWindowExW(0, QueueClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Instance_, this);
+  }
+  return Queue_ != nullptr;
 }
 
 HWND__* Win32Platform::HandleOf(WindowId window) const {
@@ -550,7 +557,7 @@ bool Win32Platform::WatchFiles(const std::vector<std::string>& paths) {
 
 bool Win32Platform::StartTimer(int intervalMs) {
   StopTimer();
-  if (intervalMs <= 0) return false;
+  if (intervalMs <= 0 || !MakeQueue()) return false;
   TimerRunning_ = SetTimer(Queue_, TimerId, static_cast<UINT>(intervalMs), nullptr) != 0;
   return TimerRunning_;
 }
@@ -559,7 +566,7 @@ void Win32Platform::StopTimer() {
   if (TimerRunning_) KillTimer(Queue_, TimerId);
   TimerRunning_ = false;
   MSG msg;
-  while (PeekMessageW(&msg, Queue_, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+  while (Queue_ && PeekMessageW(&msg, Queue_, WM_TIMER, WM_TIMER, PM_REMOVE)) {
   }
   Events_.DropAll(EventType::Timer);
 }

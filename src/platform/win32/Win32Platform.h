@@ -100,6 +100,8 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
 
  private:
   void Paint(WindowId window, HWND__* hwnd);
+  // The queue window, made when first needed; false when it cannot be.
+  bool MakeQueue();
   // Moves a window that has not been shown yet to its kept place.
   void PlacePending(const Win32WindowData& data) const;
   // The outer size the system gives a window asked for this one.
