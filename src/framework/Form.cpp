@@ -243,12 +243,21 @@ TPoint TForm::ClientOrigin() const {
 
 void TForm::SetVisible(bool visible) {
   if (visible == Visible()) return;
+  ApplyShow(visible ? ShowCommand::Show : ShowCommand::Hide);
+}
+
+void TForm::ShowInactive() {
+  if (!Visible()) ApplyShow(ShowCommand::ShowInactive);
+}
+
+void TForm::ApplyShow(ShowCommand command) {
+  const bool visible = command != ShowCommand::Hide;
   if (visible) ApplyPosition();
   TCustomControl::SetVisible(visible);
   Platform* platform = CurrentPlatform();
   if (!platform || Window_ == NoWindow) return;
-  platform->Show(Window_, visible ? ShowCommand::Show : ShowCommand::Hide);
-  if (visible && BorderStyle_ != bsNone) platform->Activate(Window_);
+  platform->Show(Window_, command);
+  if (command == ShowCommand::Show && BorderStyle_ != bsNone) platform->Activate(Window_);
 }
 
 // Centred when first shown; afterwards the form keeps its place.

@@ -73,6 +73,9 @@ class TForm : public TCustomControl {
   TPoint ClientOrigin() const override;
   void SetVisible(bool visible) override;
   void Show() { SetVisible(true); }
+  // Shown where it is, without taking the focus from the window that has it (a window that
+  // follows another program's work, such as a preview beside an editor).
+  void ShowInactive();
   void Hide() { SetVisible(false); }
   // A modal form ends its modal state (result 2); any other asks OnCloseQuery, then OnClose,
   // then hides, or ends the program when it is the main form.
@@ -109,6 +112,7 @@ class TForm : public TCustomControl {
  private:
   void CreateWindowHandle();
   void ApplyPosition();
+  void ApplyShow(ShowCommand command);
   void HandleMouse(const Event& event);
   void CaptureLost();
   void HandleKey(const Event& event);

@@ -59,12 +59,11 @@ int ClampExtent(std::int32_t value) {
   return std::clamp(value, 0, MaxButtonCoordinate);
 }
 
-// The room the window is centred in: the primary monitor less the desktop's bars (where the
-// platform knows them); no limit where the platform knows no screen.
-TPoint ScreenRoom() {
-  const TRect screen = Platform::Current().WorkArea();
-  if (screen.IsEmpty()) return {MaxScaledPictureSide, MaxScaledPictureSide};
-  return {screen.Width(), screen.Height()};
+// The room a window has on a monitor: its work area (the screen less the desktop's bars,
+// where the platform knows them); no limit where the platform knows no screen.
+TPoint RoomOf(const TRect& workArea) {
+  if (workArea.IsEmpty()) return {MaxScaledPictureSide, MaxScaledPictureSide};
+  return {workArea.Width(), workArea.Height()};
 }
 
 }  // namespace
@@ -172,16 +171,17 @@ void TLauncherWindow::LoadBackground() {
   item->GetBitmap().SetBackdrop(Color());
   LoadMenuPicture(item->GetBitmap(), Menu_->Background());
   Picture_.Assign(item->GetBitmap());
-  ScalePicture(item->GetBitmap());
+  // The window opens centred on the primary monitor.
+  ScalePicture(item->GetBitmap(), RoomOf(Platform::Current().WorkArea()));
   Pictures->Add(item);
   SetWidth(item->GetBitmap().Width());
   SetHeight(item->GetBitmap().Height());
 }
 
 // The window is never larger than the screen: the factor steps down until it fits.
-void TLauncherWindow::ScalePicture(TBitmap& picture) {
+void TLauncherWindow::ScalePicture(TBitmap& picture, TPoint room) {
   if (Scale_.IsOne()) return;
-  Scale_ = FittingScale(TPoint{picture.Width(), picture.Height()}, Scale_, ScreenRoom());
+  Scale_ = FittingScale(TPoint{picture.Width(), picture.Height()}, Scale_, room);
   if (Scale_.IsOne()) return;
   picture.Resample(Scale_.Apply(picture.Width()), Scale_.Apply(picture.Height()));
 }
@@ -198,7 +198,7 @@ void TLauncherWindow::ScreenDensityChanged(int pixelsPerInch, const TRect& sugge
   Scale_ = MenuScale(*Menu_, pixelsPerInch, RequestedScale_);
   TBitmap& picture = Background_->GetBitmap();
   picture.Assign(Picture_);
-  ScalePicture(picture);
+  ScalePicture(picture, RoomOf(Platform::Current().WorkAreaAt(suggested)));
   FacePanel->GetIMLChange(Pictures);
   TApplication::Instance()->SetScale(Scale_);
   LayoutPixelsPerInch_ = LayoutPixelsPerInch(pixelsPerInch, Scale_);
@@ -429,6 +429,14 @@ std::string MenuFileFor(const std::vector<std::string>& arguments, const std::st
 int RunLauncher(const std::function<std::unique_ptr<Platform>()>& openPlatform,
                 const std::vector<std::string>& arguments, const std::string& currentDir) {
   return RunProgram(openPlatform, [&](TApplication& application) {
-    CreateLauncherWindow(application, MenuFileFor(arguments, currentDir));
+    const std::string menuFile = MenuFileFor(arguments, currentDir);
+    Platform& platform = Platform::Current();
+    // A second start for the same folder (a double-click too many) shows the open menu and
+    // ends: no main form, so the loop ends at once.
+    if (platform.ClaimInstance(ExtractFilePath(menuFile)) == InstanceClaim::Running) {
+      platform.ActivateRunningInstance();
+      return;
+    }
+    platform.PublishInstanceWindow(CreateLauncherWindow(application, menuFile)->Handle());
   });
 }

@@ -46,7 +46,7 @@ class TLauncherWindow : public TForm {
   // program or the desktop's opener was started.
   bool Launch(const std::string& file, const std::string& parameters);
   // On a monitor of another density the window is scaled (or not) anew, at the place the
-  // system suggests.
+  // system suggests, to fit that monitor's work area.
   void ScreenDensityChanged(int pixelsPerInch, const TRect& suggested) override;
 
   const std::string& Dir() const { return Dir_; }
@@ -64,7 +64,8 @@ class TLauncherWindow : public TForm {
   void CreateStoredLayout();
   void ScaleStoredLayout(int pixelsPerInch);
   void LoadBackground();
-  void ScalePicture(TBitmap& picture);
+  // Scaled by the factor that fits room (FittingScale).
+  void ScalePicture(TBitmap& picture, TPoint room);
   void ScaleTemplate();
   void ScaleButtons();
   TSkinSpeedButton* FindButton(int tag) const;
@@ -115,7 +116,8 @@ std::string MenuFileFor(const std::vector<std::string>& arguments, const std::st
 
 // The program entry: the platform openPlatform makes, the application, the main window for
 // the command line's menu (MenuFileFor) and the loop under one guard. The exit status is 0,
-// also after an error report; 1 when no platform could be opened.
+// also after an error report; 1 when no platform could be opened. While a launcher of the
+// same menu folder runs, its window is brought to the front instead and the program ends.
 int RunLauncher(const std::function<std::unique_ptr<Platform>()>& openPlatform,
                 const std::vector<std::string>& arguments = {}, const std::string& currentDir = {});
 

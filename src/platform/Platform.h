@@ -118,7 +118,11 @@ struct FrameExtents {
   friend bool operator==(const FrameExtents&, const FrameExtents&) = default;
 };
 
-enum class ShowCommand { Hide, Show, Minimize, Restore };
+// ShowInactive shows a window without taking the focus from the one that has it.
+enum class ShowCommand { Hide, Show, Minimize, Restore, ShowInactive };
+
+// Whether this process is the one launcher of a menu folder, or another one already is.
+enum class InstanceClaim { First, Running };
 
 // The pointer's shapes a window may ask for: the arrow, a move, and a resize along one axis or
 // one diagonal.
@@ -213,6 +217,9 @@ class Platform {
   TRect ScreenBounds() const;
   // The primary screen less the desktop's own bars (task bar, panels), where they are known.
   virtual TRect WorkArea() const { return ScreenBounds(); }
+  // The room for windows on the monitor that holds most of area (the nearest one when none
+  // does): where a window moved onto that monitor has to fit.
+  virtual TRect WorkAreaAt(const TRect& /*area*/) const { return WorkArea(); }
   // Logical pixels per inch, vertical.
   virtual int PixelsPerInch() const = 0;
 
@@ -241,6 +248,19 @@ class Platform {
   // readers ask the window from now on. A reader's request for an action comes back as an
   // AccessibleAction event.
   virtual void SetAccessible(WindowId /*window*/, AccessibleLinkPtr /*link*/) {}
+
+  // One launcher per menu folder: a lock named by a hash of the folder's resolved path, held
+  // until the process ends (a crash included). First where the lock cannot be had at all, so
+  // that a menu always opens.
+  virtual InstanceClaim ClaimInstance(const std::string& /*folder*/) {
+    return InstanceClaim::First;
+  }
+  // The window a later start of the same folder brings to the front.
+  virtual void PublishInstanceWindow(WindowId /*window*/) {}
+  // Brings the window of the launcher that holds the folder to the front, the way the
+  // desktop expects a newly started program to hand over; nothing else crosses between the
+  // two. False when it has no window yet (it is still starting and shows itself).
+  virtual bool ActivateRunningInstance() { return false; }
 };
 
 // Makes a platform the current one for the scope's life, then restores the one before.

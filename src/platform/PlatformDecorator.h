@@ -55,6 +55,8 @@ class PlatformDecorator : public Platform {
   }
   WindowId WindowAt(TPoint screen) const override { return Inner_.WindowAt(screen); }
   std::vector<TRect> Monitors() const override { return Inner_.Monitors(); }
+  TRect WorkArea() const override { return Inner_.WorkArea(); }
+  TRect WorkAreaAt(const TRect& area) const override { return Inner_.WorkAreaAt(area); }
   int PixelsPerInch() const override { return Inner_.PixelsPerInch(); }
   std::optional<FontDescription> MessageBoxFont() const override { return Inner_.MessageBoxFont(); }
   TooltipStyle Tooltip() const override { return Inner_.Tooltip(); }
@@ -70,6 +72,11 @@ class PlatformDecorator : public Platform {
   void SetAccessible(WindowId window, AccessibleLinkPtr link) override {
     Inner_.SetAccessible(window, std::move(link));
   }
+  InstanceClaim ClaimInstance(const std::string& folder) override {
+    return Inner_.ClaimInstance(folder);
+  }
+  void PublishInstanceWindow(WindowId window) override { Inner_.PublishInstanceWindow(window); }
+  bool ActivateRunningInstance() override { return Inner_.ActivateRunningInstance(); }
 
  protected:
   Platform& Inner() const { return Inner_; }

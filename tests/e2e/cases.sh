@@ -871,3 +871,157 @@ time.sleep(120)' "$WORK/$bus.socket" "$bus" &
     [ "$bus" = none ] || { kill "$BUS_PID"; wait "$BUS_PID" 2>/dev/null || true; }
   done
 }
+
+# small_menu NAME CAPTION [COLOUR]: a menu of no entries over a 300 x 200 picture; prints its
+# folder.
+small_menu() {
+  dir=$(new_menu "$1")
+  "$HELPER" bmp "$dir/back.bmp" 300 200 "${3:-$BACK}"
+  write_main "$dir" "$2" "$2" back.bmp 0
+  echo "$dir"
+}
+
+# The window that has the keyboard focus: the window manager's active one, or without one
+# the focus itself.
+is_active() {
+  if [ "$WM" = openbox ]; then
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+  else
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+  fi
+}
+
+# windows_named NAME: how many visible windows are captioned NAME.
+windows_named() { xdotool search --all --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
+
+# start_again DIR: the launcher of DIR started once more; fails unless it ends with status 0.
+start_again() {
+  "$1/autorun" >"$WORK/again.log" 2>&1 &
+  again=$!
+  OTHER_PIDS="$OTHER_PIDS $again"
+  wait_until "the second start to end" sh -c "! kill -0 $again"
+  status=0
+  wait "$again" || status=$?
+  [ "$status" -eq 0 ] || fail "the second start ended with status $status"
+}
+
+# A second start for the same menu folder brings the open window to the front (restored when
+# minimised) and ends without a window of its own; a menu of another folder opens beside it.
+case_single_instance() {
+  one=$(small_menu one "Menu One")
+  two=$(small_menu two "Menu Two")
+  start_launcher "$one"
+  first=$LAUNCHER_PID
+  win1=$(wait_window "Menu One")
+  wait_until "the first menu to be active" is_active "$win1"
+  start_launcher "$two"
+  OTHER_PIDS="$first"
+  win2=$(wait_window "Menu Two")
+  wait_until "the second menu to be active" is_active "$win2"
+
+  start_again "$one"
+  wait_until "the first menu back in front" is_active "$win1"
+  [ "$(windows_named "Menu One")" -eq 1 ] || fail "$(windows_named "Menu One") windows of Menu One"
+  kill -0 "$first" || fail "the first launcher ended"
+
+  if [ "$WM" = openbox ]; then
+    xdotool windowminimize --sync "$win1"
+    start_again "$one"
+    wait_until "the minimised menu restored and active" is_active "$win1"
+    xwininfo -id "$win1" | grep -q IsViewable || fail "the first menu is still minimised"
+  fi
+
+  "$HELPER" close "$win2"
+  wait_exit
+  LAUNCHER_PID=$first
+  OTHER_PIDS=""
+  "$HELPER" close "$win1"
+  wait_exit
+}
+
+# The preview reloads in place: after the author moved it and went on in another window, a
+# change on disc shows the new picture where the window was, and the focus stays where it is.
+case_preview_reload() {
+  [ -x "$TOOL" ] || fail "--tool is needed"
+  dir=$(small_menu preview_reload "Preview Menu")
+  other=$(small_menu preview_editor "Editor Stand-in" 808080)
+  "$TOOL" preview "$dir" >"$WORK/preview.log" 2>&1 &
+  preview=$!
+  LAUNCHER_PID=$preview
+  win=$(wait_window "Preview Menu")
+  xdotool windowmove --sync "$win" 40 50 2>/dev/null || xdotool windowmove "$win" 40 50
+  wait_until "the preview to move" client_left_of "$win" 200
+  window_info "$win"
+  px=$CX
+  py=$CY
+
+  start_launcher "$other"
+  stand_in=$LAUNCHER_PID
+  LAUNCHER_PID=$preview
+  OTHER_PIDS=$stand_in
+  wait_until "the stand-in editor" sh -c "xdotool search --all --onlyvisible --pid $stand_in --name '^Editor Stand-in\$' | grep -q ."
+  editor=$(xdotool search --all --onlyvisible --pid "$stand_in" --name "^Editor Stand-in\$" | head -n 1)
+  wait_until "the stand-in editor to be active" is_active "$editor"
+
+  "$HELPER" bmp "$dir/back.bmp" 300 200 C03020
+  wait_until "the new picture where the preview was" pixel_is $((px + 150)) $((py + 100)) C03020
+  is_active "$editor" || fail "the reload took the focus"
+  reloaded=$(wait_window "Preview Menu")
+  window_info "$reloaded"
+  [ "$CX" -eq "$px" ] && [ "$CY" -eq "$py" ] ||
+    fail "the reloaded preview at $CX,$CY, not at $px,$py"
+
+  "$HELPER" close "$reloaded"
+  wait_exit
+  LAUNCHER_PID=$stand_in
+  OTHER_PIDS=""
+  "$HELPER" close "$editor"
+  wait_exit
+}
+
+# client_left_of WINDOW X: the window's client area starts left of X on the screen.
+client_left_of() {
+  window_info "$1"
+  [ "$CX" -lt "$2" ]
+}
+
+pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
+
+# A link entry is handed to the desktop's opener as it is, one argument: a recording opener
+# first on PATH stands in for the browser and the mail program. The web link's entry stays
+# open; the mail link's closes the menu as its TerminateAfterStart asks.
+case_open_link() {
+  dir=$(new_menu open_link)
+  "$HELPER" bmp "$dir/back.bmp" 400 300 "$BACK"
+  mkdir -p "$WORK/bin"
+  cat >"$WORK/bin/xdg-open" <<EOF2
+#!/bin/sh
+{ for a in "\$@"; do echo "arg=\$a"; done; echo end; } >>"$WORK/opener.record"
+EOF2
+  chmod +x "$WORK/bin/xdg-open"
+  write_main "$dir" "Link Menu" "Link Task" back.bmp 2
+  write_entry "$dir" 1 40 60 200 30 "&Web" 'HTTPS://example.org/a page?q=1&r="2"' \
+    "TerminateAfterStart=0"
+  write_entry "$dir" 2 40 120 200 30 "&Mail" "mailto:reader@example.org?subject=Hello"
+  outer_path=$PATH
+  PATH="$WORK/bin:$PATH"
+  start_launcher "$dir"
+  PATH=$outer_path
+  win=$(wait_window "Link Menu")
+
+  client_point "$win" 140 75
+  click_at "$SX" "$SY"
+  wait_until "the web link's opener" grep -q '^end$' "$WORK/opener.record"
+  [ "$(cat "$WORK/opener.record")" = "$(printf 'arg=HTTPS://example.org/a page?q=1&r="2"\nend')" ] ||
+    fail "the opener got: $(cat "$WORK/opener.record")"
+  launcher_running || fail "the menu closed after the web link"
+  [ ! -e "$dir/HTTPS:" ] || fail "the link was taken for a path"
+
+  rm "$WORK/opener.record"
+  client_point "$win" 140 135
+  click_at "$SX" "$SY"
+  wait_exit
+  wait_until "the mail link's opener" grep -q '^end$' "$WORK/opener.record"
+  [ "$(cat "$WORK/opener.record")" = "$(printf 'arg=mailto:reader@example.org?subject=Hello\nend')" ] ||
+    fail "the opener got: $(cat "$WORK/opener.record")"
+}

@@ -51,13 +51,15 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/autorun-e2e.XXXXXX")
 XVFB_PID=""
 WM_PID=""
 LAUNCHER_PID=""
+# Programs a case runs beside the launcher (a second launcher, the preview).
+OTHER_PIDS=""
 
 cleanup() {
   status=$?
-  for pid in $LAUNCHER_PID $WM_PID $XVFB_PID; do
+  for pid in $LAUNCHER_PID $OTHER_PIDS $WM_PID $XVFB_PID; do
     kill "$pid" 2>/dev/null || true
   done
-  for pid in $LAUNCHER_PID $WM_PID $XVFB_PID; do
+  for pid in $LAUNCHER_PID $OTHER_PIDS $WM_PID $XVFB_PID; do
     wait "$pid" 2>/dev/null || true
   done
   if [ "$status" -eq 0 ]; then rm -rf "$WORK"; else echo "run-e2e: files kept in $WORK" >&2; fi

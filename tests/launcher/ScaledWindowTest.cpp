@@ -349,6 +349,24 @@ TEST_F(ScaledWindowTest, OnAMonitorOfAnotherDensityTheWindowFollows) {
   }
 }
 
+// Moved onto a small dense monitor beside a large plain one, the window fits the monitor it
+// is on: 3 x 240 would not fit its 700 rows, 2.5 x 240 does; the primary's room is no measure.
+TEST_F(ScaledWindowTest, OnAnotherMonitorTheWindowFitsThatMonitorsWorkArea) {
+  platform.SetMonitors({TRect{0, 0, 4000, 3000}, TRect{4000, 0, 5024, 700}});
+  TLauncherWindow* form = Create(96, TwoEntries);
+  form->Show();
+  application->ProcessMessages();
+  Event event;
+  event.Type = EventType::Density;
+  event.Window = form->Handle();
+  event.Key = 288;
+  event.Area = Bounds(4010, 10, 10, 10);
+  form->HandleEvent(event);
+  application->ProcessMessages();
+  EXPECT_EQ(form->BoundsRect(), Bounds(4010, 10, 800, 600));
+  EXPECT_EQ(form->Scale(), (TScale{5, 2}));
+}
+
 TEST_F(ScaledWindowTest, NoticesAndTheErrorBoxAreScaledWithTheWindow) {
   struct Row {
     int PixelsPerInch;

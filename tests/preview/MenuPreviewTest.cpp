@@ -241,6 +241,34 @@ TEST_F(PreviewTest, TheOutlineKeyShowsAndHidesTheOutlinesAcrossReloads) {
   RunAndClose();
 }
 
+// While the author types in an editor, a reload shows the new window where the author put
+// the last one and leaves the focus in the editor; a reload asked from the preview itself
+// (F5) keeps the focus there.
+TEST_F(PreviewTest, AReloadKeepsThePlaceAndLeavesTheFocusWhereItIs) {
+  WindowId editor = NoWindow;
+  const TRect moved{30, 40, 230, 140};
+  Then([&] {
+    headless.SetBounds(MenuWindow(), moved);
+    editor = headless.NewWindow(WindowKind::Dialog);
+    headless.Show(editor, ShowCommand::Show);
+    EXPECT_EQ(headless.ActiveWindow(), editor);
+  });
+  ThenChange([this] { dir.Write("back.bmp", SolidBitmap(200, 100, Red)); });
+  Then([&] {
+    EXPECT_EQ(PixelAt(150, 80), Red);
+    EXPECT_EQ(headless.Bounds(MenuWindow()), moved);
+    EXPECT_EQ(headless.ActiveWindow(), editor);
+    headless.Activate(MenuWindow());
+    headless.PressKey(PreviewPlatform::ReloadKey);
+  });
+  Then([&] {
+    EXPECT_NE(Told().find("loading"), std::string::npos);
+    EXPECT_EQ(headless.Bounds(MenuWindow()), moved);
+    EXPECT_EQ(headless.ActiveWindow(), MenuWindow());
+  });
+  RunAndClose();
+}
+
 }  // namespace
 
 namespace {

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/png/Png.h"
@@ -923,3 +924,80 @@ INSTANTIATE_TEST_SUITE_P(NonAsciiFolders, LauncherInFolder,
                                                                            : "Cyrillic") +
                                   (info.param.Utf8Menu ? "Utf8Menu" : "AnsiMenu");
                          });
+
+namespace {
+
+// A window of the test's own, standing in for whatever the user had in front.
+class ForegroundStandIn {
+ public:
+  ForegroundStandIn()
+      : Window_(CreateWindowExW(0, L"STATIC", L"stand-in", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr)) {}
+  ~ForegroundStandIn() { DestroyWindow(Window_); }
+  ForegroundStandIn(const ForegroundStandIn&) = delete;
+  ForegroundStandIn& operator=(const ForegroundStandIn&) = delete;
+
+  // In front again, as the user's click would put it.
+  bool TakeForeground() const {
+    return WaitFor([this] {
+      SetForegroundWindow(Window_);
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+      return GetForegroundWindow() == Window_;
+    });
+  }
+
+ private:
+  HWND Window_;
+};
+
+}  // namespace
+
+// A second start for the same folder brings the open menu to the front (restored from the
+// task bar when minimised) and ends without a window of its own; the launcher of another
+// folder opens its own menu beside it.
+TEST_F(LauncherEndToEnd, ASecondStartForTheSameFolderBringsTheOpenMenuForward) {
+  WriteMenu(TwoEntries);
+  Start();
+  HWND window = MainWindow();
+  ASSERT_NE(window, nullptr);
+  HWND carrier = GetWindow(window, GW_OWNER);
+  const PROCESS_INFORMATION first = std::exchange(Process, PROCESS_INFORMATION{});
+  const ForegroundStandIn standIn;
+
+  for (const bool minimised : {false, true}) {
+    if (minimised) {
+      ShowWindow(carrier, SW_MINIMIZE);
+      EXPECT_TRUE(WaitFor([&] { return IsIconic(carrier) != FALSE; }));
+    }
+    ASSERT_TRUE(standIn.TakeForeground());
+    Start();
+    EXPECT_EQ(ExitCode(), 0u) << "minimised " << minimised;
+    CloseHandle(std::exchange(Process.hProcess, nullptr));
+    CloseHandle(std::exchange(Process.hThread, nullptr));
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == window; }))
+        << "minimised " << minimised << "; in front: " << Ansi(TextOf(GetForegroundWindow()));
+    EXPECT_FALSE(IsIconic(carrier));
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(WindowsOf(first.dwProcessId, L"AutorunWindow").size(), 1u)
+        << Describe(first.dwProcessId);
+  }
+
+  ExeDir = Dir + L"\\other";
+  ASSERT_TRUE(CreateDirectoryW(ExeDir.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  ASSERT_TRUE(
+      CopyFileW(BuiltProgram("autorun.exe").c_str(), (ExeDir + L"\\autorun.exe").c_str(), FALSE));
+  WriteFile(ExeDir + L"\\background.bmp", BitmapFile(320, 200));
+  WriteFile(ExeDir + L"\\menu.sfa", TwoEntries);
+  Start();
+  HWND other = MainWindow();
+  ASSERT_NE(other, nullptr) << Describe(Process.dwProcessId);
+  EXPECT_NE(other, window);
+  PostMessageW(other, WM_CLOSE, 0, 0);
+  EXPECT_EQ(ExitCode(), 0u);
+
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForSingleObject(first.hProcess, 30000), WAIT_OBJECT_0);
+  CloseHandle(first.hProcess);
+  CloseHandle(first.hThread);
+}

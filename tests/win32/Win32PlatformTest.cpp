@@ -463,3 +463,23 @@ TEST(Win32Platform, AWatchedFileWakesTheLoopOnceAfterABurstOfWrites) {
   std::error_code ignored;
   fs::remove_all(dir, ignored);
 }
+
+// A window shown inactive (the preview's reload beside an editor) appears without taking the
+// foreground from the window that has it, carried by the task bar or not.
+TEST(Win32Platform, AWindowShownInactiveLeavesTheForegroundWhereItIs) {
+  Win32Platform platform;
+  const WindowId editor = platform.NewWindow(WindowKind::Normal);
+  platform.SetBounds(editor, {40, 40, 240, 140});
+  platform.Show(editor, ShowCommand::Show);
+  HWND editorHandle = platform.HandleOf(editor);
+  ASSERT_EQ(GetForegroundWindow(), editorHandle);
+  for (const bool carried : {false, true}) {
+    const WindowId shown = platform.NewWindow(WindowKind::Normal);
+    if (carried) platform.SetTaskbarTitle(shown, "Preview");
+    platform.SetBounds(shown, {300, 40, 500, 140});
+    platform.Show(shown, ShowCommand::ShowInactive);
+    EXPECT_TRUE(IsWindowVisible(platform.HandleOf(shown))) << carried;
+    EXPECT_EQ(GetForegroundWindow(), editorHandle) << carried;
+    platform.DestroyWindow(shown);
+  }
+}

@@ -62,6 +62,7 @@ void MenuPreview::Run() {
 // The window, the application and its title and icon are made anew, as at the launcher's
 // start; the old ones go first, so that no state of the last load stays.
 void MenuPreview::Load() {
+  RememberWindow();
   DropWindow();
   Out_ << "loading " << Printable(MenuFile_) << "\n";
   WatchMenuFiles();
@@ -94,8 +95,24 @@ void MenuPreview::BuildWindow() {
   HoldClicksQuit();
   // The task-bar title, as the loop's start gives it.
   Application_->SetAppTitle(Application_->AppTitle());
-  Form_->Show();
+  if (Place_) {
+    Form_->SetPosition(poDesigned);
+    Form_->SetBounds(Place_->X, Place_->Y, Form_->Width(), Form_->Height());
+  }
+  if (WasActive_) {
+    Form_->Show();
+  } else {
+    Form_->ShowInactive();
+  }
   ShowOutlines();
+}
+
+void MenuPreview::RememberWindow() {
+  if (!Form_) return;
+  // The system's word: the author may have moved the window since it was shown.
+  const TRect bounds = Platform_.Bounds(Form_->Handle());
+  Place_ = TPoint{bounds.Left, bounds.Top};
+  WasActive_ = Platform_.ActiveWindow() == Form_->Handle();
 }
 
 void MenuPreview::TellFindings() {

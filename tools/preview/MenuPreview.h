@@ -17,6 +17,8 @@ class TLauncherWindow;
 // or its icon changes on disc, with check's findings told on each load. Clicks tell what
 // the launcher would open and show the notices; the outline key shows each button's
 // rectangle and caption box. A menu that cannot be loaded is told, and the next change tried.
+// A reload shows the new window where the last one was, and takes the focus only when the
+// last one had it (the author is typing in an editor beside it).
 // With edit, the window's clicks and keys go to a MenuEditor instead, the outlines start on,
 // and the editor's own writes to the menu file bring no reload.
 class MenuPreview {
@@ -33,6 +35,8 @@ class MenuPreview {
  private:
   void Load();
   void BuildWindow();
+  // Where the window is and whether it has the focus, for the next one to take over.
+  void RememberWindow();
   // The window and the application go, with whatever a failed load left of them.
   void DropWindow();
   void TellFindings();
@@ -55,6 +59,9 @@ class MenuPreview {
   std::unique_ptr<TApplication> Application_;
   TLauncherWindow* Form_ = nullptr;
   bool Outlines_ = false;
+  // The last window's place and focus; no place before the first window.
+  std::optional<TPoint> Place_;
+  bool WasActive_ = true;
   std::unique_ptr<MenuEditor> Editor_;
   // The picture and the icon as they were at the last load.
   std::vector<std::string> OtherFiles_;

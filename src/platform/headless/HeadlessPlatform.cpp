@@ -140,13 +140,15 @@ void HeadlessPlatform::Show(WindowId window, ShowCommand command) {
       if (Active_ == window) SetActive(NoWindow);
       break;
     case ShowCommand::Show:
-    case ShowCommand::Restore: {
+    case ShowCommand::Restore:
+    case ShowCommand::ShowInactive: {
       const bool wasShowing = state.Visible && !state.Minimized;
       if (state.Minimized) Events_.Push(EventType::Restore, window);
       state.Visible = true;
       state.Minimized = false;
       RaiseToTop(window);
-      if (state.Kind != WindowKind::Popup) SetActive(window);
+      if (state.Kind != WindowKind::Popup && command != ShowCommand::ShowInactive)
+        SetActive(window);
       if (!wasShowing) Expose(window);
       break;
     }
@@ -157,6 +159,32 @@ void HeadlessPlatform::Show(WindowId window, ShowCommand command) {
       if (Active_ == window) SetActive(NoWindow);
       break;
   }
+}
+
+TRect HeadlessPlatform::WorkAreaAt(const TRect& area) const {
+  std::size_t best = 0;
+  long long bestArea = -1;
+  for (std::size_t i = 0; i < Monitors_.size(); ++i) {
+    const TRect common = IntersectRect(Monitors_[i], area);
+    const long long shared = static_cast<long long>(common.Width()) * common.Height();
+    if (shared > bestArea) {
+      best = i;
+      bestArea = shared;
+    }
+  }
+  return best == 0 ? WorkArea() : Monitors_[best];
+}
+
+InstanceClaim HeadlessPlatform::ClaimInstance(const std::string& folder) {
+  ClaimedInstance_ = folder;
+  return !RunningInstance_.empty() && folder == RunningInstance_ ? InstanceClaim::Running
+                                                                 : InstanceClaim::First;
+}
+
+bool HeadlessPlatform::ActivateRunningInstance() {
+  if (RunningInstance_.empty() || ClaimedInstance_ != RunningInstance_) return false;
+  ++InstanceActivations_;
+  return true;
 }
 
 bool HeadlessPlatform::IsVisible(WindowId window) const {

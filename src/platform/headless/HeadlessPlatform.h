@@ -69,6 +69,13 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   void AddOpenHandler(std::string extension) { Desktop_.AddOpenHandler(std::move(extension)); }
   // Every later open of a file or a link fails, as when nothing could be started.
   void SetOpensFail(bool fail) { Desktop_.SetOpensFail(fail); }
+  // Another launcher holds the menu folder: a claim of it finds one running.
+  void SetRunningInstance(std::string folder) { RunningInstance_ = std::move(folder); }
+  // The folder last claimed, the window published for it, and how often the running
+  // launcher's window was asked to the front.
+  const std::string& ClaimedInstance() const { return ClaimedInstance_; }
+  WindowId InstanceWindow() const { return InstanceWindow_; }
+  int InstanceActivations() const { return InstanceActivations_; }
   // The frame that windows created from now on get.
   void SetDefaultFrame(FrameExtents frame, FrameExtents dialogFrame) {
     NormalFrame_ = frame;
@@ -173,6 +180,8 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   WindowId WindowAt(TPoint screen) const override;
   std::vector<TRect> Monitors() const override { return Monitors_; }
   TRect WorkArea() const override { return WorkArea_.value_or(ScreenBounds()); }
+  // The primary monitor's work area, another monitor's whole bounds.
+  TRect WorkAreaAt(const TRect& area) const override;
   TooltipStyle Tooltip() const override { return Tooltip_ ? *Tooltip_ : Platform::Tooltip(); }
   int PixelsPerInch() const override { return PixelsPerInch_; }
   std::optional<FontDescription> MessageBoxFont() const override { return MessageBoxFont_; }
@@ -186,6 +195,9 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   }
   void FocusMoved(WindowId window, int child) override { FocusMoves_.push_back({window, child}); }
   void SetAccessible(WindowId window, AccessibleLinkPtr link) override;
+  InstanceClaim ClaimInstance(const std::string& folder) override;
+  void PublishInstanceWindow(WindowId window) override { InstanceWindow_ = window; }
+  bool ActivateRunningInstance() override;
 
  private:
   explicit HeadlessPlatform(std::unique_ptr<HeadlessHost> desktop);
@@ -198,6 +210,10 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
 
   // The host this platform hands out, as made by the constructor.
   HeadlessHost& Desktop_;
+  std::string RunningInstance_;
+  std::string ClaimedInstance_;
+  WindowId InstanceWindow_ = NoWindow;
+  int InstanceActivations_ = 0;
   std::vector<TRect> Monitors_{{0, 0, 1024, 768}};
   std::optional<TRect> WorkArea_;
   std::optional<TooltipStyle> Tooltip_;

@@ -108,7 +108,7 @@ HICON IconFromPixels(const IconPixels& icon) {
 
 }  // namespace
 
-Win32Platform::Win32Platform() : BackendPlatform(NewHostServices()) {
+Win32Platform::Win32Platform() : BackendPlatform(NewHostServices()), MenuInstance_(WindowClass) {
   Instance_ = GetModuleHandleW(nullptr);
   if (!RegisterClasses(Instance_)) throw EOutOfResources(Messages::SOutOfResources);
   PixelsPerInch_ = PrimaryMonitorPixelsPerInch();
@@ -174,6 +174,7 @@ void Win32Platform::DestroyWindow(WindowId window) {
   if (!data) return;
   HWND hwnd = data->Handle;
   HICON icon = data->Icon;
+  MenuInstance_.Forget(hwnd);
   RemoveWindow(window);
   ::DestroyWindow(hwnd);
   if (window == Taskbar_.Carried()) Taskbar_.Drop();
@@ -288,6 +289,9 @@ void Win32Platform::Show(WindowId window, ShowCommand command) {
       }
       SetForegroundWindow(data->Handle);
       AnnounceDialog(window);
+      break;
+    case ShowCommand::ShowInactive:
+      ShowWindow(data->Handle, SW_SHOWNOACTIVATE);
       break;
     case ShowCommand::Minimize:
       ShowWindow(data->Handle, SW_MINIMIZE);
@@ -610,6 +614,10 @@ TRect Win32Platform::WorkArea() const {
   RECT area{};
   if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) return ScreenBounds();
   return RectOf(area);
+}
+
+TRect Win32Platform::WorkAreaAt(const TRect& area) const {
+  return QueryWorkAreaAt(area).value_or(WorkArea());
 }
 
 std::optional<FontDescription> Win32Platform::MessageBoxFont() const {

@@ -7,6 +7,7 @@
 #include "platform/BackendPlatform.h"
 #include "platform/win32/FolderWatch.h"
 #include "platform/win32/Win32Events.h"
+#include "platform/win32/Win32Instance.h"
 #include "platform/win32/Win32Taskbar.h"
 
 // The system's handle types, without its headers (their macros would rename our names).
@@ -77,6 +78,7 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   WindowId WindowAt(TPoint screen) const override;
   std::vector<TRect> Monitors() const override;
   TRect WorkArea() const override;
+  TRect WorkAreaAt(const TRect& area) const override;
   int PixelsPerInch() const override { return PixelsPerInch_; }
   std::optional<FontDescription> MessageBoxFont() const override;
   TooltipStyle Tooltip() const override;
@@ -87,6 +89,11 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   void SetTaskbarTitle(WindowId window, const std::string& title) override;
   void FocusMoved(WindowId window, int child) override;
   void SetAccessible(WindowId window, AccessibleLinkPtr link) override;
+  InstanceClaim ClaimInstance(const std::string& folder) override {
+    return MenuInstance_.Claim(folder);
+  }
+  void PublishInstanceWindow(WindowId window) override { MenuInstance_.Publish(HandleOf(window)); }
+  bool ActivateRunningInstance() override { return MenuInstance_.ActivateRunning(); }
 
   // For the window procedures: a message of one of our windows, of the queue window. False
   // when the system's default handling is to follow.
@@ -129,6 +136,7 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   int PixelsPerInch_ = 96;
   FolderWatch Files_;
   Win32Events Translation_{Events_};
+  Win32Instance MenuInstance_;
   Win32Taskbar Taskbar_{Translation_, [this](WindowId window) { return HandleOf(window); },
                         [this] { return WindowIds(); }};
 };

@@ -59,6 +59,15 @@ int PrimaryMonitorPixelsPerInch() {
   return pixelsPerInch;
 }
 
+std::optional<TRect> QueryWorkAreaAt(const TRect& area) {
+  const RECT rect{area.Left, area.Top, area.Right, area.Bottom};
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  HMONITOR monitor = MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST);
+  if (!monitor || !GetMonitorInfoW(monitor, &info)) return std::nullopt;
+  return RectOf(info.rcWork);
+}
+
 std::vector<TRect> QueryMonitors() {
   std::vector<TRect> monitors;
   EnumDisplayMonitors(

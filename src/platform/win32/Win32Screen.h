@@ -18,6 +18,10 @@ int PrimaryMonitorPixelsPerInch();
 // The monitors' bounds, the primary first.
 std::vector<TRect> QueryMonitors();
 
+// The work area of the monitor holding most of area, the nearest when none does; nothing when
+// the system cannot tell.
+std::optional<TRect> QueryWorkAreaAt(const TRect& area);
+
 // The desktop's message font at a density; none where the system does not tell it.
 std::optional<FontDescription> MessageFontAt(int pixelsPerInch);
 std::optional<FontDescription> StatusFontAt(int pixelsPerInch);

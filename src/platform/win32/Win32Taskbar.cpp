@@ -133,6 +133,10 @@ void Win32Taskbar::Show(HWND__* hwnd, ShowCommand command, bool firstShow) {
       ShowWindow(hwnd, SW_SHOW);
       SetForegroundWindow(hwnd);
       break;
+    case ShowCommand::ShowInactive:
+      ShowWindow(Carrier_, SW_SHOWNA);
+      ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+      break;
     case ShowCommand::Minimize:
       ShowWindow(Carrier_, SW_MINIMIZE);
       break;

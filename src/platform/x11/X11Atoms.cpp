@@ -4,7 +4,7 @@
 #include <utility>
 
 bool X11Atoms::Intern(Display* display) {
-  const std::array<std::pair<const char*, Atom*>, 25> table = {{
+  const std::array<std::pair<const char*, Atom*>, 27> table = {{
       {"WM_PROTOCOLS", &WM_PROTOCOLS},
       {"WM_DELETE_WINDOW", &WM_DELETE_WINDOW},
       {"WM_STATE", &WM_STATE},
@@ -30,6 +30,8 @@ bool X11Atoms::Intern(Display* display) {
       {"_NET_STARTUP_INFO", &_NET_STARTUP_INFO},
       {"_NET_WORKAREA", &_NET_WORKAREA},
       {"_NET_CURRENT_DESKTOP", &_NET_CURRENT_DESKTOP},
+      {"_NET_WM_USER_TIME", &_NET_WM_USER_TIME},
+      {"_AUTORUN_INSTANCE", &_AUTORUN_INSTANCE},
   }};
   std::array<char*, table.size()> names{};
   std::array<Atom, table.size()> atoms{};

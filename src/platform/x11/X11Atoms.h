@@ -29,6 +29,9 @@ struct X11Atoms {
   Atom _NET_STARTUP_INFO = None;
   Atom _NET_WORKAREA = None;
   Atom _NET_CURRENT_DESKTOP = None;
+  Atom _NET_WM_USER_TIME = None;
+  // Our own marker: the instance name of the menu folder a launcher's window shows.
+  Atom _AUTORUN_INSTANCE = None;
 
   // Fills every field; false when the server refused.
   bool Intern(Display* display);

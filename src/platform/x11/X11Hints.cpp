@@ -113,6 +113,10 @@ void SetFixedSize(Display* display, ::Window window, TPoint position, TPoint cli
   XSetWMNormalHints(display, window, &hints);
 }
 
+void SetUserTime(Display* display, const X11Atoms& atoms, ::Window window, long time) {
+  ChangeProperty(display, window, atoms._NET_WM_USER_TIME, XA_CARDINAL, 32, &time, 1);
+}
+
 void SetSkipTaskbar(Display* display, const X11Atoms& atoms, ::Window window) {
   ChangeProperty(display, window, atoms._NET_WM_STATE, XA_ATOM, 32,
                  &atoms._NET_WM_STATE_SKIP_TASKBAR, 1);

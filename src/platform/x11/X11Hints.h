@@ -24,6 +24,10 @@ void SetDecorations(Display* display, const X11Atoms& atoms, ::Window window, Wi
 // outer corner as the reference point.
 void SetFixedSize(Display* display, ::Window window, TPoint position, TPoint clientSize);
 
+// The time of the user's last action in the window; 0, set before it is mapped, asks that it
+// be shown without the focus.
+void SetUserTime(Display* display, const X11Atoms& atoms, ::Window window, long time);
+
 // Off the task bar, set while the window is withdrawn (it is read when it is mapped).
 void SetSkipTaskbar(Display* display, const X11Atoms& atoms, ::Window window);
 

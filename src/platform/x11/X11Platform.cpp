@@ -19,12 +19,14 @@
 #include "base/Messages.h"
 #include "base/MulDiv.h"
 #include "platform/CodePage.h"
+#include "platform/InstanceName.h"
 #include "platform/posix/CodePageConversion.h"
 #include "platform/posix/FontEngine.h"
 #include "platform/x11/X11Errors.h"
 #include "platform/x11/X11Hints.h"
 #include "platform/x11/X11Image.h"
 #include "platform/x11/X11InputMethod.h"
+#include "platform/x11/X11Instance.h"
 #include "platform/x11/X11Keys.h"
 #include "platform/x11/X11Screen.h"
 
@@ -344,6 +346,9 @@ void X11Platform::Show(WindowId window, ShowCommand command) {
       Atspi_.WindowClosing(window);
       XWithdrawWindow(Display_, data->Handle, DefaultScreen(Display_));
       break;
+    case ShowCommand::ShowInactive:
+      SetUserTime(Display_, Atoms_, data->Handle, 0);
+      [[fallthrough]];
     case ShowCommand::Show:
     case ShowCommand::Restore:
       data->Shown = true;
@@ -389,6 +394,37 @@ void X11Platform::FocusNow(WindowData& data) {
     XSetInputFocus(Display_, data.Handle, RevertToParent, CurrentTime);
   }
   XFlush(Display_);
+}
+
+// The folder as the file system resolves it, so that every way of naming it is one lock.
+InstanceClaim X11Platform::ClaimInstance(const std::string& folder) {
+  char* resolved = realpath(folder.c_str(), nullptr);
+  InstanceName_ = InstanceName(resolved ? resolved : folder);
+  std::free(resolved);
+  InstanceLock_ =
+      std::make_unique<posix::InstanceLock>(posix::PrivateRuntimeFolder(), InstanceName_);
+  return InstanceLock_->HeldElsewhere() ? InstanceClaim::Running : InstanceClaim::First;
+}
+
+void X11Platform::PublishInstanceWindow(WindowId window) {
+  const WindowData* data = Find(window);
+  if (!data || !InstanceLock_ || InstanceLock_->HeldElsewhere()) return;
+  MarkInstanceWindow(Display_, Atoms_, data->Handle, InstanceName_);
+  InstanceLock_->Publish(std::to_string(data->Handle));
+}
+
+bool X11Platform::ActivateRunningInstance() {
+  if (!InstanceLock_ || !InstanceLock_->HeldElsewhere()) return false;
+  const std::optional<::Window> window =
+      FindInstanceWindow(Display_, Atoms_, InstanceLock_->Published(), InstanceName_);
+  if (!window) {
+    // Still starting: it shows itself; this start's busy cursor ends all the same.
+    if (!StartupId_.empty()) CompleteStartup(Display_, Atoms_, StartupId_);
+    XFlush(Display_);
+    return false;
+  }
+  ActivateInstanceWindow(Display_, Atoms_, *window, StartupId_);
+  return true;
 }
 
 // Nothing reaches an unmapped window: its first exposure asks for the picture again.

@@ -11,6 +11,7 @@
 
 #include "platform/BackendPlatform.h"
 #include "platform/posix/FileWatch.h"
+#include "platform/posix/InstanceLock.h"
 #include "platform/posix/TerminationWatch.h"
 #include "platform/x11/AtspiBridge.h"
 #include "platform/x11/X11Atoms.h"
@@ -98,6 +99,9 @@ class X11Platform final : public BackendPlatform<X11WindowData>, private AtspiHo
   void SetPointerShape(WindowId window, PointerShape shape) override;
   void FocusMoved(WindowId window, int child) override;
   void SetAccessible(WindowId window, AccessibleLinkPtr link) override;
+  InstanceClaim ClaimInstance(const std::string& folder) override;
+  void PublishInstanceWindow(WindowId window) override;
+  bool ActivateRunningInstance() override;
 
  protected:
   void GrabPointer(const X11WindowData& data) override;
@@ -164,6 +168,9 @@ class X11Platform final : public BackendPlatform<X11WindowData>, private AtspiHo
   AtspiBridge Atspi_{*this};
   bool AtspiStarted_ = false;
   std::uint64_t WindowsMade_ = 0;
+  // The lock of the menu folder this launcher shows, and its name.
+  std::unique_ptr<posix::InstanceLock> InstanceLock_;
+  std::string InstanceName_;
   // Stopped and joined first when the platform goes: its thread writes to WakeFd_.
   std::unique_ptr<posix::TerminationWatch> Termination_;
 };
