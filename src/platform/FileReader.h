@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <memory>
 
-// A file read through the C library, which every process has mapped already: the C++ file
-// streams would bring the runtime's locale machinery with them, and keep it resident.
+// A file read, and sought in, through the C library, which every process has mapped already:
+// the C++ file streams would bring the runtime's locale machinery with them, and keep it
+// resident.
 class FileReader {
  public:
   FileReader() = default;  // no file: reads nothing
