@@ -16,7 +16,12 @@
 //   AUTORUN_BENCH_PROBE     the probe library
 //   AUTORUN_BENCH_SIZE      the demo picture's size, "W H"
 //   AUTORUN_BENCH_RUNS      runs of each (10)
+//   AUTORUN_BENCH_BASELINE  an earlier build's launcher beside its own copy of the menu
+//                           (optional), run in the same turns, for before-and-after pairs
+// CPU time is the process's user and system time to the frame, as the kernel counts it: on a
+// busy machine it moves less than the wall time.
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -37,6 +42,7 @@ namespace {
 // Milliseconds from exec, and kB.
 struct Sample {
   double FrameMs = 0;
+  double CpuMs = 0;
   double PeakKb = 0;
   double WindowMs = 0;
   double FontconfigMs = 0;
@@ -70,6 +76,11 @@ double SinceMs(long long start, long long at) {
   return at > 0 ? static_cast<double>(at - start) / 1e6 : 0;
 }
 
+double CpuMs(const rusage& usage) {
+  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 // Runs argv once under the probe; false when the program ended without presenting.
 bool RunOnce(const std::vector<std::string>& argv, long bufferBytes, Sample& sample) {
   const std::string out = "/tmp/autorun-probe-" + std::to_string(getpid());
@@ -85,16 +96,19 @@ bool RunOnce(const std::vector<std::string>& argv, long bufferBytes, Sample& sam
   if (posix_spawn(&pid, argv[0].c_str(), nullptr, nullptr, argvPtrs.data(), envPtrs.data()) != 0)
     return false;
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
   std::ifstream in(out);
   long long frame = 0, window = 0, fontconfig = 0, face = 0;
   long peak = 0, buffers = 0, bytes = 0, most = 0;
   if (!(in >> frame >> peak >> window >> fontconfig >> face >> buffers >> bytes >> most))
     return false;
   std::remove(out.c_str());
-  sample = {SinceMs(start, frame),      static_cast<double>(peak), SinceMs(start, window),
-            SinceMs(start, fontconfig), SinceMs(start, face),      static_cast<double>(buffers),
-            static_cast<double>(bytes), static_cast<double>(most)};
+  sample = {SinceMs(start, frame),        CpuMs(usage),
+            static_cast<double>(peak),    SinceMs(start, window),
+            SinceMs(start, fontconfig),   SinceMs(start, face),
+            static_cast<double>(buffers), static_cast<double>(bytes),
+            static_cast<double>(most)};
   return true;
 }
 
@@ -109,11 +123,11 @@ double Median(const std::vector<Sample>& samples, double Sample::*field) {
 
 void PrintRow(const char* name, const std::vector<Sample>& samples) {
   std::printf(
-      "%-11s frame %6.1f ms  peak %6.0f kB  window %6.1f ms  fontconfig %6.1f ms"
+      "%-11s frame %6.1f ms  CPU %6.1f ms  peak %6.0f kB  window %6.1f ms  fontconfig %6.1f ms"
       "  first face %6.1f ms\n",
-      name, Median(samples, &Sample::FrameMs), Median(samples, &Sample::PeakKb),
-      Median(samples, &Sample::WindowMs), Median(samples, &Sample::FontconfigMs),
-      Median(samples, &Sample::FaceMs));
+      name, Median(samples, &Sample::FrameMs), Median(samples, &Sample::CpuMs),
+      Median(samples, &Sample::PeakKb), Median(samples, &Sample::WindowMs),
+      Median(samples, &Sample::FontconfigMs), Median(samples, &Sample::FaceMs));
   std::printf(
       "%-11s full-size pixel buffers at the first frame %.0f (%.0f bytes), most at once %.0f\n", "",
       Median(samples, &Sample::Buffers), Median(samples, &Sample::BufferBytes),
@@ -136,7 +150,8 @@ int main() {
   const long bufferBytes = std::atol(width.c_str()) * std::atol(height.c_str()) * 4;
   const std::string fontsFloor = Env("AUTORUN_BENCH_FONTS_FLOOR");
   const std::string picture = Env("AUTORUN_BENCH_PICTURE");
-  std::vector<Sample> floorSamples, fontsFloorSamples, launcherSamples;
+  const std::string baseline = Env("AUTORUN_BENCH_BASELINE");
+  std::vector<Sample> floorSamples, fontsFloorSamples, launcherSamples, baselineSamples;
   for (int i = 0; i < runs; ++i) {
     Sample sample;
     if (!RunOnce({floor, width, height}, bufferBytes, sample))
@@ -150,16 +165,23 @@ int main() {
     if (!RunOnce({launcher}, bufferBytes, sample))
       return std::fprintf(stderr, "launcher failed\n"), 1;
     launcherSamples.push_back(sample);
+    if (!baseline.empty()) {
+      if (!RunOnce({baseline}, bufferBytes, sample))
+        return std::fprintf(stderr, "baseline launcher failed\n"), 1;
+      baselineSamples.push_back(sample);
+    }
   }
   std::printf("median of %d interleaved runs, %sx%s window, from exec:\n", runs, width.c_str(),
               height.c_str());
   PrintRow("floor", floorSamples);
   if (!fontsFloorSamples.empty()) PrintRow("floor+fonts", fontsFloorSamples);
   PrintRow("launcher", launcherSamples);
+  if (!baselineSamples.empty()) PrintRow("baseline", baselineSamples);
   auto ratios = [&](const char* what, const std::vector<Sample>& measured,
                     const std::vector<Sample>& base) {
-    std::printf("%s: start-up %.2f, peak memory %.2f\n", what,
+    std::printf("%s: start-up %.2f, CPU %.2f, peak memory %.2f\n", what,
                 Median(measured, &Sample::FrameMs) / Median(base, &Sample::FrameMs),
+                Median(measured, &Sample::CpuMs) / Median(base, &Sample::CpuMs),
                 Median(measured, &Sample::PeakKb) / Median(base, &Sample::PeakKb));
   };
   std::printf("ratio: start-up %.2f (aim <= 1.5), peak memory %.2f (aim <= 2)\n",
@@ -169,6 +191,8 @@ int main() {
     ratios("floor with fonts and picture to the floor", fontsFloorSamples, floorSamples);
     ratios("launcher to the floor with fonts and picture", launcherSamples, fontsFloorSamples);
   }
+  if (!baselineSamples.empty())
+    ratios("launcher to the baseline", launcherSamples, baselineSamples);
   std::printf("one 32-bit pixel buffer of the window: %ld bytes (aim: at most two alive)\n",
               bufferBytes);
   return 0;

@@ -138,30 +138,43 @@ std::string TextArray(const std::vector<std::string>& texts, TTextEncoding encod
   return json + "]";
 }
 
-std::string MenuJson(const TMenu& menu, TMenuSystem system, const ScreenView& view) {
+// The menu's members up to the opening of its items, which follow one by one: written as they
+// are made, a large menu's listing is never held whole.
+std::string MenuJsonHead(const TMenu& menu, TMenuSystem system, const ScreenView& view) {
   const TTextEncoding encoding = menu.Encoding();
-  std::string items = "[";
-  for (const auto& entry : menu.Items()) {
-    if (items.size() > 1) items += ",";
-    items += EntryJson(*entry, encoding, view);
-  }
-  items += "]";
   const std::vector<std::string> languages = WrittenLanguages(menu);
-  return JsonObject(encoding)
-      .Path("FileName", menu.FileName())
-      .Path("Dir", menu.Dir())
-      .Raw("Encoding", std::string("\"") + EncodingName(encoding) + "\"")
-      .Raw("System", std::string("\"") + SystemName(system) + "\"")
-      .Text("AppName", menu.AppName())
-      .Text("AppTaskName", menu.AppTaskName())
-      .Path("Background", menu.Background())
-      .Path("Icon", menu.Icon())
-      .Number("ProgCount", menu.ProgCount())
-      .Raw("Scale", ScaleText(view.Scale))
-      .Raw("Languages", TextArray(languages, teAnsi))
-      .Text("Language", ChosenLanguage(menu, languages))
-      .Raw("Items", items)
-      .Finish();
+  std::string head = JsonObject(encoding)
+                         .Path("FileName", menu.FileName())
+                         .Path("Dir", menu.Dir())
+                         .Raw("Encoding", std::string("\"") + EncodingName(encoding) + "\"")
+                         .Raw("System", std::string("\"") + SystemName(system) + "\"")
+                         .Text("AppName", menu.AppName())
+                         .Text("AppTaskName", menu.AppTaskName())
+                         .Path("Background", menu.Background())
+                         .Path("Icon", menu.Icon())
+                         .Number("ProgCount", menu.ProgCount())
+                         .Raw("Scale", ScaleText(view.Scale))
+                         .Raw("Languages", TextArray(languages, teAnsi))
+                         .Text("Language", ChosenLanguage(menu, languages))
+                         .Raw("Items", "[")
+                         .Finish();
+  head.pop_back();  // the object's closing brace comes after the items
+  return head;
+}
+
+void WriteOut(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void WriteMenuJson(const TMenu& menu, TMenuSystem system, const ScreenView& view) {
+  WriteOut(MenuJsonHead(menu, system, view));
+  bool first = true;
+  for (const auto& entry : menu.Items()) {
+    if (!first) WriteOut(",");
+    first = false;
+    WriteOut(EntryJson(*entry, menu.Encoding(), view));
+  }
+  WriteOut("]}\n");
 }
 
 }  // namespace
@@ -180,7 +193,6 @@ int ListCommand(const std::vector<std::string>& args) {
   ScreenView view;
   view.Scale = MenuScale(menu, options->PixelsPerInch);
   view.LayoutPixelsPerInch = LayoutPixelsPerInch(options->PixelsPerInch, view.Scale);
-  const std::string json = MenuJson(menu, options->System, view) + "\n";
-  std::fwrite(json.data(), 1, json.size(), stdout);
+  WriteMenuJson(menu, options->System, view);
   return 0;
 }

@@ -5,7 +5,9 @@
 # two buttons, and a soak (hover cycles and notices) that reports memory and descriptors as it
 # goes. Figures, not pass or fail.
 # Counts: HOVER_CYCLES (10000) and NOTICES (10000, a reading every READ_EVERY, 1000).
-# STARTUP_ONLY=1 stops after the start-up; SOAK_ONLY=1 runs the soak alone.
+# STARTUP_ONLY=1 stops after the start-up; SOAK_ONLY=1 runs the soak alone. BASELINE=DIR, an
+# earlier build's run folder, runs its launcher on the same menus in the same turns of the
+# start-up, for before-and-after pairs.
 set -eu
 BUILD=$(cd "${1:-build/release}" && pwd)
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -29,6 +31,12 @@ start_display "$BUILD/bin/e2e-helper"
 
 # The demo menu, in a copy of the run folder; the soak menu shows a notice per click.
 cp -r "$BUILD/run" "$WORK/demo"
+BASELINE_LAUNCHER=""
+if [ -n "${BASELINE:-}" ]; then
+  cp -r "$WORK/demo" "$WORK/baseline"
+  cp "$BASELINE/autorun" "$WORK/baseline/autorun"
+  BASELINE_LAUNCHER="$WORK/baseline/autorun"
+fi
 size=$(od -An -tu4 -j18 -N8 "$WORK/demo/background.bmp" | awk '{ print $1, $2 }')
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$APP_PID/stat"; }
@@ -56,7 +64,7 @@ if [ "$SOAK_ONLY" != 1 ]; then
 echo "== start-up (exec to first presented frame) and peak memory"
 AUTORUN_BENCH_LAUNCHER="$WORK/demo/autorun" AUTORUN_BENCH_FLOOR="$BUILD/bin/xlib-floor" \
   AUTORUN_BENCH_FONTS_FLOOR="$BUILD/bin/xlib-floor-fonts" \
-  AUTORUN_BENCH_PICTURE="$WORK/demo/background.bmp" \
+  AUTORUN_BENCH_PICTURE="$WORK/demo/background.bmp" AUTORUN_BENCH_BASELINE="$BASELINE_LAUNCHER" \
   AUTORUN_BENCH_PROBE="$BUILD/bench/process/libpresent-probe.so" AUTORUN_BENCH_SIZE="$size" \
   "$BUILD/bin/StartupBench"
 echo "load average: $(cut -d ' ' -f 1-3 /proc/loadavg)"
@@ -65,8 +73,14 @@ echo "== start-up with the same picture as a JPEG face (quality 90)"
 cp -r "$WORK/demo" "$WORK/demo-jpeg"
 "$BUILD/bin/e2e-helper" jpeg-of-bmp "$WORK/demo/background.bmp" "$WORK/demo-jpeg/background.jpg"
 sed -i 's/^Background=.*/Background=background.jpg/' "$WORK/demo-jpeg/menu.sfa"
+if [ -n "$BASELINE_LAUNCHER" ]; then
+  cp -r "$WORK/demo-jpeg" "$WORK/baseline-jpeg"
+  cp "$BASELINE_LAUNCHER" "$WORK/baseline-jpeg/autorun"
+  BASELINE_LAUNCHER="$WORK/baseline-jpeg/autorun"
+fi
 echo "picture files: BMP $(wc -c <"$WORK/demo/background.bmp") bytes, JPEG $(wc -c <"$WORK/demo-jpeg/background.jpg") bytes"
 AUTORUN_BENCH_LAUNCHER="$WORK/demo-jpeg/autorun" AUTORUN_BENCH_FLOOR="$BUILD/bin/xlib-floor" \
+  AUTORUN_BENCH_BASELINE="$BASELINE_LAUNCHER" \
   AUTORUN_BENCH_PROBE="$BUILD/bench/process/libpresent-probe.so" AUTORUN_BENCH_SIZE="$size" \
   "$BUILD/bin/StartupBench"
 echo "load average: $(cut -d ' ' -f 1-3 /proc/loadavg)"

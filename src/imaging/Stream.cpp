@@ -39,20 +39,18 @@ TFileStream::TFileStream(const std::string& path, const std::string& shownPath) 
   if (!std::filesystem::is_regular_file(file, error)) RaiseOpenError(shownPath);
   const std::uintmax_t size = std::filesystem::file_size(file, error);
   if (error) RaiseOpenError(shownPath);
-  File_.open(file, std::ios::binary);
-  if (!File_) RaiseOpenError(shownPath);
+  File_ = FileReader(file);
+  if (!File_.IsOpen()) RaiseOpenError(shownPath);
   Size_ = static_cast<std::int64_t>(size);
 }
 
 void TFileStream::SetPosition(std::int64_t position) {
   position = std::clamp<std::int64_t>(position, 0, Size_);
-  File_.clear();  // a read that met the end leaves the stream failed
-  if (File_.seekg(static_cast<std::streamoff>(position))) Position_ = position;
+  if (File_.Seek(static_cast<std::uint64_t>(position))) Position_ = position;
 }
 
 std::size_t TFileStream::Read(void* buffer, std::size_t count) {
-  File_.read(static_cast<char*>(buffer), static_cast<std::streamsize>(count));
-  const auto got = static_cast<std::size_t>(File_.gcount());
+  const std::size_t got = File_.Read(buffer, count);
   Position_ += static_cast<std::int64_t>(got);
   return got;
 }

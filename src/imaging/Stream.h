@@ -2,10 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/FileReader.h"
 
 // A sequence of bytes with a position, read by the picture loaders.
 class TStream {
@@ -43,7 +44,7 @@ class TFileStream : public TStream {
   std::size_t Read(void* buffer, std::size_t count) override;
 
  private:
-  std::ifstream File_;
+  FileReader File_;
   std::int64_t Size_ = 0;
   std::int64_t Position_ = 0;
 };

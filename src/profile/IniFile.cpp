@@ -1,9 +1,9 @@
 #include "profile/IniFile.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "platform/CodePage.h"
+#include "platform/FileReader.h"
 #include "platform/Platform.h"
 #include "profile/IntegerText.h"
 
@@ -55,13 +55,13 @@ TProfileCut TIniFile::Cut() const {
 
 std::optional<std::string> TIniFile::ReadFileBytes(const std::string& path,
                                                    std::uint64_t size) const {
-  std::ifstream stream(FileSystemPath(path), std::ios::binary);
-  if (!stream) return std::nullopt;
+  FileReader file(FileSystemPath(path));
+  if (!file.IsOpen()) return std::nullopt;
   std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(size, MaxProfileFileBytes)),
                     '\0');
-  stream.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (stream.bad()) return std::nullopt;
-  bytes.resize(static_cast<std::size_t>(stream.gcount()));
+  const std::size_t got = file.Read(bytes.data(), bytes.size());
+  if (file.Failed()) return std::nullopt;
+  bytes.resize(got);
   return bytes;
 }
 
