@@ -39,6 +39,11 @@ const std::vector<Caption> Captions = {
     {"Greek", u"\u0395\u03B3\u03BA\u03B1\u03C4\u03AC\u03C3\u03C4\u03B1\u03C3\u03B7", 161, 1253},
     {"Chinese", u"\u5B89\u88C5\u7A0B\u5E8F", 134, 936},
     {"Japanese", u"\u30A4\u30F3\u30B9\u30C8\u30FC\u30EB", 128, 932},
+    // Shaped and ordered right to left: measured on the joined letters.
+    {"Arabic", u"&\u062A\u062B\u0628\u064A\u062A \u0627\u0644\u0628\u0631\u0646\u0627\u0645\u062C",
+     178, 1256},
+    {"Hebrew with a number", u"\u05D4\u05EA\u05E7\u05E0\u05D4 2.5", 177, 1255},
+    {"Thai", u"\u0E15\u0E34\u0E14\u0E15\u0E31\u0E49\u0E07", 222, 874},
 };
 
 // Entries stand in one column this far apart, each button too small for its caption, so that
