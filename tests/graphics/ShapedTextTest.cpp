@@ -3,6 +3,7 @@
 // A platform without a shaping engine lays these out character by character, as before.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,10 +24,18 @@ std::unique_ptr<PlatformFont> CaptionFont() {
   return Platform::Current().Host().CreateFont(description);
 }
 
-bool PlatformShapes(const PlatformFont& font) {
+// Whether the platform shapes the text with its fonts; a system without an engine, or whose
+// fonts lack a script, draws it character by character.
+bool Shapes(const PlatformFont& font, std::u32string_view text, bool rightToLeft) {
   std::vector<ShapedGlyph> glyphs;
-  return font.Shape(U"\u05D0", true, glyphs);
+  return font.Shape(text, rightToLeft, glyphs);
 }
+
+bool PlatformShapes(const PlatformFont& font) {
+  return Shapes(font, U"\u05D0", true);
+}
+
+const std::u32string ArabicWord = U"\u062A\u062B\u0628\u064A\u062A";  // "install"
 
 TextLayout Lay(const PlatformFont& font, std::u32string_view text, unsigned flags = 0,
                int width = 1000) {
@@ -88,6 +97,10 @@ TEST(ShapedText, CaptionsComeOutInVisualOrderByCluster) {
        false},
   };
   for (const Row& row : rows) {
+    if (!Shapes(*font, row.text, row.rightToLeft)) {
+      std::printf("%s: the platform's fonts cannot shape it\n", row.name);
+      continue;
+    }
     const TextLayout layout = Lay(*font, row.text, DT_SINGLELINE);
     ASSERT_EQ(layout.Lines.size(), 1u) << row.name;
     const TextLine& line = layout.Lines[0];
@@ -102,7 +115,7 @@ TEST(ShapedText, CaptionsComeOutInVisualOrderByCluster) {
 // which no line break and no & mark divides.
 TEST(ShapedText, AnEmojiSequenceIsOneCluster) {
   const auto font = CaptionFont();
-  if (!PlatformShapes(*font)) GTEST_SKIP() << "no shaping engine on this platform";
+  if (!Shapes(*font, U"\U0001F44D\U0001F3FD", false)) GTEST_SKIP() << "no emoji shaping here";
   const TextLayout layout = Lay(*font, U"&\U0001F44D\U0001F3FD ok", DT_SINGLELINE);
   const TextLine& line = layout.Lines.at(0);
   EXPECT_EQ(Clusters(line), (std::vector<std::uint32_t>{0, 0, 2, 3, 4}));
@@ -142,7 +155,7 @@ TEST(ShapedText, ArabicLettersJoin) {
   ScopedProcess process;
   TextIsUtf8Scope utf8(true);
   const auto font = CaptionFont();
-  if (!PlatformShapes(*font)) GTEST_SKIP() << "no shaping engine on this platform";
+  if (!Shapes(*font, ArabicWord, true)) GTEST_SKIP() << "no Arabic shaping here";
   Surface surface(120, 30, White);
   TCanvas canvas(surface);
   canvas.Font().SetName("MS Sans Serif");
@@ -197,7 +210,7 @@ TEST(ShapedText, RightToLeftTextSetToTheLeftStartsAtTheRightAndCentredStaysCentr
 // The & mark of a right-to-left caption underlines its first letter, at the right end.
 TEST(ShapedText, TheAcceleratorOfARightToLeftCaptionIsUnderlinedAtItsLetter) {
   const auto font = CaptionFont();
-  if (!PlatformShapes(*font)) GTEST_SKIP() << "no shaping engine on this platform";
+  if (!Shapes(*font, ArabicWord, true)) GTEST_SKIP() << "no Arabic shaping here";
   const TextLayout layout = Lay(*font, U"&\u062A\u062B\u0628\u064A\u062A", DT_SINGLELINE);
   const TextLine& line = layout.Lines.at(0);
   ASSERT_EQ(line.Underlines.size(), 1u);
@@ -212,7 +225,7 @@ TEST(ShapedText, TheAcceleratorOfARightToLeftCaptionIsUnderlinedAtItsLetter) {
 // order on its own.
 TEST(ShapedText, RightToLeftWordsWrapWithTheFirstWordOnTheFirstLine) {
   const auto font = CaptionFont();
-  if (!PlatformShapes(*font)) GTEST_SKIP() << "no shaping engine on this platform";
+  if (!Shapes(*font, ArabicWord, true)) GTEST_SKIP() << "no Arabic shaping here";
   const std::u32string text =
       U"\u062A\u062B\u0628\u064A\u062A \u0627\u0644\u0628\u0631\u0646\u0627\u0645\u062C";
   const int firstWord = Lay(*font, U"\u062A\u062B\u0628\u064A\u062A", DT_SINGLELINE).Width;
