@@ -157,3 +157,25 @@ TEST(CaptionMeasure, CheckReportsTheBoxTheOutlinesDrawInEveryKindOfMenu) {
     }
   }
 }
+
+// Joined letters take less room than the same letters apart: a caption that fits once shaped
+// is not reported as too wide.
+TEST(CaptionMeasure, AnArabicCaptionIsMeasuredWithItsLettersJoined) {
+  FontDescription description;
+  description.Face = "DejaVu Sans";
+  description.Height = -19;
+  std::vector<ShapedGlyph> glyphs;
+  if (!Platform::Current().Host().CreateFont(description)->Shape(U"\u062A\u062B", true, glyphs))
+    GTEST_SKIP() << "no Arabic shaping here";
+  TempDir dir;
+  dir.Write("back.bmp", SolidBitmap(300, 100, 0x203040));
+  // "&Install the program": wider than the button letter by letter (186 pixels), not joined.
+  const std::u16string caption =
+      u"&\u062A\u062B\u0628\u064A\u062A \u0627\u0644\u0628\u0631\u0646\u0627\u0645\u062C";
+  dir.Write("menu.sfa",
+            "[Main]\nBackground=back.bmp\nProgCount=1\n[Prog_1]\nX=10\nY=10\nWidth=180\n"
+            "Height=40\nFontInfo=DejaVu Sans,14,,0,clWhite,178\nButtonText=" +
+                ToCodePage(Utf8Of(caption), 1256) + "\n");
+  const ToolRun run = RunTool(dir.Path(), {"check", ".", "--dpi", "96"});
+  EXPECT_EQ(run.Out.find("caption needs"), std::string::npos) << run.Out;
+}
