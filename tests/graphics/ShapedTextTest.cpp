@@ -1,5 +1,5 @@
 // Complex scripts through the platform's own fonts and engines: the test font set's faces
-// (Liberation Sans, with DejaVu Sans for Arabic, Garuda for Thai, Lohit for Devanagari).
+// (DejaVu Sans, with Garuda for Thai and Lohit for Devanagari where it has none).
 // A platform without a shaping engine lays these out character by character, as before.
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ constexpr std::uint32_t White = 0xFFFFFF;
 
 std::unique_ptr<PlatformFont> CaptionFont() {
   FontDescription description;
-  description.Face = "MS Sans Serif";
+  description.Face = "DejaVu Sans";
   description.Height = -19;
   return Platform::Current().Host().CreateFont(description);
 }
@@ -133,7 +133,7 @@ TEST(ShapedText, HebrewDrawsItsLettersFromTheRight) {
   if (!PlatformShapes(*font)) GTEST_SKIP() << "no shaping engine on this platform";
   Surface shaped(120, 30, White);
   TCanvas canvas(shaped);
-  canvas.Font().SetName("MS Sans Serif");
+  canvas.Font().SetName("DejaVu Sans");
   canvas.Font().SetHeight(-19);
   canvas.Font().SetColor(clBlack);
   canvas.Brush().Style = bsClear;
@@ -158,7 +158,7 @@ TEST(ShapedText, ArabicLettersJoin) {
   if (!Shapes(*font, ArabicWord, true)) GTEST_SKIP() << "no Arabic shaping here";
   Surface surface(120, 30, White);
   TCanvas canvas(surface);
-  canvas.Font().SetName("MS Sans Serif");
+  canvas.Font().SetName("DejaVu Sans");
   canvas.Font().SetHeight(-19);
   canvas.Font().SetColor(clBlack);
   canvas.Brush().Style = bsClear;
@@ -189,7 +189,7 @@ TEST(ShapedText, RightToLeftTextSetToTheLeftStartsAtTheRightAndCentredStaysCentr
   for (const Row row : {Row{DT_LEFT, true}, Row{DT_CENTER, false}}) {
     Surface surface(200, 30, White);
     TCanvas canvas(surface);
-    canvas.Font().SetName("MS Sans Serif");
+    canvas.Font().SetName("DejaVu Sans");
     canvas.Font().SetHeight(-19);
     canvas.Font().SetColor(clBlack);
     canvas.Brush().Style = bsClear;
@@ -202,7 +202,7 @@ TEST(ShapedText, RightToLeftTextSetToTheLeftStartsAtTheRightAndCentredStaysCentr
     EXPECT_LE(right, expectedLeft + width) << row.flags;
   }
   TCanvas measure;
-  measure.Font().SetName("MS Sans Serif");
+  measure.Font().SetName("DejaVu Sans");
   EXPECT_TRUE(measure.ReadsRightToLeft(shalom + " Setup"));
   EXPECT_FALSE(measure.ReadsRightToLeft("Setup " + shalom));
 }
