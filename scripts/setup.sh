@@ -5,7 +5,8 @@ set -eu
 PACKAGES="g++ clang-14 libclang-rt-14-dev cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev
-  fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei fonts-tlwg-garuda-ttf
+  fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei fonts-tlwg-garuda-ttf fonts-lohit-deva
+  libharfbuzz0b libfribidi0
   xvfb xauth xdotool openbox x11-utils libx11-dev libglib2.0-bin shared-mime-info
   libxext-dev libxrandr-dev dash bash python3-gi gir1.2-glib-2.0
   dbus libdbus-1-3 at-spi2-core python3-pyatspi

@@ -166,7 +166,9 @@ void TMessageForm::Build(const std::string& text, const std::string& caption, bo
   SetClientHeight(contentHeight + m.ButtonHeight + m.VertSpacing + 2 * m.VertMargin);
   SetCaption(caption);
   Message_->SetCaption(text);
-  Message_->SetBounds(textLeft, m.VertMargin, w, h);
+  // Text that reads right to left stands at the right, its lines flush with that edge.
+  const int messageLeft = canvas.ReadsRightToLeft(text) ? clientWidth - m.HorzMargin - w : textLeft;
+  Message_->SetBounds(messageLeft, m.VertMargin, w, h);
   OK_->SetBounds((clientWidth - m.ButtonWidth) / 2, contentHeight + m.VertMargin + m.VertSpacing,
                  m.ButtonWidth, m.ButtonHeight);
 }

@@ -129,7 +129,7 @@ void TCanvas::DrawEdge(TRect& rect, unsigned edge, unsigned flags) {
 TextLayout TCanvas::Layout(std::string_view text, const TRect& rect, unsigned flags) {
   PlatformFont& font = Font_.Handle(FontOfPlatform);
   const TextMetricsSource source{[&font](char32_t c) { return font.Advance(c); }, CharacterExtra_,
-                                 8 * font.Metrics().AverageCharWidth};
+                                 8 * font.Metrics().AverageCharWidth, &font};
   return LayoutText(font.Decode(text), flags, rect.Width(), source);
 }
 
@@ -140,8 +140,11 @@ int TCanvas::FirstLineTop(const TRect& rect, unsigned flags, int lineHeight) con
   return top;
 }
 
+// A right-to-left paragraph set to the left starts at the right instead, as its readers
+// expect of a notice or a hint; centred text stays centred.
 int TCanvas::LineLeft(const TextLine& line, const TRect& rect, unsigned flags) const {
   if (flags & DT_RIGHT) return rect.Right - line.Width;
+  if (line.RightToLeft && !(flags & DT_CENTER)) return rect.Right - line.Width;
   if (flags & DT_CENTER) return rect.Left + (rect.Width() - line.Width) / 2;
   return rect.Left;
 }
@@ -207,11 +210,22 @@ void TCanvas::DrawLineScaled(const TextLine& line, TPoint layoutAt, const TRect&
   }
   if (Font_.Color() == clNone) return;
   const std::uint32_t colour = PixelFromColor(Font_.Color());
-  for (const TextCell& cell : line.Cells) {
-    if (cell.Visible) font.DrawChar(Target_, clip, left(cell.X), baseline, cell.Char, colour);
-    if (cell.Underlined)
-      fill(cell.X, cell.X + cell.Advance - CharacterExtra_, m.UnderlineOffset, m.UnderlineThickness,
-           colour);
+  if (line.Shaped) {
+    const TScale& s = scale.Scale;
+    for (const TextGlyph& g : line.Glyphs) {
+      if (!g.Visible) continue;
+      font.DrawGlyph(Target_, clip, left(g.X) + s.Apply(g.Glyph.XOffset),
+                     baseline + s.Apply(g.Glyph.YOffset), g.Glyph, colour);
+    }
+    for (const TextSpan& span : line.Underlines)
+      fill(span.X, span.X + span.Width, m.UnderlineOffset, m.UnderlineThickness, colour);
+  } else {
+    for (const TextCell& cell : line.Cells) {
+      if (cell.Visible) font.DrawChar(Target_, clip, left(cell.X), baseline, cell.Char, colour);
+      if (cell.Underlined)
+        fill(cell.X, cell.X + cell.Advance - CharacterExtra_, m.UnderlineOffset,
+             m.UnderlineThickness, colour);
+    }
   }
   if (m.Underline) fill(0, line.Width, m.UnderlineOffset, m.UnderlineThickness, colour);
   if (m.StrikeOut) fill(0, line.Width, m.StrikeOutOffset, m.StrikeOutThickness, colour);
@@ -238,11 +252,21 @@ void TCanvas::DrawLine(const TextLine& line, int x, int top, const TRect& clip) 
     for (int y = area.Top; y < area.Bottom; ++y)
       std::fill_n(Target_.Row(y) + area.Left, area.Width(), colour);
   };
-  for (const TextCell& cell : line.Cells) {
-    if (cell.Visible) font.DrawChar(Target_, clip, left + cell.X, baseline, cell.Char, colour);
-    if (cell.Underlined) {
-      fill(band(cell.X, cell.X + cell.Advance - CharacterExtra_, m.UnderlineOffset,
-                m.UnderlineThickness));
+  if (line.Shaped) {
+    for (const TextGlyph& g : line.Glyphs) {
+      if (!g.Visible) continue;
+      font.DrawGlyph(Target_, clip, left + g.X + g.Glyph.XOffset, baseline + g.Glyph.YOffset,
+                     g.Glyph, colour);
+    }
+    for (const TextSpan& span : line.Underlines)
+      fill(band(span.X, span.X + span.Width, m.UnderlineOffset, m.UnderlineThickness));
+  } else {
+    for (const TextCell& cell : line.Cells) {
+      if (cell.Visible) font.DrawChar(Target_, clip, left + cell.X, baseline, cell.Char, colour);
+      if (cell.Underlined) {
+        fill(band(cell.X, cell.X + cell.Advance - CharacterExtra_, m.UnderlineOffset,
+                  m.UnderlineThickness));
+      }
     }
   }
   if (m.Underline) fill(band(0, line.Width, m.UnderlineOffset, m.UnderlineThickness));
@@ -253,6 +277,11 @@ int TCanvas::TextWidth(std::string_view text) {
   TRect rect;
   DrawTextEx(text, rect, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
   return rect.Width();
+}
+
+bool TCanvas::ReadsRightToLeft(std::string_view text) {
+  const TextLayout layout = Layout(text, {}, DT_SINGLELINE | DT_NOPREFIX);
+  return !layout.Lines.empty() && layout.Lines.front().RightToLeft;
 }
 
 // One line's height whatever the text, an empty one included.

@@ -100,6 +100,8 @@ class TCanvas {
   int DrawTextScaled(std::string_view text, const TRect& layoutRect, unsigned flags,
                      const TLayoutScale& scale);
   int TextWidth(std::string_view text);
+  // Whether the text's first paragraph reads right to left (and the font can lay it out so).
+  bool ReadsRightToLeft(std::string_view text);
   int TextHeight(std::string_view text);
 
   void SetTextCharacterExtra(int extra) { CharacterExtra_ = extra; }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Geometry.h"
 #include "platform/PixelView.h"
@@ -34,6 +35,17 @@ struct FontMetrics {
   int Height() const { return Ascent + Descent; }
 };
 
+// One glyph of a shaped run. Runs are shaped in logical order and come back in visual order,
+// left to right.
+struct ShapedGlyph {
+  std::uint32_t Index = 0;    // the glyph in its face
+  std::uint32_t Cluster = 0;  // the offset in the run of the first character it shows
+  char32_t FaceOf = 0;        // the character that chose its face; 0: the font's own face
+  int Advance = 0;
+  int XOffset = 0;
+  int YOffset = 0;  // downwards positive
+};
+
 // A font made by the platform's font engine; the engine's own class derives from it.
 class PlatformFont {
  public:
@@ -49,4 +61,21 @@ class PlatformFont {
   // (0x00RRGGBB), inside clip.
   virtual void DrawChar(PixelView target, const TRect& clip, int x, int baseline, char32_t c,
                         std::uint32_t colour) const = 0;
+
+  // The embedding level of every character of a paragraph by the bidirectional algorithm,
+  // the paragraph's direction taken from its first strong character; false where the
+  // platform has no such engine (the text is then laid out character by character).
+  virtual bool ResolveLevels(std::u32string_view /*paragraph*/,
+                             std::vector<std::uint8_t>& /*levels*/) const {
+    return false;
+  }
+  // Shapes a run of one direction: joining, ligatures and marks by the face's own rules.
+  // False where the platform has no shaping engine.
+  virtual bool Shape(std::u32string_view /*run*/, bool /*rightToLeft*/,
+                     std::vector<ShapedGlyph>& /*glyphs*/) const {
+    return false;
+  }
+  // Draws one shaped glyph with its origin at (x, baseline), offsets already applied.
+  virtual void DrawGlyph(PixelView /*target*/, const TRect& /*clip*/, int /*x*/, int /*baseline*/,
+                         const ShapedGlyph& /*glyph*/, std::uint32_t /*colour*/) const {}
 };

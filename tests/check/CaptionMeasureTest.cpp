@@ -39,6 +39,11 @@ const std::vector<Caption> Captions = {
     {"Greek", u"\u0395\u03B3\u03BA\u03B1\u03C4\u03AC\u03C3\u03C4\u03B1\u03C3\u03B7", 161, 1253},
     {"Chinese", u"\u5B89\u88C5\u7A0B\u5E8F", 134, 936},
     {"Japanese", u"\u30A4\u30F3\u30B9\u30C8\u30FC\u30EB", 128, 932},
+    // Shaped and ordered right to left: measured on the joined letters.
+    {"Arabic", u"&\u062A\u062B\u0628\u064A\u062A \u0627\u0644\u0628\u0631\u0646\u0627\u0645\u062C",
+     178, 1256},
+    {"Hebrew with a number", u"\u05D4\u05EA\u05E7\u05E0\u05D4 2.5", 177, 1255},
+    {"Thai", u"\u0E15\u0E34\u0E14\u0E15\u0E31\u0E49\u0E07", 222, 874},
 };
 
 // Entries stand in one column this far apart, each button too small for its caption, so that
@@ -151,4 +156,26 @@ TEST(CaptionMeasure, CheckReportsTheBoxTheOutlinesDrawInEveryKindOfMenu) {
       }
     }
   }
+}
+
+// Joined letters take less room than the same letters apart: a caption that fits once shaped
+// is not reported as too wide.
+TEST(CaptionMeasure, AnArabicCaptionIsMeasuredWithItsLettersJoined) {
+  FontDescription description;
+  description.Face = "DejaVu Sans";
+  description.Height = -19;
+  std::vector<ShapedGlyph> glyphs;
+  if (!Platform::Current().Host().CreateFont(description)->Shape(U"\u062A\u062B", true, glyphs))
+    GTEST_SKIP() << "no Arabic shaping here";
+  TempDir dir;
+  dir.Write("back.bmp", SolidBitmap(300, 100, 0x203040));
+  // "&Install the program": wider than the button letter by letter (186 pixels), not joined.
+  const std::u16string caption =
+      u"&\u062A\u062B\u0628\u064A\u062A \u0627\u0644\u0628\u0631\u0646\u0627\u0645\u062C";
+  dir.Write("menu.sfa",
+            "[Main]\nBackground=back.bmp\nProgCount=1\n[Prog_1]\nX=10\nY=10\nWidth=180\n"
+            "Height=40\nFontInfo=DejaVu Sans,14,,0,clWhite,178\nButtonText=" +
+                ToCodePage(Utf8Of(caption), 1256) + "\n");
+  const ToolRun run = RunTool(dir.Path(), {"check", ".", "--dpi", "96"});
+  EXPECT_EQ(run.Out.find("caption needs"), std::string::npos) << run.Out;
 }

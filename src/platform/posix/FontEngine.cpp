@@ -8,16 +8,20 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/AsciiCase.h"
 #include "platform/CodePage.h"
 #include "platform/posix/CodePageConversion.h"
+#include "platform/posix/ShapingLibrary.h"
 
 namespace posix {
 
@@ -180,10 +184,54 @@ struct Glyph {
   bool FromOutline = false;
 };
 
+struct ShaperCloser {
+  void operator()(shaping::HbFont* font) const { shaping::LoadHarfBuzz()->font_destroy(font); }
+};
+
 struct LoadedFace {
   FacePointer Face;
   bool Embolden = false;
   bool Oblique = false;
+  // The shaping engine's view of the face, made on the first run shaped with it.
+  mutable std::unique_ptr<shaping::HbFont, ShaperCloser> Shaper;
+};
+
+// 26.6 fixed point to whole pixels, to the nearest.
+int RoundPixels(std::int64_t value) {
+  return static_cast<int>((value + 32) >> 6);
+}
+
+bool ResolveBidiLevels(std::u32string_view text, std::vector<std::uint8_t>& levels) {
+  const shaping::FriBidiApi* api = shaping::LoadFriBidi();
+  if (!api || text.empty() || text.size() > INT_MAX) return false;
+  const int count = static_cast<int>(text.size());
+  const std::vector<std::uint32_t> chars(text.begin(), text.end());
+  std::vector<shaping::FriBidiType> types(chars.size());
+  std::vector<shaping::FriBidiType> brackets(chars.size());
+  std::vector<shaping::FriBidiLevel> resolved(chars.size());
+  api->get_bidi_types(chars.data(), count, types.data());
+  api->get_bracket_types(chars.data(), count, types.data(), brackets.data());
+  shaping::FriBidiType direction = shaping::FriBidiParagraphAuto;
+  if (api->get_par_embedding_levels_ex(types.data(), brackets.data(), count, &direction,
+                                       resolved.data()) == 0)
+    return false;
+  levels.assign(resolved.begin(), resolved.end());
+  return true;
+}
+
+// Characters that take the face of the text around them: joiners, direction marks and
+// variation selectors.
+bool FollowsItsNeighbours(char32_t c) {
+  return (c >= 0x200B && c <= 0x200F) || (c >= 0xFE00 && c <= 0xFE0F) ||
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// Part of a run that one face shapes: [Begin, End).
+struct FaceSegment {
+  std::size_t Begin = 0;
+  std::size_t End = 0;
+  const LoadedFace* Face = nullptr;
+  char32_t FaceOf = 0;
 };
 
 std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, unsigned alpha) {
@@ -215,10 +263,57 @@ class FreeTypeFont final : public PlatformFont {
   void DrawChar(PixelView target, const TRect& clip, int x, int baseline, char32_t c,
                 std::uint32_t colour) const override {
     const Glyph& glyph = GlyphOf(c);
-    const TRect area =
-        IntersectRect(IntersectRect(clip, {0, 0, target.Width, target.Height}),
-                      Bounds(x + glyph.Left, baseline - glyph.Top, glyph.Width, glyph.Height));
-    if (glyph.FromOutline) return DrawOutline(target, area, x, baseline, c, colour);
+    const TRect area = GlyphArea(target, clip, x, baseline, glyph);
+    if (glyph.FromOutline) {
+      if (!area.IsEmpty()) DrawOutline(target, area, x, baseline, Load(c), colour);
+      return;
+    }
+    DrawCoverage(target, area, x, baseline, glyph, colour);
+  }
+
+  bool ResolveLevels(std::u32string_view paragraph,
+                     std::vector<std::uint8_t>& levels) const override {
+    return ResolveBidiLevels(paragraph, levels);
+  }
+
+  // Each part of the run goes to the face that has its characters; a right-to-left run's
+  // parts come back in reverse, as they show.
+  bool Shape(std::u32string_view run, bool rightToLeft,
+             std::vector<ShapedGlyph>& glyphs) const override {
+    const shaping::HarfBuzzApi* api = shaping::LoadHarfBuzz();
+    if (!api || !Primary_.Face || run.size() > INT_MAX) return false;
+    std::vector<FaceSegment> segments = SegmentsByFace(run);
+    if (rightToLeft) std::reverse(segments.begin(), segments.end());
+    const std::vector<std::uint32_t> chars(run.begin(), run.end());
+    for (const FaceSegment& segment : segments) {
+      if (!ShapeSegment(*api, chars, segment, rightToLeft, glyphs)) return false;
+    }
+    return true;
+  }
+
+  void DrawGlyph(PixelView target, const TRect& clip, int x, int baseline,
+                 const ShapedGlyph& shaped, std::uint32_t colour) const override {
+    const LoadedFace* face = shaped.FaceOf == 0 ? &Primary_ : FaceFor(shaped.FaceOf).first;
+    if (!face || !face->Face) return;
+    const Glyph& glyph = GlyphOf(*face, shaped.Index);
+    const TRect area = GlyphArea(target, clip, x, baseline, glyph);
+    if (glyph.FromOutline) {
+      if (!area.IsEmpty())
+        DrawOutline(target, area, x, baseline, Load(*face, shaped.Index), colour);
+      return;
+    }
+    DrawCoverage(target, area, x, baseline, glyph, colour);
+  }
+
+ private:
+  static TRect GlyphArea(PixelView target, const TRect& clip, int x, int baseline,
+                         const Glyph& glyph) {
+    return IntersectRect(IntersectRect(clip, {0, 0, target.Width, target.Height}),
+                         Bounds(x + glyph.Left, baseline - glyph.Top, glyph.Width, glyph.Height));
+  }
+
+  static void DrawCoverage(PixelView target, const TRect& area, int x, int baseline,
+                           const Glyph& glyph, std::uint32_t colour) {
     for (int y = area.Top; y < area.Bottom; ++y) {
       const std::uint8_t* coverage = glyph.Coverage.data() +
                                      (y - (baseline - glyph.Top)) * glyph.Width +
@@ -235,7 +330,68 @@ class FreeTypeFont final : public PlatformFont {
     }
   }
 
- private:
+  std::vector<FaceSegment> SegmentsByFace(std::u32string_view run) const {
+    std::vector<FaceSegment> segments;
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      const char32_t c = run[i];
+      if (!segments.empty() && (FollowsItsNeighbours(c) ||
+                                FT_Get_Char_Index(segments.back().Face->Face.get(), c) != 0)) {
+        segments.back().End = i + 1;
+        continue;
+      }
+      const LoadedFace* face = FaceFor(c).first;
+      if (!segments.empty() && segments.back().Face == face) {
+        segments.back().End = i + 1;
+        continue;
+      }
+      segments.push_back({i, i + 1, face, face == &Primary_ ? U'\0' : c});
+    }
+    return segments;
+  }
+
+  // The whole run goes in as context, so that letters join across the parts' edges.
+  bool ShapeSegment(const shaping::HarfBuzzApi& api, const std::vector<std::uint32_t>& chars,
+                    const FaceSegment& segment, bool rightToLeft,
+                    std::vector<ShapedGlyph>& glyphs) const {
+    shaping::HbFont* font = ShaperOf(api, *segment.Face);
+    if (!font) return false;
+    const std::unique_ptr<shaping::HbBuffer, void (*)(shaping::HbBuffer*)> buffer(
+        api.buffer_create(), api.buffer_destroy);
+    api.buffer_add_utf32(buffer.get(), chars.data(), static_cast<int>(chars.size()),
+                         static_cast<unsigned>(segment.Begin),
+                         static_cast<int>(segment.End - segment.Begin));
+    api.buffer_set_direction(buffer.get(),
+                             rightToLeft ? shaping::HbRightToLeft : shaping::HbLeftToRight);
+    api.buffer_guess_segment_properties(buffer.get());
+    api.shape(font, buffer.get(), nullptr, 0);
+    unsigned count = 0;
+    const shaping::HbGlyphInfo* infos = api.buffer_get_glyph_infos(buffer.get(), &count);
+    const shaping::HbGlyphPosition* positions =
+        api.buffer_get_glyph_positions(buffer.get(), &count);
+    const int embolden = segment.Face->Embolden ? EmboldenAdvance(*segment.Face) : 0;
+    for (unsigned i = 0; i < count; ++i) {
+      const shaping::HbGlyphPosition& at = positions[i];
+      const int advance = at.XAdvance != 0 ? at.XAdvance + embolden : 0;
+      glyphs.push_back({infos[i].Codepoint, infos[i].Cluster, segment.FaceOf, RoundPixels(advance),
+                        RoundPixels(at.XOffset), -RoundPixels(at.YOffset)});
+    }
+    return true;
+  }
+
+  static shaping::HbFont* ShaperOf(const shaping::HarfBuzzApi& api, const LoadedFace& face) {
+    if (!face.Shaper) {
+      face.Shaper.reset(api.ft_font_create_referenced(face.Face.get()));
+      if (face.Shaper) api.ft_font_set_load_flags(face.Shaper.get(), FT_LOAD_TARGET_LIGHT);
+    }
+    return face.Shaper.get();
+  }
+
+  // What FreeType's emboldening adds to an advance, in 26.6.
+  static int EmboldenAdvance(const LoadedFace& face) {
+    const FT_Face ft = face.Face.get();
+    return static_cast<int>(FT_MulFix(ft->units_per_EM, ft->size->metrics.y_scale) / 24);
+  }
+
   void Open() {
     PatternPointer request = RequestPattern(
         Description_,
@@ -327,10 +483,22 @@ class FreeTypeFont final : public PlatformFont {
     return Glyphs_.emplace(c, Render(c)).first->second;
   }
 
+  const Glyph& GlyphOf(const LoadedFace& face, FT_UInt index) const {
+    const std::pair<const LoadedFace*, FT_UInt> key{&face, index};
+    auto found = ShapedGlyphs_.find(key);
+    if (found != ShapedGlyphs_.end()) return found->second;
+    return ShapedGlyphs_.emplace(key, RenderSlot(Load(face, index))).first->second;
+  }
+
   // The glyph's slot, loaded with the made-up styles; null where it cannot be loaded.
   FT_GlyphSlot Load(char32_t c) const {
     auto [face, index] = FaceFor(c);
     if (!face || !face->Face) return nullptr;
+    return Load(*face, index);
+  }
+
+  FT_GlyphSlot Load(const LoadedFace& loaded, FT_UInt index) const {
+    const LoadedFace* face = &loaded;
     FT_Face ft = face->Face.get();
     if (face->Oblique) {
       FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};
@@ -345,9 +513,12 @@ class FreeTypeFont final : public PlatformFont {
 
   // Control characters take no room and draw nothing.
   Glyph Render(char32_t c) const {
+    if (c < 0x20 || c == 0x7F) return {};
+    return RenderSlot(Load(c));
+  }
+
+  Glyph RenderSlot(FT_GlyphSlot slot) const {
     Glyph glyph;
-    if (c < 0x20 || c == 0x7F) return glyph;
-    const FT_GlyphSlot slot = Load(c);
     if (!slot) return glyph;
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
       FT_BBox box;
@@ -380,10 +551,9 @@ class FreeTypeFont final : public PlatformFont {
   }
 
   // Rasterises only the part of the outline inside the area, straight onto the target.
-  void DrawOutline(PixelView target, const TRect& area, int x, int baseline, char32_t c,
+  void DrawOutline(PixelView target, const TRect& area, int x, int baseline, FT_GlyphSlot slot,
                    std::uint32_t colour) const {
     if (area.Right <= area.Left || area.Bottom <= area.Top) return;
-    const FT_GlyphSlot slot = Load(c);
     if (!slot || slot->format != FT_GLYPH_FORMAT_OUTLINE || !Engine_->Library()) return;
     SpanTarget to{target, area, baseline, colour};
     FT_Raster_Params params{};
@@ -433,6 +603,7 @@ class FreeTypeFont final : public PlatformFont {
   FontMetrics Metrics_;
   mutable std::deque<LoadedFace> Fallbacks_;
   mutable std::unordered_map<char32_t, Glyph> Glyphs_;
+  mutable std::map<std::pair<const LoadedFace*, FT_UInt>, Glyph> ShapedGlyphs_;
 };
 
 }  // namespace

@@ -2,15 +2,19 @@
 
 #include "platform/win32/SystemHeaders.h"
 
+#include <usp10.h>
+
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 #include "base/AsciiCase.h"
 #include "platform/CodePage.h"
 #include "platform/win32/DibInfo.h"
+#include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Win32Text.h"
 
 namespace {
@@ -53,6 +57,100 @@ std::wstring Utf16Of(char32_t c) {
           static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
 }
 
+// The system's script processor, loaded the first time a text needs it: autorun.exe imports
+// nothing beyond the core system libraries.
+struct Uniscribe {
+  decltype(&::ScriptItemize) Itemize = nullptr;
+  decltype(&::ScriptShape) Shape = nullptr;
+  decltype(&::ScriptPlace) Place = nullptr;
+  decltype(&::ScriptFreeCache) FreeCache = nullptr;
+};
+
+const Uniscribe* LoadUniscribe() {
+  static const Uniscribe* const loaded = []() -> const Uniscribe* {
+    static Uniscribe usp;
+    SystemLibrary& library = Usp10();
+    usp.Itemize = library.Function<std::remove_pointer_t<decltype(usp.Itemize)>>("ScriptItemize");
+    usp.Shape = library.Function<std::remove_pointer_t<decltype(usp.Shape)>>("ScriptShape");
+    usp.Place = library.Function<std::remove_pointer_t<decltype(usp.Place)>>("ScriptPlace");
+    usp.FreeCache =
+        library.Function<std::remove_pointer_t<decltype(usp.FreeCache)>>("ScriptFreeCache");
+    return usp.Itemize && usp.Shape && usp.Place && usp.FreeCache ? &usp : nullptr;
+  }();
+  return loaded;
+}
+
+// Text as UTF-16, with the code point each unit belongs to.
+struct Utf16Text {
+  std::wstring Units;
+  std::vector<std::uint32_t> CodePoint;
+};
+
+Utf16Text ToUtf16(std::u32string_view text) {
+  Utf16Text result;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    for (wchar_t unit : Utf16Of(text[i])) {
+      result.Units.push_back(unit);
+      result.CodePoint.push_back(static_cast<std::uint32_t>(i));
+    }
+  }
+  return result;
+}
+
+// The paragraph reads right to left when its first strong character does.
+bool FirstStrongIsRightToLeft(const std::wstring& units) {
+  std::vector<WORD> types(units.size());
+  if (units.empty() ||
+      !GetStringTypeW(CT_CTYPE2, units.data(), static_cast<int>(units.size()), types.data()))
+    return false;
+  for (WORD type : types) {
+    if (type == C2_LEFTTORIGHT) return false;
+    if (type == C2_RIGHTTOLEFT) return true;
+  }
+  return false;
+}
+
+// The items of the text (runs of one script and level), and a closing one at its end.
+bool Itemize(const Uniscribe& usp, const std::wstring& units, int paragraphLevel,
+             std::vector<SCRIPT_ITEM>& items) {
+  SCRIPT_STATE state{};
+  state.uBidiLevel = static_cast<WORD>(paragraphLevel);
+  SCRIPT_CONTROL control{};
+  int count = 0;
+  for (std::size_t room = 16;; room *= 2) {
+    items.assign(room + 1, SCRIPT_ITEM{});
+    const HRESULT result =
+        usp.Itemize(units.data(), static_cast<int>(units.size()), static_cast<int>(room), &control,
+                    &state, items.data(), &count);
+    if (result == E_OUTOFMEMORY && room < units.size() + 16) continue;
+    if (FAILED(result)) return false;
+    items.resize(static_cast<std::size_t>(count) + 1);
+    return true;
+  }
+}
+
+// Which glyphs each cluster holds. The glyph a character's cluster entry names is the cluster's
+// first: in a left-to-right item the leftmost, in a right-to-left one (whose glyphs run from
+// the right) the rightmost.
+std::vector<std::uint32_t> GlyphClusters(const std::vector<WORD>& logClust,
+                                         const std::vector<std::uint32_t>& codePoint,
+                                         std::size_t firstUnit, int glyphCount, bool rightToLeft) {
+  std::vector<std::uint32_t> clusters(static_cast<std::size_t>(glyphCount), 0);
+  std::size_t i = 0;
+  while (i < logClust.size()) {
+    std::size_t next = i;
+    while (next < logClust.size() && logClust[next] == logClust[i]) ++next;
+    const int anchor = logClust[i];
+    const int other = next < logClust.size() ? logClust[next] : (rightToLeft ? -1 : glyphCount);
+    const int from = rightToLeft ? other + 1 : anchor;
+    const int to = rightToLeft ? anchor + 1 : other;
+    for (int g = std::max(0, from); g < std::min(to, glyphCount); ++g)
+      clusters[static_cast<std::size_t>(g)] = codePoint[firstUnit + i];
+    i = next;
+  }
+  return clusters;
+}
+
 // A glyph's coverage (0-255), placed relative to the character's origin on the baseline.
 struct Glyph {
   int Left = 0;
@@ -73,6 +171,7 @@ class GdiFont final : public PlatformFont {
   }
 
   ~GdiFont() override {
+    if (Cache_) LoadUniscribe()->FreeCache(&Cache_);
     if (Canvas_) SelectObject(CanvasDc_, PreviousCanvas_);
     if (CanvasDc_) DeleteDC(CanvasDc_);
     if (Canvas_) DeleteObject(Canvas_);
@@ -103,7 +202,94 @@ class GdiFont final : public PlatformFont {
   void DrawChar(PixelView target, const TRect& clip, int x, int baseline, char32_t c,
                 std::uint32_t colour) const override {
     if (c < 0x20) return;
-    const Glyph& glyph = GlyphOf(c);
+    Blit(target, clip, x, baseline, GlyphOf(c), colour);
+  }
+
+  bool ResolveLevels(std::u32string_view paragraph,
+                     std::vector<std::uint8_t>& levels) const override {
+    const Uniscribe* usp = LoadUniscribe();
+    if (!usp) return false;
+    const Utf16Text text = ToUtf16(paragraph);
+    std::vector<SCRIPT_ITEM> items;
+    if (!Itemize(*usp, text.Units, FirstStrongIsRightToLeft(text.Units) ? 1 : 0, items))
+      return false;
+    levels.assign(paragraph.size(), 0);
+    for (std::size_t k = 0; k + 1 < items.size(); ++k) {
+      for (int u = items[k].iCharPos; u < items[k + 1].iCharPos; ++u)
+        levels[text.CodePoint[static_cast<std::size_t>(u)]] =
+            static_cast<std::uint8_t>(items[k].a.s.uBidiLevel);
+    }
+    return true;
+  }
+
+  // Each script item of the run is shaped and placed by the font; a right-to-left run's items
+  // come back in reverse, as they show. A font without the script or one of its letters
+  // leaves the text to the character layout.
+  bool Shape(std::u32string_view run, bool rightToLeft,
+             std::vector<ShapedGlyph>& glyphs) const override {
+    const Uniscribe* usp = LoadUniscribe();
+    if (!usp || run.empty()) return false;
+    const Utf16Text text = ToUtf16(run);
+    std::vector<SCRIPT_ITEM> items;
+    if (!Itemize(*usp, text.Units, rightToLeft ? 1 : 0, items)) return false;
+    std::vector<std::size_t> order(items.size() - 1);
+    for (std::size_t k = 0; k < order.size(); ++k)
+      order[k] = rightToLeft ? order.size() - 1 - k : k;
+    for (std::size_t k : order) {
+      if (!ShapeItem(*usp, text, items[k], items[k + 1].iCharPos, rightToLeft, glyphs))
+        return false;
+    }
+    return true;
+  }
+
+  void DrawGlyph(PixelView target, const TRect& clip, int x, int baseline,
+                 const ShapedGlyph& shaped, std::uint32_t colour) const override {
+    auto found = IndexedGlyphs_.find(shaped.Index);
+    if (found == IndexedGlyphs_.end())
+      found = IndexedGlyphs_.emplace(shaped.Index, RasteriseIndex(shaped.Index)).first;
+    Blit(target, clip, x, baseline, found->second, colour);
+  }
+
+ private:
+  bool ShapeItem(const Uniscribe& usp, const Utf16Text& text, const SCRIPT_ITEM& item, int end,
+                 bool rightToLeft, std::vector<ShapedGlyph>& glyphs) const {
+    const int count = end - item.iCharPos;
+    const wchar_t* chars = text.Units.data() + item.iCharPos;
+    SCRIPT_ANALYSIS analysis = item.a;
+    analysis.fRTL = rightToLeft;
+    std::vector<WORD> indices, logClust(static_cast<std::size_t>(count));
+    std::vector<SCRIPT_VISATTR> attributes;
+    int glyphCount = 0;
+    HRESULT result = E_OUTOFMEMORY;
+    for (int room = count * 3 / 2 + 16; result == E_OUTOFMEMORY && room <= count * 8 + 64;
+         room *= 2) {
+      indices.assign(static_cast<std::size_t>(room), 0);
+      attributes.assign(static_cast<std::size_t>(room), SCRIPT_VISATTR{});
+      result = usp.Shape(Dc_, &Cache_, chars, count, room, &analysis, indices.data(),
+                         logClust.data(), attributes.data(), &glyphCount);
+    }
+    if (FAILED(result) || glyphCount <= 0) return false;
+    // A letter the font lacks (glyph 0, the missing-glyph box) leaves the text to the
+    // character layout, whose drawing finds a face that has it.
+    if (std::find(indices.begin(), indices.begin() + glyphCount, 0) != indices.begin() + glyphCount)
+      return false;
+    std::vector<int> advances(static_cast<std::size_t>(glyphCount));
+    std::vector<GOFFSET> offsets(static_cast<std::size_t>(glyphCount));
+    ABC abc{};
+    if (FAILED(usp.Place(Dc_, &Cache_, indices.data(), glyphCount, attributes.data(), &analysis,
+                         advances.data(), offsets.data(), &abc)))
+      return false;
+    const std::vector<std::uint32_t> clusters = GlyphClusters(
+        logClust, text.CodePoint, static_cast<std::size_t>(item.iCharPos), glyphCount, rightToLeft);
+    for (std::size_t g = 0; g < static_cast<std::size_t>(glyphCount); ++g) {
+      glyphs.push_back({indices[g], clusters[g], 0, advances[g], static_cast<int>(offsets[g].du),
+                        -static_cast<int>(offsets[g].dv)});
+    }
+    return true;
+  }
+
+  static void Blit(PixelView target, const TRect& clip, int x, int baseline, const Glyph& glyph,
+                   std::uint32_t colour) {
     const TRect area =
         IntersectRect(IntersectRect(clip, {0, 0, target.Width, target.Height}),
                       Bounds(x + glyph.Left, baseline - glyph.Top, glyph.Width, glyph.Height));
@@ -175,8 +361,18 @@ class GdiFont final : public PlatformFont {
     SetTextAlign(CanvasDc_, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
   }
 
-  // White text on black: the red channel is the coverage.
   Glyph Rasterise(char32_t c) const {
+    const std::wstring text = Utf16Of(c);
+    return RasteriseRun(text.data(), static_cast<UINT>(text.size()), 0);
+  }
+
+  Glyph RasteriseIndex(std::uint32_t index) const {
+    const wchar_t glyph = static_cast<wchar_t>(index);
+    return RasteriseRun(&glyph, 1, ETO_GLYPH_INDEX);
+  }
+
+  // White text on black: the red channel is the coverage.
+  Glyph RasteriseRun(const wchar_t* text, UINT length, UINT options) const {
     Glyph glyph;
     EnsureCanvas();
     if (!Canvas_) return glyph;
@@ -184,9 +380,7 @@ class GdiFont final : public PlatformFont {
     std::memset(CanvasBits_, 0, static_cast<std::size_t>(CanvasWidth_) * CanvasHeight_ * 4);
     const int originX = CanvasWidth_ / 4;
     const int baseline = Metrics_.Height();
-    const std::wstring text = Utf16Of(c);
-    ExtTextOutW(CanvasDc_, originX, baseline, 0, nullptr, text.data(),
-                static_cast<UINT>(text.size()), nullptr);
+    ExtTextOutW(CanvasDc_, originX, baseline, options, nullptr, text, length, nullptr);
     GdiFlush();
     TRect ink;
     for (int y = 0; y < CanvasHeight_; ++y) {
@@ -231,6 +425,8 @@ class GdiFont final : public PlatformFont {
   mutable int CanvasHeight_ = 0;
   mutable std::unordered_map<char32_t, int> Advances_;
   mutable std::unordered_map<char32_t, Glyph> Glyphs_;
+  mutable std::unordered_map<std::uint32_t, Glyph> IndexedGlyphs_;
+  mutable SCRIPT_CACHE Cache_ = nullptr;
 };
 
 // Keeps the first family the font list gives.

@@ -31,6 +31,11 @@ SystemLibrary& OleAcc() {
   return library;
 }
 
+SystemLibrary& Usp10() {
+  static SystemLibrary library(L"usp10.dll");
+  return library;
+}
+
 SystemLibrary& WindowsCodecs() {
   static SystemLibrary library(L"windowscodecs.dll");
   return library;

@@ -1,6 +1,6 @@
-// The libraries a launch, a reader or a picture needs, loaded when first needed instead of at
-// start-up: most menus open without ever using COM, the shell's "open" comes only with the
-// first click, and each library loaded before the first frame delays it.
+// The libraries a launch, a reader, a picture or complex text needs, loaded when first needed
+// instead of at start-up: most menus open without ever using COM, the shell's "open" comes only
+// with the first click, and each library loaded before the first frame delays it.
 #pragma once
 
 #include <string_view>
@@ -36,6 +36,7 @@ SystemLibrary& Ole32();
 SystemLibrary& OleAut32();
 SystemLibrary& OleAcc();
 SystemLibrary& WindowsCodecs();
+SystemLibrary& Usp10();
 
 // The calling thread's single-threaded COM apartment, entered on the first call and kept to
 // the thread's end. False when COM cannot be had.
