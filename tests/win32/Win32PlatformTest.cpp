@@ -473,13 +473,20 @@ TEST(Win32Platform, AWindowShownInactiveLeavesTheForegroundWhereItIs) {
   platform.Show(editor, ShowCommand::Show);
   HWND editorHandle = platform.HandleOf(editor);
   ASSERT_EQ(GetForegroundWindow(), editorHandle);
+  // Other tests' windows on the same desktop may take the foreground meanwhile (ctest runs
+  // two at once), so the check is that the window shown never took it.
   for (const bool carried : {false, true}) {
     const WindowId shown = platform.NewWindow(WindowKind::Normal);
     if (carried) platform.SetTaskbarTitle(shown, "Preview");
     platform.SetBounds(shown, {300, 40, 500, 140});
     platform.Show(shown, ShowCommand::ShowInactive);
-    EXPECT_TRUE(IsWindowVisible(platform.HandleOf(shown))) << carried;
-    EXPECT_EQ(GetForegroundWindow(), editorHandle) << carried;
+    const HWND shownHandle = platform.HandleOf(shown);
+    EXPECT_TRUE(IsWindowVisible(shownHandle)) << carried;
+    EXPECT_NE(GetForegroundWindow(), shownHandle) << carried;
+    EXPECT_NE(GetActiveWindow(), shownHandle) << carried;
+    if (carried) {
+      EXPECT_NE(GetForegroundWindow(), GetWindow(shownHandle, GW_OWNER));
+    }
     platform.DestroyWindow(shown);
   }
 }
