@@ -13,7 +13,7 @@ namespace {
 HeadlessPlatform Host;
 const CurrentPlatformScope HostIsCurrent(Host);
 
-void UseCaptionFont(TCanvas& canvas, int charset = 204) {
+void UseCaptionFont(TCanvas& canvas, int charset) {
   canvas.Font().SetName("Times New Roman");
   canvas.Font().SetHeight(-19);
   canvas.Font().SetStyle({fsBold});
@@ -27,12 +27,10 @@ const std::string ArabicCaption = "&\xCA\xCB\xC8\xED\xCA \xC7\xE1\xC8\xD1\xE4\xC
 constexpr int ArabicCharset = 178;
 
 // Three passes of measure and draw of a 20-character caption in a 233 by 24 button.
-void BM_CaptionThreePasses(benchmark::State& state) {
+void CaptionThreePasses(benchmark::State& state, const std::string& text, int charset) {
   Surface surface(233, 24, 0x808080);
   TCanvas canvas(surface);
-  UseCaptionFont(canvas);
-  const std::string caption = "Install the program";  // 19 characters and the prefix
-  const std::string text = "&" + caption;
+  UseCaptionFont(canvas, charset);
   TRect warm{0, 0, 233, 24};
   canvas.DrawTextEx(text, warm, DT_WORDBREAK | DT_EXPANDTABS);
   for (auto _ : state) {
@@ -46,50 +44,39 @@ void BM_CaptionThreePasses(benchmark::State& state) {
     benchmark::DoNotOptimize(surface.Pixels().data());
   }
 }
+
+void MeasureOnly(benchmark::State& state, const std::string& text, int charset) {
+  TCanvas canvas;
+  UseCaptionFont(canvas, charset);
+  TRect warm{0, 0, 231, 0};
+  canvas.DrawTextEx(text, warm, DT_CALCRECT);
+  for (auto _ : state) {
+    TRect measured{0, 0, 231, 0};
+    canvas.DrawTextEx(text, measured, DT_CALCRECT | DT_EXPANDTABS);
+    benchmark::DoNotOptimize(measured);
+  }
+}
+
+const std::string LatinCaption = "&Install the program";
+constexpr int LatinCharset = 204;
+
+void BM_CaptionThreePasses(benchmark::State& state) {
+  CaptionThreePasses(state, LatinCaption, LatinCharset);
+}
 BENCHMARK(BM_CaptionThreePasses);
 
 void BM_MeasureOnly(benchmark::State& state) {
-  TCanvas canvas;
-  UseCaptionFont(canvas);
-  TRect warm{0, 0, 231, 0};
-  canvas.DrawTextEx("&Install the program", warm, DT_CALCRECT);
-  for (auto _ : state) {
-    TRect measured{0, 0, 231, 0};
-    canvas.DrawTextEx("&Install the program", measured, DT_CALCRECT | DT_EXPANDTABS);
-    benchmark::DoNotOptimize(measured);
-  }
+  MeasureOnly(state, LatinCaption, LatinCharset);
 }
 BENCHMARK(BM_MeasureOnly);
 
 void BM_ArabicCaptionThreePasses(benchmark::State& state) {
-  Surface surface(233, 24, 0x808080);
-  TCanvas canvas(surface);
-  UseCaptionFont(canvas, ArabicCharset);
-  TRect warm{0, 0, 233, 24};
-  canvas.DrawTextEx(ArabicCaption, warm, DT_WORDBREAK | DT_EXPANDTABS);
-  for (auto _ : state) {
-    for (int pass = 0; pass < 3; ++pass) {
-      TRect measured{0, 0, 231, 0};
-      canvas.DrawTextEx(ArabicCaption, measured, DT_CALCRECT | DT_EXPANDTABS);
-      TRect rect = measured.Offset(1 + pass, pass);
-      canvas.Font().SetColor(pass == 2 ? clYellow : clBlack);
-      canvas.DrawTextEx(ArabicCaption, rect, DT_WORDBREAK | DT_EXPANDTABS);
-    }
-    benchmark::DoNotOptimize(surface.Pixels().data());
-  }
+  CaptionThreePasses(state, ArabicCaption, ArabicCharset);
 }
 BENCHMARK(BM_ArabicCaptionThreePasses);
 
 void BM_ArabicMeasureOnly(benchmark::State& state) {
-  TCanvas canvas;
-  UseCaptionFont(canvas, ArabicCharset);
-  TRect warm{0, 0, 231, 0};
-  canvas.DrawTextEx(ArabicCaption, warm, DT_CALCRECT);
-  for (auto _ : state) {
-    TRect measured{0, 0, 231, 0};
-    canvas.DrawTextEx(ArabicCaption, measured, DT_CALCRECT | DT_EXPANDTABS);
-    benchmark::DoNotOptimize(measured);
-  }
+  MeasureOnly(state, ArabicCaption, ArabicCharset);
 }
 BENCHMARK(BM_ArabicMeasureOnly);
 

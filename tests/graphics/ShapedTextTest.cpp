@@ -24,6 +24,14 @@ std::unique_ptr<PlatformFont> CaptionFont() {
   return Platform::Current().Host().CreateFont(description);
 }
 
+// The canvas writes black, with no background, in the caption font above.
+void WriteInCaptionFont(TCanvas& canvas) {
+  canvas.Font().SetName("DejaVu Sans");
+  canvas.Font().SetHeight(-19);
+  canvas.Font().SetColor(clBlack);
+  canvas.Brush().Style = bsClear;
+}
+
 // Whether the platform shapes the text with its fonts; a system without an engine, or whose
 // fonts lack a script, draws it character by character.
 bool Shapes(const PlatformFont& font, std::u32string_view text, bool rightToLeft) {
@@ -133,10 +141,7 @@ TEST(ShapedText, HebrewDrawsItsLettersFromTheRight) {
   if (!PlatformShapes(*font)) GTEST_SKIP() << "no shaping engine on this platform";
   Surface shaped(120, 30, White);
   TCanvas canvas(shaped);
-  canvas.Font().SetName("DejaVu Sans");
-  canvas.Font().SetHeight(-19);
-  canvas.Font().SetColor(clBlack);
-  canvas.Brush().Style = bsClear;
+  WriteInCaptionFont(canvas);
   TRect rect{0, 0, 120, 30};
   canvas.DrawTextEx("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", rect, DT_SINGLELINE);  // shalom
   Surface byHand(120, 30, White);
@@ -158,10 +163,7 @@ TEST(ShapedText, ArabicLettersJoin) {
   if (!Shapes(*font, ArabicWord, true)) GTEST_SKIP() << "no Arabic shaping here";
   Surface surface(120, 30, White);
   TCanvas canvas(surface);
-  canvas.Font().SetName("DejaVu Sans");
-  canvas.Font().SetHeight(-19);
-  canvas.Font().SetColor(clBlack);
-  canvas.Brush().Style = bsClear;
+  WriteInCaptionFont(canvas);
   TRect rect{0, 0, 120, 30};
   // "install", five letters that all join
   canvas.DrawTextEx("\xD8\xAA\xD8\xAB\xD8\xA8\xD9\x8A\xD8\xAA", rect, DT_SINGLELINE);
@@ -189,10 +191,7 @@ TEST(ShapedText, RightToLeftTextSetToTheLeftStartsAtTheRightAndCentredStaysCentr
   for (const Row row : {Row{DT_LEFT, true}, Row{DT_CENTER, false}}) {
     Surface surface(200, 30, White);
     TCanvas canvas(surface);
-    canvas.Font().SetName("DejaVu Sans");
-    canvas.Font().SetHeight(-19);
-    canvas.Font().SetColor(clBlack);
-    canvas.Brush().Style = bsClear;
+    WriteInCaptionFont(canvas);
     TRect rect{0, 0, 200, 30};
     const int width = canvas.TextWidth(shalom);
     canvas.DrawTextEx(shalom, rect, row.flags | DT_WORDBREAK);
