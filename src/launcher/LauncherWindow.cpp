@@ -437,6 +437,11 @@ int RunLauncher(const std::function<std::unique_ptr<Platform>()>& openPlatform,
       platform.ActivateRunningInstance();
       return;
     }
-    platform.PublishInstanceWindow(CreateLauncherWindow(application, menuFile)->Handle());
+    try {
+      platform.PublishInstanceWindow(CreateLauncherWindow(application, menuFile)->Handle());
+    } catch (...) {
+      platform.ReleaseInstance();
+      throw;
+    }
   });
 }

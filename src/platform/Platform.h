@@ -261,6 +261,9 @@ class Platform {
   // desktop expects a newly started program to hand over; nothing else crosses between the
   // two. False when it has no window yet (it is still starting and shows itself).
   virtual bool ActivateRunningInstance() { return false; }
+  // Lets the folder go before this launcher ends: one that could not start (its error report
+  // waiting for a click) must not turn the next start away with nothing on the screen.
+  virtual void ReleaseInstance() {}
 };
 
 // Makes a platform the current one for the scope's life, then restores the one before.

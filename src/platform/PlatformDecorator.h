@@ -77,6 +77,7 @@ class PlatformDecorator : public Platform {
   }
   void PublishInstanceWindow(WindowId window) override { Inner_.PublishInstanceWindow(window); }
   bool ActivateRunningInstance() override { return Inner_.ActivateRunningInstance(); }
+  void ReleaseInstance() override { Inner_.ReleaseInstance(); }
 
  protected:
   Platform& Inner() const { return Inner_; }

@@ -61,4 +61,18 @@ TEST_F(SingleInstanceTest, AnotherFolderOpensItsOwnWindowAndPublishesIt) {
   EXPECT_EQ(headless.InstanceWindow(), shown);
 }
 
+// A launcher whose menu cannot load lets the folder go before its report waits for a click:
+// another start then shows its own report instead of ending with nothing on the screen.
+TEST_F(SingleInstanceTest, AStartThatFailsLetsTheFolderGoBeforeItsReportWaits) {
+  one.Write("menu.sfa", "[Main]\nBackground=missing.bmp\nProgCount=0\n");
+  std::string claimedDuringReport = "not reported";
+  headless.AddScript([&](HeadlessPlatform& p) {
+    claimedDuringReport = p.ClaimedInstance();
+    p.PressKey(Keys::VK_RETURN, '\r');
+  });
+  EXPECT_EQ(Start(one), 0);
+  EXPECT_EQ(claimedDuringReport, "");
+  EXPECT_EQ(headless.InstanceWindow(), NoWindow);
+}
+
 }  // namespace

@@ -198,6 +198,7 @@ class HeadlessPlatform final : public BackendPlatform<HeadlessWindowState> {
   InstanceClaim ClaimInstance(const std::string& folder) override;
   void PublishInstanceWindow(WindowId window) override { InstanceWindow_ = window; }
   bool ActivateRunningInstance() override;
+  void ReleaseInstance() override { ClaimedInstance_.clear(); }
 
  private:
   explicit HeadlessPlatform(std::unique_ptr<HeadlessHost> desktop);

@@ -3,6 +3,7 @@
 #include "platform/win32/SystemHeaders.h"
 
 #include <cwchar>
+#include <utility>
 #include <vector>
 
 #include "platform/InstanceName.h"
@@ -49,6 +50,10 @@ BOOL CALLBACK FindMarked(HWND hwnd, LPARAM lParam) {
 
 Win32Instance::~Win32Instance() {
   if (Mutex_) CloseHandle(Mutex_);
+}
+
+void Win32Instance::Release() {
+  if (Mutex_) CloseHandle(std::exchange(Mutex_, nullptr));
 }
 
 InstanceClaim Win32Instance::Claim(const std::string& folder) {

@@ -26,6 +26,7 @@ class Win32Instance {
   // Restores the running launcher's window when it is minimised and makes it the foreground
   // window, as the newly started program may; false when it has none yet.
   bool ActivateRunning() const;
+  void Release();
 
  private:
   HWND__* FindRunning() const;

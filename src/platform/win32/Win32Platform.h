@@ -94,6 +94,7 @@ class Win32Platform final : public BackendPlatform<Win32WindowData> {
   }
   void PublishInstanceWindow(WindowId window) override { MenuInstance_.Publish(HandleOf(window)); }
   bool ActivateRunningInstance() override { return MenuInstance_.ActivateRunning(); }
+  void ReleaseInstance() override { MenuInstance_.Release(); }
 
   // For the window procedures: a message of one of our windows, of the queue window. False
   // when the system's default handling is to follow.

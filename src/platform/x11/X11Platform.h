@@ -102,6 +102,7 @@ class X11Platform final : public BackendPlatform<X11WindowData>, private AtspiHo
   InstanceClaim ClaimInstance(const std::string& folder) override;
   void PublishInstanceWindow(WindowId window) override;
   bool ActivateRunningInstance() override;
+  void ReleaseInstance() override { InstanceLock_.reset(); }
 
  protected:
   void GrabPointer(const X11WindowData& data) override;
