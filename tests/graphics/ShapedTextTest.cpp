@@ -1,5 +1,6 @@
 // Complex scripts through the platform's own fonts and engines: the test font set's faces
-// (DejaVu Sans, with Garuda for Thai and Lohit for Devanagari where it has none).
+// (DejaVu Sans, with Garuda for Thai and Lohit for Devanagari where it has none, found by
+// fontconfig on Linux and by the script's fallback faces on Windows).
 // A platform without a shaping engine lays these out character by character, as before.
 #include <gtest/gtest.h>
 
@@ -120,7 +121,9 @@ TEST(ShapedText, CaptionsComeOutInVisualOrderByCluster) {
 }
 
 // The test font set has no emoji: the sequence shows missing-glyph boxes, but as one cluster,
-// which no line break and no & mark divides.
+// which no line break and no & mark divides. Skipped under Wine: the system's emoji faces are
+// not there and the set has none to stand in, so no face shapes it and the character layout
+// draws it.
 TEST(ShapedText, AnEmojiSequenceIsOneCluster) {
   const auto font = CaptionFont();
   if (!Shapes(*font, U"\U0001F44D\U0001F3FD", false)) GTEST_SKIP() << "no emoji shaping here";
