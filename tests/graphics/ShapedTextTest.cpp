@@ -4,7 +4,6 @@
 // A platform without a shaping engine lays these out character by character, as before.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,8 +105,9 @@ TEST(ShapedText, CaptionsComeOutInVisualOrderByCluster) {
        false},
   };
   for (const Row& row : rows) {
+    // Every row has a face in the set: a script left unshaped is a lost fallback.
     if (!Shapes(*font, row.text, row.rightToLeft)) {
-      std::printf("%s: the platform's fonts cannot shape it\n", row.name);
+      ADD_FAILURE() << row.name << ": no face shapes it";
       continue;
     }
     const TextLayout layout = Lay(*font, row.text, DT_SINGLELINE);
