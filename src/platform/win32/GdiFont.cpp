@@ -292,6 +292,7 @@ class GdiFont final : public PlatformFont {
     const std::size_t first = text.CodePoint[static_cast<std::size_t>(item.iCharPos)];
     const std::size_t last = text.CodePoint[static_cast<std::size_t>(end - 1)];
     const char32_t letter = ScriptLetter(run.substr(first, last + 1 - first));
+    if (letter == 0) return false;  // 0 names the font's own face
     const auto known = FacesByLetter_.find(letter);
     const GdiFont* bound = known != FacesByLetter_.end() ? known->second : nullptr;
     std::vector<const GdiFont*> candidates;
