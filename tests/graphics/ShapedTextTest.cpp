@@ -1,9 +1,9 @@
 // Complex scripts through the platform's own fonts and engines: the test font set's faces
-// (DejaVu Sans, with Garuda for Thai and Lohit for Devanagari where it has none).
+// (DejaVu Sans, with Garuda for Thai and Lohit for Devanagari where it has none, found by
+// fontconfig on Linux and by the script's fallback faces on Windows).
 // A platform without a shaping engine lays these out character by character, as before.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,8 +105,9 @@ TEST(ShapedText, CaptionsComeOutInVisualOrderByCluster) {
        false},
   };
   for (const Row& row : rows) {
+    // Every row has a face in the set: a script left unshaped is a lost fallback.
     if (!Shapes(*font, row.text, row.rightToLeft)) {
-      std::printf("%s: the platform's fonts cannot shape it\n", row.name);
+      ADD_FAILURE() << row.name << ": no face shapes it";
       continue;
     }
     const TextLayout layout = Lay(*font, row.text, DT_SINGLELINE);
@@ -120,7 +121,9 @@ TEST(ShapedText, CaptionsComeOutInVisualOrderByCluster) {
 }
 
 // The test font set has no emoji: the sequence shows missing-glyph boxes, but as one cluster,
-// which no line break and no & mark divides.
+// which no line break and no & mark divides. Skipped under Wine: the system's emoji faces are
+// not there and the set has none to stand in, so no face shapes it and the character layout
+// draws it.
 TEST(ShapedText, AnEmojiSequenceIsOneCluster) {
   const auto font = CaptionFont();
   if (!Shapes(*font, U"\U0001F44D\U0001F3FD", false)) GTEST_SKIP() << "no emoji shaping here";

@@ -101,3 +101,45 @@ TEST(GdiFont, GlyphsSitOnTheBaselineInTheColourInsideTheClip) {
   font->DrawChar(clipped.View(), {0, 0, 80, 60}, -500, 500, U'W', 0);
   font->DrawChar(clipped.View(), {0, 0, 80, 60}, 10, baseline, U' ', 0);
 }
+
+// The tests' DejaVu Sans has no Thai: the system's Garuda shapes the Thai item, keeps the
+// font's size, and draws its own glyphs, while the Latin item stays with DejaVu Sans.
+TEST(GdiFont, AnItemTheFaceCannotShapeIsShapedAndDrawnByAFaceForItsScript) {
+  const auto font = CreateGdiFont(Font("DejaVu Sans", -19));
+  std::vector<ShapedGlyph> glyphs;
+  const std::u32string thai = U"\u0E17\u0E35\u0E48";
+  if (!font->Shape(U"\u05D0", true, glyphs)) GTEST_SKIP() << "no shaping engine here";
+  glyphs.clear();
+  ASSERT_TRUE(font->Shape(U"ok " + thai, false, glyphs));
+  ASSERT_EQ(glyphs.size(), 6u);
+  for (std::size_t g = 0; g < 3; ++g) EXPECT_EQ(glyphs[g].FaceOf, 0u) << g;
+  for (std::size_t g = 3; g < 6; ++g) {
+    EXPECT_EQ(glyphs[g].FaceOf, U'\u0E17') << g;
+    EXPECT_NE(glyphs[g].Index, 0u) << g;
+  }
+
+  const auto garuda = CreateGdiFont(Font("Garuda", -19));
+  std::vector<ShapedGlyph> own;
+  ASSERT_TRUE(garuda->Shape(thai, false, own));
+  ASSERT_EQ(own.size(), 3u);
+  Canvas fallback(120, 60), direct(120, 60);
+  int x = 10;
+  for (std::size_t g = 0; g < 3; ++g) {
+    const ShapedGlyph& a = glyphs[3 + g];
+    const ShapedGlyph& b = own[g];
+    EXPECT_EQ(a.Index, b.Index) << g;
+    EXPECT_EQ(a.Advance, b.Advance) << g;
+    font->DrawGlyph(fallback.View(), {0, 0, 120, 60}, x + a.XOffset, 40 + a.YOffset, a, 0);
+    garuda->DrawGlyph(direct.View(), {0, 0, 120, 60}, x + b.XOffset, 40 + b.YOffset, b, 0);
+    x += a.Advance;
+  }
+  EXPECT_FALSE(fallback.Ink().IsEmpty());
+  EXPECT_EQ(fallback.Pixels, direct.Pixels);
+}
+
+// A script no installed face has stays unshaped, for the character layout to draw.
+TEST(GdiFont, AnItemNoFaceCanShapeLeavesTheRunUnshaped) {
+  const auto font = CreateGdiFont(Font("DejaVu Sans", -19));
+  std::vector<ShapedGlyph> glyphs;
+  EXPECT_FALSE(font->Shape(U"\u16A0\u16A1", false, glyphs));
+}

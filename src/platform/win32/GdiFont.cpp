@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <map>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "base/AsciiCase.h"
 #include "platform/CodePage.h"
 #include "platform/win32/DibInfo.h"
+#include "platform/win32/FallbackFaces.h"
 #include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Win32Text.h"
 
@@ -151,6 +153,28 @@ std::vector<std::uint32_t> GlyphClusters(const std::vector<WORD>& logClust,
   return clusters;
 }
 
+// The faces the system links to a face for the characters it lacks; empty when it links none.
+std::wstring FontLinksOf(const wchar_t* face) {
+  using GetValue = LSTATUS WINAPI(HKEY, LPCWSTR, LPCWSTR, DWORD, LPDWORD, PVOID, LPDWORD);
+  auto* getValue = Advapi32().Function<GetValue>("RegGetValueW");
+  if (!getValue) return {};
+  const wchar_t* key = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink";
+  DWORD size = 0;
+  if (getValue(HKEY_LOCAL_MACHINE, key, face, RRF_RT_REG_MULTI_SZ, nullptr, nullptr, &size) !=
+          ERROR_SUCCESS ||
+      size == 0)
+    return {};
+  std::wstring links(size / sizeof(wchar_t) + 1, L'\0');
+  if (getValue(HKEY_LOCAL_MACHINE, key, face, RRF_RT_REG_MULTI_SZ, nullptr, links.data(), &size) !=
+      ERROR_SUCCESS)
+    return {};
+  links.resize(std::min<std::size_t>(links.size(), size / sizeof(wchar_t)));
+  return links;
+}
+
+// Whether the system's font list has a family of exactly that name (not a substitute).
+bool IsInstalled(const std::wstring& face);
+
 // A glyph's coverage (0-255), placed relative to the character's origin on the baseline.
 struct Glyph {
   int Left = 0;
@@ -222,9 +246,10 @@ class GdiFont final : public PlatformFont {
     return true;
   }
 
-  // Each script item of the run is shaped and placed by the font; a right-to-left run's items
-  // come back in reverse, as they show. A font without the script or one of its letters
-  // leaves the text to the character layout.
+  // Each script item of the run is shaped and placed by the font, or by a fallback face for
+  // its script where the font lacks the script or one of its letters; a right-to-left run's
+  // items come back in reverse, as they show. An item no face shapes leaves the text to the
+  // character layout.
   bool Shape(std::u32string_view run, bool rightToLeft,
              std::vector<ShapedGlyph>& glyphs) const override {
     const Uniscribe* usp = LoadUniscribe();
@@ -236,7 +261,9 @@ class GdiFont final : public PlatformFont {
     for (std::size_t k = 0; k < order.size(); ++k)
       order[k] = rightToLeft ? order.size() - 1 - k : k;
     for (std::size_t k : order) {
-      if (!ShapeItem(*usp, text, items[k], items[k + 1].iCharPos, rightToLeft, glyphs))
+      const int end = items[k + 1].iCharPos;
+      if (!ShapeItem(*usp, text, items[k], end, rightToLeft, 0, glyphs) &&
+          !ShapeWithFallback(*usp, text, run, items[k], end, rightToLeft, glyphs))
         return false;
     }
     return true;
@@ -244,6 +271,12 @@ class GdiFont final : public PlatformFont {
 
   void DrawGlyph(PixelView target, const TRect& clip, int x, int baseline,
                  const ShapedGlyph& shaped, std::uint32_t colour) const override {
+    if (shaped.FaceOf != 0) {
+      const auto face = FacesByLetter_.find(shaped.FaceOf);
+      if (face != FacesByLetter_.end())
+        face->second->DrawGlyph(target, clip, x, baseline, {shaped.Index}, colour);
+      return;
+    }
     auto found = IndexedGlyphs_.find(shaped.Index);
     if (found == IndexedGlyphs_.end())
       found = IndexedGlyphs_.emplace(shaped.Index, RasteriseIndex(shaped.Index)).first;
@@ -251,8 +284,64 @@ class GdiFont final : public PlatformFont {
   }
 
  private:
+  // The item's script letter names the face its glyphs come from, for drawing: the face that
+  // shaped the script last is tried first, then the linked and the script's own faces.
+  bool ShapeWithFallback(const Uniscribe& usp, const Utf16Text& text, std::u32string_view run,
+                         const SCRIPT_ITEM& item, int end, bool rightToLeft,
+                         std::vector<ShapedGlyph>& glyphs) const {
+    const std::size_t first = text.CodePoint[static_cast<std::size_t>(item.iCharPos)];
+    const std::size_t last = text.CodePoint[static_cast<std::size_t>(end - 1)];
+    const char32_t letter = ScriptLetter(run.substr(first, last + 1 - first));
+    if (letter == 0) return false;  // 0 names the font's own face
+    const auto known = FacesByLetter_.find(letter);
+    const GdiFont* bound = known != FacesByLetter_.end() ? known->second : nullptr;
+    std::vector<const GdiFont*> candidates;
+    if (bound) {
+      candidates.push_back(bound);  // its glyphs already drawn stay from that face
+    } else {
+      const auto chosen = FallbackByScript_.find(FallbackScriptOf(letter));
+      if (chosen != FallbackByScript_.end()) candidates.push_back(chosen->second);
+      for (const std::wstring& name : FallbackFaces(FontLinks(), letter)) {
+        if (const GdiFont* face = FallbackNamed(name)) candidates.push_back(face);
+      }
+    }
+    for (const GdiFont* face : candidates) {
+      if (face == this || !face->ShapeItem(usp, text, item, end, rightToLeft, letter, glyphs))
+        continue;
+      FacesByLetter_.emplace(letter, face);
+      FallbackByScript_[FallbackScriptOf(letter)] = face;
+      return true;
+    }
+    return false;
+  }
+
+  const std::wstring& FontLinks() const {
+    if (!LinksRead_) {
+      LinksRead_ = true;
+      wchar_t face[LF_FACESIZE] = {};
+      if (GetTextFaceW(Dc_, LF_FACESIZE, face) > 0) Links_ = FontLinksOf(face);
+    }
+    return Links_;
+  }
+
+  // The installed face of that name in this font's size and style; null when not installed.
+  const GdiFont* FallbackNamed(const std::wstring& name) const {
+    auto found = Fallbacks_.find(name);
+    if (found == Fallbacks_.end()) {
+      std::unique_ptr<GdiFont> face;
+      if (IsInstalled(name)) {
+        FontDescription description = Description_;
+        description.Face = Narrow(name);
+        description.Charset = DEFAULT_CHARSET;
+        face = std::make_unique<GdiFont>(description);
+      }
+      found = Fallbacks_.emplace(name, std::move(face)).first;
+    }
+    return found->second.get();
+  }
+
   bool ShapeItem(const Uniscribe& usp, const Utf16Text& text, const SCRIPT_ITEM& item, int end,
-                 bool rightToLeft, std::vector<ShapedGlyph>& glyphs) const {
+                 bool rightToLeft, char32_t faceOf, std::vector<ShapedGlyph>& glyphs) const {
     const int count = end - item.iCharPos;
     const wchar_t* chars = text.Units.data() + item.iCharPos;
     SCRIPT_ANALYSIS analysis = item.a;
@@ -282,8 +371,8 @@ class GdiFont final : public PlatformFont {
     const std::vector<std::uint32_t> clusters = GlyphClusters(
         logClust, text.CodePoint, static_cast<std::size_t>(item.iCharPos), glyphCount, rightToLeft);
     for (std::size_t g = 0; g < static_cast<std::size_t>(glyphCount); ++g) {
-      glyphs.push_back({indices[g], clusters[g], 0, advances[g], static_cast<int>(offsets[g].du),
-                        -static_cast<int>(offsets[g].dv)});
+      glyphs.push_back({indices[g], clusters[g], faceOf, advances[g],
+                        static_cast<int>(offsets[g].du), -static_cast<int>(offsets[g].dv)});
     }
     return true;
   }
@@ -427,6 +516,12 @@ class GdiFont final : public PlatformFont {
   mutable std::unordered_map<char32_t, Glyph> Glyphs_;
   mutable std::unordered_map<std::uint32_t, Glyph> IndexedGlyphs_;
   mutable SCRIPT_CACHE Cache_ = nullptr;
+  // Faces for the scripts this one lacks, made on the first item that needs them.
+  mutable bool LinksRead_ = false;
+  mutable std::wstring Links_;
+  mutable std::map<std::wstring, std::unique_ptr<GdiFont>> Fallbacks_;
+  mutable std::map<int, const GdiFont*> FallbackByScript_;
+  mutable std::unordered_map<char32_t, const GdiFont*> FacesByLetter_;
 };
 
 // Keeps the first family the font list gives.
@@ -444,6 +539,13 @@ std::wstring ListedFamily(HDC dc, const wchar_t* face) {
   std::wstring found;
   EnumFontFamiliesExW(dc, &query, TakeFamilyName, reinterpret_cast<LPARAM>(&found), 0);
   return found;
+}
+
+bool IsInstalled(const std::wstring& face) {
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const std::wstring listed = ListedFamily(dc, face.c_str());
+  DeleteDC(dc);
+  return !listed.empty() && _wcsicmp(listed.c_str(), face.c_str()) == 0;
 }
 
 std::wstring MappedFace(HDC dc, const LOGFONTW& logFont) {

@@ -36,6 +36,11 @@ SystemLibrary& Usp10() {
   return library;
 }
 
+SystemLibrary& Advapi32() {
+  static SystemLibrary library(L"advapi32.dll");
+  return library;
+}
+
 SystemLibrary& WindowsCodecs() {
   static SystemLibrary library(L"windowscodecs.dll");
   return library;

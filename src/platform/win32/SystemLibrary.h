@@ -37,6 +37,7 @@ SystemLibrary& OleAut32();
 SystemLibrary& OleAcc();
 SystemLibrary& WindowsCodecs();
 SystemLibrary& Usp10();
+SystemLibrary& Advapi32();
 
 // The calling thread's single-threaded COM apartment, entered on the first call and kept to
 // the thread's end. False when COM cannot be had.
