@@ -2,7 +2,7 @@
 # Installs what the build and the tests need on Debian 12; quick when all is there.
 set -eu
 
-PACKAGES="g++ clang-14 libclang-rt-14-dev cmake make pkg-config
+PACKAGES="g++ clang-14 libclang-rt-14-dev lld cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei fonts-tlwg-garuda-ttf fonts-lohit-deva
