@@ -8,15 +8,13 @@ set -eu
 BUILD=$(cd "${1:-build/release}" && pwd)
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/autorun-symbols.XXXXXX")
-XVFB_PID=""
-WM_PID=""
+
+. "$ROOT/bench/process/display.sh"
 cleanup() {
-  for pid in $WM_PID $XVFB_PID; do kill "$pid" 2>/dev/null || true; done
+  stop_display
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-
-. "$ROOT/bench/process/display.sh"
 start_display "$BUILD/bin/e2e-helper"
 cp -r "$BUILD/run" "$WORK/demo"
 # The probe ends the process at its first frame. What runs before it depends a little on the

@@ -1,6 +1,8 @@
-# Sourced by the whole-process benchmarks: wait_until, and start_display HELPER, which starts a
+# Sourced by the whole-process benchmarks: wait_until, start_display HELPER, which starts a
 # private Xvfb under openbox (its files in $WORK; sets XVFB_PID, WM_PID and DISPLAY) and waits
-# for the window manager with HELPER (the e2e helper).
+# for the window manager with HELPER (the e2e helper), and stop_display for the script's exit.
+XVFB_PID=""
+WM_PID=""
 
 wait_until() {
   deadline=$(($(date +%s) + 60))
@@ -20,4 +22,8 @@ start_display() {
   openbox --sm-disable >/dev/null 2>&1 &
   WM_PID=$!
   "$1" wm-ready
+}
+
+stop_display() {
+  for pid in $WM_PID $XVFB_PID; do kill "$pid" 2>/dev/null || true; done
 }

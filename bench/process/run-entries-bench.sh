@@ -11,16 +11,13 @@ BASELINE=${2:+$(cd "$2" && pwd)}
 HERE=$(cd "$(dirname "$0")" && pwd)
 ENTRIES=${ENTRIES:-1 6 200}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/autorun-entries.XXXXXX")
-XVFB_PID=""
-WM_PID=""
 
+. "$HERE/display.sh"
 cleanup() {
-  for pid in $WM_PID $XVFB_PID; do kill "$pid" 2>/dev/null || true; done
+  stop_display
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-
-. "$HERE/display.sh"
 start_display "$BUILD/bin/e2e-helper"
 
 size=$(od -An -tu4 -j18 -N8 "$BUILD/run/background.bmp" | awk '{ print $1, $2 }')

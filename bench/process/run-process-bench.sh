@@ -16,17 +16,15 @@ NOTICES=${NOTICES:-10000}
 READ_EVERY=${READ_EVERY:-1000}
 SOAK_ONLY=${SOAK_ONLY:-0}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/autorun-bench.XXXXXX")
-XVFB_PID=""
-WM_PID=""
 APP_PID=""
 
+. "$HERE/display.sh"
 cleanup() {
-  for pid in $APP_PID $WM_PID $XVFB_PID; do kill "$pid" 2>/dev/null || true; done
+  [ -z "$APP_PID" ] || kill "$APP_PID" 2>/dev/null || true
+  stop_display
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-
-. "$HERE/display.sh"
 start_display "$BUILD/bin/e2e-helper"
 
 # The demo menu, in a copy of the run folder; the soak menu shows a notice per click.

@@ -12,21 +12,18 @@ WINDOWS=$(cd "${2:-build/windows}" && pwd)
 RUNS=${RUNS:-9}
 HERE=$(cd "$(dirname "$0")" && pwd)
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/autorun-wine-bench.XXXXXX")
-XVFB_PID=""
-WM_PID=""
 export WINEPREFIX="$WINDOWS/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 server=$(command -v wineserver64 || echo /usr/lib/wine/wineserver64)
 [ -x "$server" ] || server=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 
+. "$HERE/display.sh"
 cleanup() {
   "$server" -k 2>/dev/null || true
-  for pid in $WM_PID $XVFB_PID; do kill "$pid" 2>/dev/null || true; done
+  stop_display
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-
-. "$HERE/display.sh"
 start_display "$LINUX/bin/e2e-helper"
 
 # A 640 x 480 picture of one colour nothing else on the screen has; entries in a grid at the

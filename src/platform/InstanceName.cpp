@@ -2,20 +2,13 @@
 
 #include <cstdio>
 
-namespace {
-// FNV-1a, 64 bits: a name, not a secret; the lock's folder keeps strangers out.
-std::uint64_t Fnv1a64(std::string_view text) {
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
-  for (const char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
-}
-}  // namespace
+#include "base/Fnv1a.h"
 
+// A name, not a secret: the lock's folder keeps strangers out.
 std::uint64_t InstanceHash(std::string_view resolvedFolder) {
-  const std::uint64_t hash = Fnv1a64(resolvedFolder);
+  Fnv1a64 fnv;
+  fnv.Add(resolvedFolder);
+  const std::uint64_t hash = fnv.Value();
   return hash != 0 ? hash : 1;
 }
 

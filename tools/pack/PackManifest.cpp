@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/Fnv1a.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -13,22 +15,21 @@ constexpr char Header[] = "autorun pack manifest 1";
 // No manifest is larger than this: one short line per file of a menu.
 constexpr std::uintmax_t MostManifestBytes = 4 << 20;
 
-struct Fnv1a {
-  std::uint64_t Hash = 14695981039346656037ull;
+// The content's size and its hash, written "SIZE:HASH" with the hash in 16 hex digits.
+struct ContentDigest {
+  Fnv1a64 Hash;
   std::uint64_t Size = 0;
 
   void Add(std::string_view bytes) {
-    for (char c : bytes) {
-      Hash ^= static_cast<unsigned char>(c);
-      Hash *= 1099511628211ull;
-    }
+    Hash.Add(bytes);
     Size += bytes.size();
   }
 
   std::string Text() const {
     constexpr char Digits[] = "0123456789abcdef";
+    const std::uint64_t hash = Hash.Value();
     std::string text(16, '0');
-    for (int i = 0; i < 16; ++i) text[15 - i] = Digits[(Hash >> (4 * i)) & 0xF];
+    for (int i = 0; i < 16; ++i) text[15 - i] = Digits[(hash >> (4 * i)) & 0xF];
     return std::to_string(Size) + ":" + text;
   }
 };
@@ -38,7 +39,7 @@ struct Fnv1a {
 std::optional<std::string> FileDigest(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  Fnv1a digest;
+  ContentDigest digest;
   std::array<char, 64 * 1024> chunk{};
   while (in) {
     in.read(chunk.data(), chunk.size());
@@ -49,7 +50,7 @@ std::optional<std::string> FileDigest(const fs::path& file) {
 }
 
 std::string BytesDigest(std::string_view bytes) {
-  Fnv1a digest;
+  ContentDigest digest;
   digest.Add(bytes);
   return digest.Text();
 }

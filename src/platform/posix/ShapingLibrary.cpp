@@ -1,46 +1,38 @@
 #include "platform/posix/ShapingLibrary.h"
 
-#include <dlfcn.h>
+#include "platform/posix/SharedLibrary.h"
 
 namespace shaping {
 namespace {
 
-template <class Function>
-bool Bind(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
-}
+using posix::BindSymbol;
 
 bool BindAll(void* library, HarfBuzzApi& api) {
-  return Bind(library, "hb_ft_font_create_referenced", api.ft_font_create_referenced) &&
-         Bind(library, "hb_ft_font_set_load_flags", api.ft_font_set_load_flags) &&
-         Bind(library, "hb_font_destroy", api.font_destroy) &&
-         Bind(library, "hb_buffer_create", api.buffer_create) &&
-         Bind(library, "hb_buffer_destroy", api.buffer_destroy) &&
-         Bind(library, "hb_buffer_add_utf32", api.buffer_add_utf32) &&
-         Bind(library, "hb_buffer_set_direction", api.buffer_set_direction) &&
-         Bind(library, "hb_buffer_guess_segment_properties", api.buffer_guess_segment_properties) &&
-         Bind(library, "hb_shape", api.shape) &&
-         Bind(library, "hb_buffer_get_glyph_infos", api.buffer_get_glyph_infos) &&
-         Bind(library, "hb_buffer_get_glyph_positions", api.buffer_get_glyph_positions);
+  return BindSymbol(library, "hb_ft_font_create_referenced", api.ft_font_create_referenced) &&
+         BindSymbol(library, "hb_ft_font_set_load_flags", api.ft_font_set_load_flags) &&
+         BindSymbol(library, "hb_font_destroy", api.font_destroy) &&
+         BindSymbol(library, "hb_buffer_create", api.buffer_create) &&
+         BindSymbol(library, "hb_buffer_destroy", api.buffer_destroy) &&
+         BindSymbol(library, "hb_buffer_add_utf32", api.buffer_add_utf32) &&
+         BindSymbol(library, "hb_buffer_set_direction", api.buffer_set_direction) &&
+         BindSymbol(library, "hb_buffer_guess_segment_properties",
+                    api.buffer_guess_segment_properties) &&
+         BindSymbol(library, "hb_shape", api.shape) &&
+         BindSymbol(library, "hb_buffer_get_glyph_infos", api.buffer_get_glyph_infos) &&
+         BindSymbol(library, "hb_buffer_get_glyph_positions", api.buffer_get_glyph_positions);
 }
 
 bool BindAll(void* library, FriBidiApi& api) {
-  return Bind(library, "fribidi_get_bidi_types", api.get_bidi_types) &&
-         Bind(library, "fribidi_get_bracket_types", api.get_bracket_types) &&
-         Bind(library, "fribidi_get_par_embedding_levels_ex", api.get_par_embedding_levels_ex);
+  return BindSymbol(library, "fribidi_get_bidi_types", api.get_bidi_types) &&
+         BindSymbol(library, "fribidi_get_bracket_types", api.get_bracket_types) &&
+         BindSymbol(library, "fribidi_get_par_embedding_levels_ex",
+                    api.get_par_embedding_levels_ex);
 }
 
 template <class Api>
 const Api* Load(const char* file) {
-  void* library = dlopen(file, RTLD_NOW | RTLD_LOCAL);
-  if (!library) return nullptr;
   static Api api{};
-  if (!BindAll(library, api)) {
-    dlclose(library);
-    return nullptr;
-  }
-  return &api;
+  return posix::LoadLibraryApi<Api>(file, api, BindAll) ? &api : nullptr;
 }
 
 }  // namespace
